@@ -1,0 +1,100 @@
+#include "huevora/colour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "extended.h"
+
+namespace huevora {
+
+double Round(double x) {
+    const double whole = std::floor(x);
+    const double diff = x - whole;  // exact for |x| < 2^52
+    if (diff > 0.5) return whole + 1;
+    if (diff < 0.5) return whole;
+    return std::fmod(whole, 2.0) == 0 ? whole : whole + 1;
+}
+
+THSVColor RgbToHsv(TRGBColor rgb) {
+    const double R = rgb.R, G = rgb.G, B = rgb.B;
+    const double max = std::max({R, G, B});
+    const double min = std::min({R, G, B});
+    // Each quotient is the whole-number product divided once: dividing first
+    // loses the half-way cases, e.g. (40, 17, 17) has a saturation of 57.5.
+    const double vRaw = (100 * max) / 255;
+    const double d = max - min;
+    const double sRaw = max == 0 ? 0 : (100 * d) / max;
+    double hRaw = 0;
+    if (sRaw != 0) {
+        if (R == max) {
+            hRaw = (60 * (G - B)) / d;
+        } else if (G == max) {
+            hRaw = 120 + (60 * (B - R)) / d;
+        } else {
+            hRaw = 240 + (60 * (R - G)) / d;
+        }
+        if (hRaw < 0) hRaw += 360;
+    }
+    // The hue is rounded after the wrap, so 359.5 becomes 360, not 0.
+    return {Round(hRaw), Round(sRaw), Round(vRaw)};
+}
+
+TRGBColor HsvToRgb(THSVColor hsv) {
+    using namespace detail;
+    const auto H = static_cast<std::uint32_t>(Round(hsv.H));
+    const auto S = static_cast<std::uint32_t>(Round(hsv.S));
+    const auto V = static_cast<std::uint32_t>(Round(hsv.V));
+
+    if (S == 0) {
+        // V * 2.55 taken exactly: the greys of value 10, 30, 50, 70 and 90 sit
+        // on half-way points (50 gives 128, not the 127 of a double product).
+        const std::uint32_t n = V * 255;
+        std::uint32_t g = n / 100;
+        const std::uint32_t rem = n % 100;
+        if (rem > 50 || (rem == 50 && (g & 1u))) ++g;
+        const double c = g;
+        return {c, c, c};
+    }
+
+    // Every step below is one extended-precision operation; StoreDouble marks
+    // where the value is kept as a double before it is used again.
+    const Extended s = StoreDouble(Quotient(S, 100));
+    const Extended v = StoreDouble(Quotient(V, 100));
+    const Extended h = StoreDouble(Quotient(H == 360 ? 0 : H, 60));
+    std::uint32_t i = 0;
+    const Extended f = StoreDouble(FractionPart(h, i));
+    const Extended p = StoreDouble(Mul(OneMinus(s), v));
+    const Extended q = StoreDouble(Mul(OneMinus(Mul(s, f)), v));
+    const Extended t = StoreDouble(Mul(OneMinus(Mul(OneMinus(f), s)), v));
+
+    Extended r, g, b;
+    switch (i) {
+        case 0: r = v; g = t; b = p; break;
+        case 1: r = q; g = v; b = p; break;
+        case 2: r = p; g = v; b = t; break;
+        case 3: r = p; g = q; b = v; break;
+        case 4: r = t; g = p; b = v; break;
+        default: r = v; g = p; b = q; break;
+    }
+    const Extended k255 = FromInt(255);
+    const auto channel = [&](Extended x) {
+        return static_cast<double>(RoundToInt(Mul(x, k255)));
+    };
+    return {channel(r), channel(g), channel(b)};
+}
+
+TColor RgbToColor(TRGBColor rgb) {
+    const auto r = static_cast<TColor>(Round(rgb.R));
+    const auto g = static_cast<TColor>(Round(rgb.G));
+    const auto b = static_cast<TColor>(Round(rgb.B));
+    return (b * 256 + g) * 256 + r;
+}
+
+double Clamp100(double x) {
+    if (x > 100) return 100;
+    if (x < 0) return 0;
+    return x;
+}
+
+}  // namespace huevora

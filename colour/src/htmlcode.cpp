@@ -1,0 +1,96 @@
+#include "huevora/colour.h"
+
+#include <cstddef>
+#include <string>
+
+namespace huevora {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Byte length of the UTF-8 character starting at text[i]. A byte that does
+// not start a well-formed sequence counts as a character of its own, so
+// every text splits into characters and nothing is skipped.
+std::size_t CharLength(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t need = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) need = 1;
+    else if (lead >= 0xE0 && lead <= 0xEF) need = 2;
+    else if (lead >= 0xF0 && lead <= 0xF4) need = 3;
+    if (i + need >= text.size()) return 1;
+    for (std::size_t k = 1; k <= need; ++k) {
+        const auto c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80) return 1;
+    }
+    return need + 1;
+}
+
+}  // namespace
+
+std::string RgbToHtml(TRGBColor rgb) {
+    std::string code = "#000000";
+    const double channels[3] = {rgb.R, rgb.G, rgb.B};
+    for (int k = 0; k < 3; ++k) {
+        const auto v = static_cast<unsigned>(Round(channels[k]));
+        code[1 + 2 * k] = kHexDigits[(v >> 4) & 0xF];
+        code[2 + 2 * k] = kHexDigits[v & 0xF];
+    }
+    return code;
+}
+
+int HexPairToInt(std::string_view pair) {
+    int value = 0;
+    bool ok = !pair.empty() && pair.size() <= 2;
+    for (std::size_t k = 0; ok && k < pair.size(); ++k) {
+        const int digit = HexDigitValue(pair[k]);
+        ok = digit >= 0;
+        value = value * 16 + digit;
+    }
+    if (!ok) {
+        throw EConvertError("'$" + std::string(pair) + "' is not a valid integer value");
+    }
+    return value;
+}
+
+TRGBColor HtmlToRgb(std::string_view code) {
+    // Split into at most eight characters: any text longer than seven is
+    // rejected on its length alone.
+    std::string_view chars[8];
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < code.size() && count < 8; ++count) {
+        const std::size_t len = CharLength(code, i);
+        chars[count] = code.substr(i, len);
+        i += len;
+    }
+
+    const auto pair = [&](std::size_t first, std::size_t second) {
+        return HexPairToInt(std::string(chars[first]) + std::string(chars[second]));
+    };
+    int r = 0, g = 0, b = 0;
+    switch (count) {
+        case 7: r = pair(1, 2); g = pair(3, 4); b = pair(5, 6); break;
+        case 6: r = pair(0, 1); g = pair(2, 3); b = pair(4, 5); break;
+        case 4: r = pair(1, 1); g = pair(2, 2); b = pair(3, 3); break;
+        case 3: r = pair(0, 0); g = pair(1, 1); b = pair(2, 2); break;
+        default:
+            throw EConvertError("'" + std::string(code) + "' is not a valid HTML hex color code");
+    }
+    return {static_cast<double>(r), static_cast<double>(g), static_cast<double>(b)};
+}
+
+std::string MessageWithFullStop(std::string_view message) {
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) {
+        text += '.';
+    }
+    return text;
+}
+
+}  // namespace huevora

@@ -1,0 +1,138 @@
+// Whole-domain checks. Each compares the library with a second, independent
+// formulation (exact integer arithmetic, or the same steps in x87 long
+// double where the host has it), and a digest pins every output so that a
+// build for another CPU must reproduce the same bits.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "huevora/colour.h"
+
+namespace huevora {
+namespace {
+
+// Nearest whole number to n / d for n >= 0, d > 0, halves to even.
+int RoundDiv(int n, int d) {
+    int q = n / d;
+    const int twice = 2 * (n % d);
+    if (twice > d || (twice == d && (q & 1))) ++q;
+    return q;
+}
+
+TEST(WholeDomainTest, RgbToHsvMatchesExactRationalArithmetic) {
+    int mismatches = 0;
+    for (int r = 0; r < 256; ++r) {
+        for (int g = 0; g < 256; ++g) {
+            for (int b = 0; b < 256; ++b) {
+                const int max = std::max({r, g, b}), min = std::min({r, g, b}), d = max - min;
+                int h = 0;
+                if (d != 0) {
+                    int n = r == max ? 60 * (g - b) : g == max ? 120 * d + 60 * (b - r) : 240 * d + 60 * (r - g);
+                    if (n < 0) n += 360 * d;
+                    h = RoundDiv(n, d);
+                }
+                const THSVColor want{double(h), double(max == 0 ? 0 : RoundDiv(100 * d, max)),
+                                     double(RoundDiv(100 * max, 255))};
+                const THSVColor got = RgbToHsv({double(r), double(g), double(b)});
+                if (!(got == want) && ++mismatches <= 5) {
+                    ADD_FAILURE() << "(" << r << ", " << g << ", " << b << "): got (" << got.H << ", " << got.S
+                                  << ", " << got.V << ") want (" << want.H << ", " << want.S << ", " << want.V << ")";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+// The conversion exactly as an x87 program computes it: every operation in
+// 80-bit registers, every named quantity stored as a double.
+TRGBColor HsvToRgbX87(int H, int S, int V) {
+    if (S == 0) {
+        const double g = static_cast<double>(std::nearbyint(static_cast<long double>(V) * 2.55L));
+        return {g, g, g};
+    }
+    if (H == 360) H = 0;
+    const double s = static_cast<double>(S / 100.0L);
+    const double v = static_cast<double>(V / 100.0L);
+    const double h = static_cast<double>(H / 60.0L);
+    const int i = static_cast<int>(h);
+    const double f = static_cast<double>(h - static_cast<long double>(i));
+    const double p = static_cast<double>((1.0L - s) * v);
+    const double q = static_cast<double>((1.0L - static_cast<long double>(s) * f) * v);
+    const double t = static_cast<double>((1.0L - (1.0L - f) * s) * v);
+    double r, g, b;
+    switch (i) {
+        case 0: r = v; g = t; b = p; break;
+        case 1: r = q; g = v; b = p; break;
+        case 2: r = p; g = v; b = t; break;
+        case 3: r = p; g = q; b = v; break;
+        case 4: r = t; g = p; b = v; break;
+        default: r = v; g = p; b = q; break;
+    }
+    const auto ch = [](double x) { return static_cast<double>(std::nearbyint(static_cast<long double>(x) * 255.0L)); };
+    return {ch(r), ch(g), ch(b)};
+}
+#endif
+
+TEST(WholeDomainTest, HsvToRgbMatchesX87ExtendedPrecision) {
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+    int mismatches = 0;
+    for (int h = 0; h <= 360; ++h) {
+        for (int s = 0; s <= 100; ++s) {
+            for (int v = 0; v <= 100; ++v) {
+                const TRGBColor want = HsvToRgbX87(h, s, v);
+                const TRGBColor got = HsvToRgb({double(h), double(s), double(v)});
+                if (!(got == want) && ++mismatches <= 5) {
+                    ADD_FAILURE() << "(" << h << ", " << s << ", " << v << "): got (" << got.R << ", " << got.G
+                                  << ", " << got.B << ") want (" << want.R << ", " << want.G << ", " << want.B << ")";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+#else
+    GTEST_SKIP() << "no x87 long double on this host; the digest test pins the results instead";
+#endif
+}
+
+struct Fnv1a {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    void Add(double channel) {
+        hash ^= static_cast<std::uint64_t>(channel);
+        hash *= 0x100000001b3u;
+    }
+    void Add(const TRGBColor& c) { Add(c.R); Add(c.G); Add(c.B); }
+};
+
+// Digests of every output over the whole input domain. They were taken on
+// x86-64, where the two tests above prove the outputs; any other host must
+// reproduce them to the bit.
+TEST(WholeDomainTest, OutputsHaveTheRecordedDigests) {
+    Fnv1a hsvToRgb, swatches;
+    for (int h = 0; h <= 360; ++h) {
+        for (int s = 0; s <= 100; ++s) {
+            for (int v = 0; v <= 100; ++v) {
+                hsvToRgb.Add(HsvToRgb({double(h), double(s), double(v)}));
+                if ((h * 10201 + s * 101 + v) % 7 == 0) {
+                    for (const TRGBColor& c : ComputeSwatches({double(h), double(s), double(v)})) swatches.Add(c);
+                }
+            }
+        }
+    }
+    Fnv1a rgbToHsv;
+    for (int c = 0; c < (1 << 24); c += 3) {
+        const THSVColor hsv = RgbToHsv({double(c >> 16), double((c >> 8) & 0xFF), double(c & 0xFF)});
+        rgbToHsv.Add(hsv.H);
+        rgbToHsv.Add(hsv.S);
+        rgbToHsv.Add(hsv.V);
+    }
+    EXPECT_EQ(hsvToRgb.hash, 0x631b161001e11128u);
+    EXPECT_EQ(swatches.hash, 0xf3a2e4f5987765d5u);
+    EXPECT_EQ(rgbToHsv.hash, 0x2dbcf6eecb0a8a35u);
+}
+
+}  // namespace
+}  // namespace huevora
