@@ -32,6 +32,18 @@ std::size_t CharLength(std::string_view text, std::size_t i) {
     return need + 1;
 }
 
+// "'" + quoted + "'" + rest, built by appending (g++ 12 warns falsely on the
+// operator+ chain).
+std::string QuotedMessage(std::string_view quoted, std::string_view rest) {
+    std::string text;
+    text.reserve(quoted.size() + rest.size() + 2);
+    text += '\'';
+    text += quoted;
+    text += '\'';
+    text += rest;
+    return text;
+}
+
 }  // namespace
 
 std::string RgbToHtml(TRGBColor rgb) {
@@ -54,7 +66,9 @@ int HexPairToInt(std::string_view pair) {
         value = value * 16 + digit;
     }
     if (!ok) {
-        throw EConvertError("'$" + std::string(pair) + "' is not a valid integer value");
+        std::string hexText = "$";
+        hexText += pair;
+        throw EConvertError(QuotedMessage(hexText, " is not a valid integer value"));
     }
     return value;
 }
@@ -71,7 +85,9 @@ TRGBColor HtmlToRgb(std::string_view code) {
     }
 
     const auto pair = [&](std::size_t first, std::size_t second) {
-        return HexPairToInt(std::string(chars[first]) + std::string(chars[second]));
+        std::string text(chars[first]);
+        text += chars[second];
+        return HexPairToInt(text);
     };
     int r = 0, g = 0, b = 0;
     switch (count) {
@@ -80,7 +96,7 @@ TRGBColor HtmlToRgb(std::string_view code) {
         case 4: r = pair(1, 1); g = pair(2, 2); b = pair(3, 3); break;
         case 3: r = pair(0, 0); g = pair(1, 1); b = pair(2, 2); break;
         default:
-            throw EConvertError("'" + std::string(code) + "' is not a valid HTML hex color code");
+            throw EConvertError(QuotedMessage(code, " is not a valid HTML hex color code"));
     }
     return {static_cast<double>(r), static_cast<double>(g), static_cast<double>(b)};
 }
