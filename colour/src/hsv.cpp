@@ -1,19 +1,43 @@
 #include "huevora/colour.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
 #include "extended.h"
 
 namespace huevora {
+namespace {
+
+// The three divisions are the dearest steps and take few distinct inputs,
+// so their stored results are tabled once.
+detail::Extended StoredPercent(std::uint32_t x) {
+    static const auto table = [] {
+        std::array<detail::Extended, 101> t;
+        for (std::uint32_t k = 0; k < t.size(); ++k) t[k] = detail::StoreDouble(detail::Quotient(k, 100));
+        return t;
+    }();
+    return table[x];
+}
+
+detail::Extended StoredSixtieth(std::uint32_t x) {
+    static const auto table = [] {
+        std::array<detail::Extended, 360> t;
+        for (std::uint32_t k = 0; k < t.size(); ++k) t[k] = detail::StoreDouble(detail::Quotient(k, 60));
+        return t;
+    }();
+    return table[x];
+}
+
+}  // namespace
 
 double Round(double x) {
     const double whole = std::floor(x);
     const double diff = x - whole;  // exact for |x| < 2^52
     if (diff > 0.5) return whole + 1;
     if (diff < 0.5) return whole;
-    return std::fmod(whole, 2.0) == 0 ? whole : whole + 1;
+    return static_cast<std::int64_t>(whole) % 2 == 0 ? whole : whole + 1;
 }
 
 THSVColor RgbToHsv(TRGBColor rgb) {
@@ -42,9 +66,9 @@ THSVColor RgbToHsv(TRGBColor rgb) {
 
 TRGBColor HsvToRgb(THSVColor hsv) {
     using namespace detail;
-    const auto H = static_cast<std::uint32_t>(Round(hsv.H));
-    const auto S = static_cast<std::uint32_t>(Round(hsv.S));
-    const auto V = static_cast<std::uint32_t>(Round(hsv.V));
+    const auto H = static_cast<std::uint32_t>(hsv.H);
+    const auto S = static_cast<std::uint32_t>(hsv.S);
+    const auto V = static_cast<std::uint32_t>(hsv.V);
 
     if (S == 0) {
         // V * 2.55 taken exactly: the greys of value 10, 30, 50, 70 and 90 sit
@@ -59,9 +83,9 @@ TRGBColor HsvToRgb(THSVColor hsv) {
 
     // Every step below is one extended-precision operation; StoreDouble marks
     // where the value is kept as a double before it is used again.
-    const Extended s = StoreDouble(Quotient(S, 100));
-    const Extended v = StoreDouble(Quotient(V, 100));
-    const Extended h = StoreDouble(Quotient(H == 360 ? 0 : H, 60));
+    const Extended s = StoredPercent(S);
+    const Extended v = StoredPercent(V);
+    const Extended h = StoredSixtieth(H == 360 ? 0 : H);
     std::uint32_t i = 0;
     const Extended f = StoreDouble(FractionPart(h, i));
     const Extended p = StoreDouble(Mul(OneMinus(s), v));

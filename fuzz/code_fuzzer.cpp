@@ -1,0 +1,114 @@
+// Any text handed to the code reader must give either a whole colour whose
+// channels are the hex digits it was read from, or one of the two error
+// messages in its exact form; and the scheme tool's line handling must agree
+// with the reader. Anything else aborts the run.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "huevora/colour.h"
+#include "scheme_line.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, std::string_view text) {
+    std::fprintf(stderr, "property violated: %s (input of %zu bytes)\n", what, text.size());
+    std::abort();
+}
+
+int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The characters of a text as a person typing it sees them: a well-formed
+// UTF-8 sequence is one character, any other byte is one character.
+std::vector<std::string_view> Characters(std::string_view text) {
+    std::vector<std::string_view> chars;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        const std::size_t want = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 1;
+        std::size_t len = 1;
+        if (want > 1 && i + want <= text.size()) {
+            len = want;
+            for (std::size_t k = 1; k < want; ++k) {
+                if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) len = 1;
+            }
+        }
+        chars.push_back(text.substr(i, len));
+        i += len;
+    }
+    return chars;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string_view> chars = Characters(text);
+    const std::size_t n = chars.size();
+    const bool goodLength = n == 7 || n == 6 || n == 4 || n == 3;
+
+    // Where each channel's two digits come from, by form.
+    std::vector<std::string> pairs;
+    if (n == 7) pairs = {std::string(chars[1]) + std::string(chars[2]), std::string(chars[3]) + std::string(chars[4]),
+                         std::string(chars[5]) + std::string(chars[6])};
+    if (n == 6) pairs = {std::string(chars[0]) + std::string(chars[1]), std::string(chars[2]) + std::string(chars[3]),
+                         std::string(chars[4]) + std::string(chars[5])};
+    if (n == 4) pairs = {std::string(chars[1]) + std::string(chars[1]), std::string(chars[2]) + std::string(chars[2]),
+                         std::string(chars[3]) + std::string(chars[3])};
+    if (n == 3) pairs = {std::string(chars[0]) + std::string(chars[0]), std::string(chars[1]) + std::string(chars[1]),
+                         std::string(chars[2]) + std::string(chars[2])};
+
+    std::string message;
+    huevora::TRGBColor colour;
+    bool parsed = false;
+    try {
+        colour = huevora::HtmlToRgb(text);
+        parsed = true;
+    } catch (const huevora::EConvertError& e) {
+        message = e.Message();
+    } catch (...) {
+        Fail("unexpected exception type", text);
+    }
+
+    if (parsed) {
+        if (!goodLength) Fail("a code of a bad length was read", text);
+        const double channels[3] = {colour.R, colour.G, colour.B};
+        for (int k = 0; k < 3; ++k) {
+            const std::string& p = pairs[k];
+            if (p.size() != 2 || Hex(p[0]) < 0 || Hex(p[1]) < 0) Fail("a non-digit pair was read", text);
+            if (channels[k] != Hex(p[0]) * 16 + Hex(p[1])) Fail("a channel differs from its digits", text);
+        }
+    } else if (!goodLength) {
+        if (message != "'" + std::string(text) + "' is not a valid HTML hex color code") Fail("length message", text);
+    } else {
+        // The first pair that is not two hex digits is the one reported.
+        std::size_t bad = 0;
+        while (bad < 3 && pairs[bad].size() == 2 && Hex(pairs[bad][0]) >= 0 && Hex(pairs[bad][1]) >= 0) ++bad;
+        if (bad == 3) Fail("a good code was rejected", text);
+        if (message != "'$" + pairs[bad] + "' is not a valid integer value") Fail("pair message", text);
+    }
+
+    // The tool's line handling: the same verdict, the same message with its
+    // full stop, and nothing written for a bad line.
+    std::string out = "kept", error;
+    const bool lineOk = huevora::SchemeLine(text, out, error);
+    if (lineOk != parsed) Fail("tool and reader disagree", text);
+    if (lineOk) {
+        const std::string code = huevora::RgbToHtml(colour);
+        if (out.size() != 4 + 6 * 8 || out.compare(0, 4, "kept") != 0 || out.compare(4, 7, code) != 0 || out.back() != '\n') {
+            Fail("scheme line malformed", text);
+        }
+    } else {
+        if (out != "kept") Fail("a bad line wrote output", text);
+        if (error != huevora::MessageWithFullStop(message)) Fail("tool message differs", text);
+    }
+    return 0;
+}
