@@ -1,0 +1,82 @@
+#include <cstddef>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include <huevora/colour.h>
+
+namespace {
+
+using huevora::THSVColor;
+using huevora::TRGBColor;
+
+// 16^3 primaries spread evenly over the RGB cube, so every hue band, greys
+// and the half-way cases all take their share.
+const std::vector<TRGBColor>& Primaries()
+{
+    static const std::vector<TRGBColor> primaries = [] {
+        std::vector<TRGBColor> all;
+        for (int r = 0; r < 256; r += 17)
+            for (int g = 0; g < 256; g += 17)
+                for (int b = 0; b < 256; b += 17)
+                    all.push_back({double(r), double(g), double(b)});
+        return all;
+    }();
+    return primaries;
+}
+
+// Whole-number HSV inputs over the whole domain, chromatic (S > 0) or grey.
+std::vector<THSVColor> HsvInputs(bool chromatic)
+{
+    std::vector<THSVColor> all;
+    for (int h = 0; h <= 360; h += 7)
+        for (int s = chromatic ? 1 : 0; s <= (chromatic ? 100 : 0); s += 3)
+            for (int v = 0; v <= 100; v += 3)
+                all.push_back({double(h), double(s), double(v)});
+    return all;
+}
+
+// What the window does on every colour change: the primary's HSV, then the
+// five swatches that go with it.
+void BM_ComputeSwatchesOfPrimary(benchmark::State& state)
+{
+    const auto& primaries = Primaries();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        auto swatches = huevora::ComputeSwatches(huevora::RgbToHsv(primaries[k]));
+        benchmark::DoNotOptimize(swatches);
+        k = k + 1 == primaries.size() ? 0 : k + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComputeSwatchesOfPrimary);
+
+void BM_RgbToHsv(benchmark::State& state)
+{
+    const auto& primaries = Primaries();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        auto hsv = huevora::RgbToHsv(primaries[k]);
+        benchmark::DoNotOptimize(hsv);
+        k = k + 1 == primaries.size() ? 0 : k + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RgbToHsv);
+
+// Arg 1: the chromatic branch with its extended-precision steps; arg 0: the
+// grey case.
+void BM_HsvToRgb(benchmark::State& state)
+{
+    const std::vector<THSVColor> inputs = HsvInputs(state.range(0) != 0);
+    std::size_t k = 0;
+    for (auto _ : state) {
+        auto rgb = huevora::HsvToRgb(inputs[k]);
+        benchmark::DoNotOptimize(rgb);
+        k = k + 1 == inputs.size() ? 0 : k + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HsvToRgb)->ArgName("chromatic")->Arg(1)->Arg(0);
+
+}  // namespace

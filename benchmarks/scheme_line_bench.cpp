@@ -1,0 +1,59 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "scheme_line.h"
+
+namespace {
+
+// Codes spread over the RGB cube in the forms people type.
+std::vector<std::string> Codes()
+{
+    std::vector<std::string> codes;
+    char text[16];
+    for (int r = 0; r < 256; r += 17)
+        for (int g = 0; g < 256; g += 17)
+            for (int b = 0; b < 256; b += 17) {
+                std::snprintf(text, sizeof text, "#%02X%02X%02X", r, g, b);
+                codes.emplace_back(text);
+            }
+    return codes;
+}
+
+// One line of the tool's output, as the tool does it: the output buffer is
+// reused, so this is the per-line cost without any I/O.
+void BM_SchemeLine(benchmark::State& state)
+{
+    const std::vector<std::string> codes = Codes();
+    std::string out;
+    std::string error;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        out.clear();
+        bool good = huevora::SchemeLine(codes[k], out, error);
+        benchmark::DoNotOptimize(good);
+        benchmark::DoNotOptimize(out.data());
+        k = k + 1 == codes.size() ? 0 : k + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SchemeLine);
+
+// A bad code goes through the library's exception: how dear a file full of
+// mistakes is.
+void BM_SchemeLineBadCode(benchmark::State& state)
+{
+    std::string out;
+    std::string error;
+    for (auto _ : state) {
+        bool good = huevora::SchemeLine("#GG0000", out, error);
+        benchmark::DoNotOptimize(good);
+        benchmark::DoNotOptimize(error.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SchemeLineBadCode);
+
+}  // namespace

@@ -1,0 +1,371 @@
+// huevora-scheme end to end: the built program, run with arguments and
+// standard input as a shell would, judged by its output, its complaints and
+// its exit status.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "scheme_line.h"
+#include "tool_process.h"
+
+namespace {
+
+using huevora::test::RunTool;
+using huevora::test::ToolResult;
+using huevora::test::ToolRun;
+using testing::AllOf;
+using testing::EndsWith;
+using testing::Eq;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Matcher;
+using testing::Not;
+using testing::StartsWith;
+
+const std::string kRed = "#FF0000 #B30000 #FF5500 #B33B00 #000000 #FFFFFF\n";
+const std::string kBlack = "#000000 #4D4D4D #000000 #4D4D4D #FFFFFF #000000\n";
+const std::string kSteel = "#336699 #4D99E6 #998832 #E6B34D #666666 #999999\n";
+const std::string kWhite = "#FFFFFF #B3B3B3 #FFFFFF #B3B3B3 #000000 #FFFFFF\n";
+
+std::string Complaint(const std::string& where, const std::string& message)
+{
+    return "huevora-scheme: " + where + ": " + message + "\n";
+}
+
+std::string BadLength(const std::string& where, const std::string& text)
+{
+    return Complaint(where, "'" + text + "' is not a valid HTML hex color code.");
+}
+
+std::string BadPair(const std::string& where, const std::string& pair)
+{
+    return Complaint(where, "'$" + pair + "' is not a valid integer value.");
+}
+
+// ---------------------------------------------------------------------------
+// The worked examples of the matching-colour rule, as whole output lines.
+
+struct Example {
+    const char* name;
+    const char* code;
+    const char* line;
+};
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const Example& e, std::ostream* os) { *os << e.code; }
+
+class WorkedExample : public testing::TestWithParam<Example> {};
+
+TEST_P(WorkedExample, PrintsTheSixCodes)
+{
+    const Example& e = GetParam();
+    const ToolResult result = RunTool({.args = {e.code}});
+    EXPECT_EQ(result.out, std::string(e.line) + "\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+const Example kExamples[] = {
+    {"Black", "#000000", "#000000 #4D4D4D #000000 #4D4D4D #FFFFFF #000000"},
+    {"White", "#FFFFFF", "#FFFFFF #B3B3B3 #FFFFFF #B3B3B3 #000000 #FFFFFF"},
+    {"Red", "#FF0000", "#FF0000 #B30000 #FF5500 #B33B00 #000000 #FFFFFF"},
+    {"RedHue360", "#FF0001", "#FF0001 #B30000 #FF9966 #B36B47 #000000 #FFFFFF"},
+    {"Steel", "#336699", "#336699 #4D99E6 #998832 #E6B34D #666666 #999999"},
+    {"Grey50", "#808080", "#808080 #CCCCCC #808080 #CCCCCC #808080 #808080"},
+    {"SaturationHalfWay", "#C8C7C7", "#C8C7C7 #7A7A7A #C7C7C7 #7A7A7A #383838 #C7C7C7"},
+    {"Grey20", "#333333", "#333333 #808080 #333333 #808080 #CCCCCC #333333"},
+    {"Hue29", "#FF7B00", "#FF7B00 #B35600 #FFD000 #B39200 #000000 #FFFFFF"},
+    {"Hue30", "#FF8000", "#FF8000 #B35900 #3DCCCC #B3FFFF #000000 #FFFFFF"},
+    {"Hue179", "#33CCC9", "#33CCC9 #20807E #33CC63 #20803E #333333 #CCCCCC"},
+    {"Hue180", "#33CCCB", "#33CCCB #208080 #CC6633 #803020 #333333 #CCCCCC"},
+    {"Hue219", "#0059FF", "#0059FF #003EB3 #FFFB00 #B39200 #000000 #FFFFFF"},
+    {"Hue220", "#0055FF", "#0055FF #003CB3 #99BBFF #6B83B3 #000000 #FFFFFF"},
+    {"Hue299", "#FB00FF", "#FB00FF #B000B3 #FD99FF #B16BB3 #000000 #FFFFFF"},
+    {"Hue300", "#CC33CC", "#CC33CC #802080 #CC85B4 #805371 #333333 #CCCCCC"},
+    {"Clamped", "#C8B4A0", "#C8B4A0 #7A6E62 #949494 #FAFAFA #383838 #C7C7C7"},
+    {"HueHalfWayTo360", "#C85051", "#C85051 #7A3131 #C7AC9F #7A6A62 #383838 #C7C7C7"},
+};
+
+INSTANTIATE_TEST_SUITE_P(MatchingColours, WorkedExample, testing::ValuesIn(kExamples),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Arguments, options, standard input and the numbering of complaints.
+
+struct Case {
+    const char* name;
+    ToolRun run;
+    Matcher<const std::string&> out;
+    Matcher<const std::string&> err;
+    int exitCode;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class SchemeTool : public testing::TestWithParam<Case> {};
+
+TEST_P(SchemeTool, Runs)
+{
+    const Case& c = GetParam();
+    const ToolResult result = RunTool(c.run);
+    EXPECT_THAT(result.out, c.out);
+    EXPECT_THAT(result.err, c.err);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+}
+
+std::vector<Case> Cases()
+{
+    const std::string nulPair("\0" "0", 2);
+    return {
+        // Arguments
+        {"ArgumentsIgnoreStandardInput",
+         {.args = {"#FF0000", "#000000"}, .input = "#336699\n"},
+         Eq(kRed + kBlack), IsEmpty(), 0},
+        {"EveryCodeFormAndCase",
+         {.args = {"#ff0000", "FF0000", "xFF0000", "#F00", "f00"}},
+         Eq(kRed + kRed + kRed + kRed + kRed), IsEmpty(), 0},
+        {"BadArgumentsAreNumberedAndSkipped",
+         {.args = {"#FF0000", "#GG0000", "#FFF", "#FF55G0", "x", " #FFF"}},
+         Eq(kRed + kWhite),
+         Eq(BadPair("argument 2", "GG") + BadPair("argument 4", "G0") +
+            BadLength("argument 5", "x") + BadLength("argument 6", " #FFF")),
+         1},
+        {"ArgumentCountsWithDoubleDash",
+         {.args = {"--", "-F00", "--help", "#000"}},
+         Eq(kRed + kBlack), Eq(BadPair("argument 3", "--")), 1},
+        {"LoneDashIsACode",
+         {.args = {"-"}},
+         IsEmpty(), Eq(BadLength("argument 1", "-")), 1},
+        {"EmptyArgumentIsACode",
+         {.args = {"#FF0000", ""}},
+         Eq(kRed), Eq(BadLength("argument 2", "")), 1},
+
+        // Options
+        {"Help",
+         {.args = {"--help"}},
+         AllOf(StartsWith("Usage: huevora-scheme [--help] [--] [CODE...]\n"), HasSubstr("--help"),
+               HasSubstr("Exit status")),
+         IsEmpty(), 0},
+        {"HelpWinsOverCodes",
+         {.args = {"#FF0000", "--help"}},
+         StartsWith("Usage: huevora-scheme"), IsEmpty(), 0},
+        {"UnknownOption",
+         {.args = {"#FF0000", "--bogus"}},
+         IsEmpty(),
+         StartsWith("huevora-scheme: unknown option '--bogus'\nUsage: huevora-scheme"), 2},
+        {"CodeStartingWithDashNeedsDoubleDash",
+         {.args = {"-FF0000"}},
+         IsEmpty(), StartsWith("huevora-scheme: unknown option '-FF0000'\nUsage:"), 2},
+        {"OptionsEndAtDoubleDash",
+         {.args = {"--", "-FF0000"}},
+         Eq(kRed), IsEmpty(), 0},
+        {"DoubleDashAloneReadsStandardInput",
+         {.args = {"--"}, .input = "#FF0000\n"},
+         Eq(kRed), IsEmpty(), 0},
+
+        // Standard input
+        {"Lines",
+         {.input = "#FF0000\n#000000\n#336699\n"},
+         Eq(kRed + kBlack + kSteel), IsEmpty(), 0},
+        {"CrLfLines",
+         {.input = "#FF0000\r\n#336699\r\nFFF\r\n"},
+         Eq(kRed + kSteel + kWhite), IsEmpty(), 0},
+        {"LastLineWithoutNewline",
+         {.input = "#FF0000\n#336699"},
+         Eq(kRed + kSteel), IsEmpty(), 0},
+        {"EmptyInput", {.input = ""}, IsEmpty(), IsEmpty(), 0},
+        {"EmptyLine",
+         {.input = "#FF0000\n\n#336699\n"},
+         Eq(kRed + kSteel), Eq(BadLength("line 2", "")), 1},
+        {"LoneNewline", {.input = "\n"}, IsEmpty(), Eq(BadLength("line 1", "")), 1},
+        {"NothingElseIsTrimmed",
+         {.input = " #FFF\n#FF0000 \n\t#FFF\n#FFF\n"},
+         Eq(kWhite),
+         Eq(BadLength("line 1", " #FFF") + BadLength("line 2", "#FF0000 ") +
+            BadLength("line 3", "\t#FFF")),
+         1},
+        {"CarriageReturnWithoutNewlineIsKept",
+         {.input = "#FF0000\r\r\n#FF0000\r"},
+         IsEmpty(),
+         Eq(BadLength("line 1", "#FF0000\r") + BadLength("line 2", "#FF0000\r")), 1},
+        {"MixedGoodAndBadLines",
+         {.input = "#GG0000\n#FF0000\nxyz\n#000\n#FF55G0\nFFFFFF"},
+         Eq(kRed + kBlack + kWhite),
+         Eq(BadPair("line 1", "GG") + BadPair("line 3", "xx") + BadPair("line 5", "G0")), 1},
+        {"NulByteIsABadDigit",
+         {.input = std::string("#FF\0" "000\n#FF0000\n", 16)},
+         Eq(kRed), Eq(BadPair("line 1", nulPair)), 1},
+        {"BinaryGarbageIsABadCode",
+         {.input = std::string("\xff\xfe\x00\x01\x80\xc3\x1b[\n#336699\n", 17)},
+         Eq(kSteel),
+         AllOf(StartsWith("huevora-scheme: line 1: '"), HasSubstr("' is not a valid "),
+               EndsWith(".\n"), Not(HasSubstr("line 2"))),
+         1},
+        {"UnicodeCharactersCountOnce",
+         {.input = "\xc2\xa3""FF0000\n\xc2\xa3""F00\n"},
+         Eq(kRed + kRed), IsEmpty(), 0},
+
+        // Failing streams
+        {"StandardInputIsAFolder",
+         {.inputPath = "/"},
+         IsEmpty(), Eq("huevora-scheme: cannot read standard input: Is a directory.\n"), 1},
+        {"StandardOutputIsFull",
+         {.args = {"#FF0000"}, .outputPath = "/dev/full"},
+         IsEmpty(),
+         Eq("huevora-scheme: cannot write standard output: No space left on device.\n"), 1},
+        {"StandardOutputIsFullReadingLines",
+         {.input = "#FF0000\n#GG0000\n#000000\n", .outputPath = "/dev/full"},
+         IsEmpty(),
+         Eq("huevora-scheme: cannot write standard output: No space left on device.\n"), 1},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, SchemeTool, testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Streaming: long lines, many lines, reading from a pipe.
+
+// A line far longer than any read is gathered whole and reported whole,
+// and the lines after it are still read.
+TEST(SchemeToolStreaming, LongLines)
+{
+    const std::string longLine(3 * 1024 * 1024 + 5, 'F');
+    const std::string longLastLine(1024 * 1024, 'G');
+    const ToolResult result =
+        RunTool({.input = longLine + "\n#FF0000\n" + longLastLine});
+
+    EXPECT_EQ(result.out, kRed);
+    EXPECT_TRUE(result.err == BadLength("line 1", longLine) + BadLength("line 3", longLastLine))
+        << "standard error starts with " << result.err.substr(0, 80);
+    EXPECT_EQ(result.exitCode, 1);
+}
+
+// Several megabytes of codes in every form, some bad, some ending in
+// "\r\n", the last without a newline: the output must be exactly the lines
+// one by one, whichever way the bytes are split into reads.
+struct ManyLines {
+    std::string input;
+    std::string out;
+    std::string err;
+};
+
+ManyLines MakeManyLines()
+{
+    ManyLines many;
+    std::uint32_t seed = 12345;
+    char code[16];
+    std::string line;
+    std::string error;
+    const int count = 400000;
+    for (int n = 1; n <= count; ++n) {
+        seed = seed * 1664525u + 1013904223u;
+        const unsigned rgb = seed >> 8;
+        switch (n % 7) {
+            case 0: std::snprintf(code, sizeof code, "#%06X", rgb); break;
+            case 1: std::snprintf(code, sizeof code, "%06x", rgb); break;
+            case 2: std::snprintf(code, sizeof code, "#%03X", rgb & 0xFFF); break;
+            case 3: std::snprintf(code, sizeof code, "%03X", rgb & 0xFFF); break;
+            case 4: std::snprintf(code, sizeof code, "#%06X", rgb); code[3] = 'G'; break;
+            case 5: std::snprintf(code, sizeof code, "#%06X", rgb); code[rgb % 8] = '\0'; break;
+            default: std::snprintf(code, sizeof code, "x%06X", rgb); break;
+        }
+        line = code;
+        many.input += line;
+        if (n < count)
+            many.input += (n % 3 == 0) ? "\r\n" : "\n";
+        if (!huevora::SchemeLine(line, many.out, error))
+            many.err += Complaint("line " + std::to_string(n), error);
+    }
+    return many;
+}
+
+const ManyLines& TheManyLines()
+{
+    static const ManyLines many = MakeManyLines();
+    return many;
+}
+
+// Where two long texts first differ, as a line number.
+std::string FirstDifference(const std::string& actual, const std::string& expected)
+{
+    std::size_t i = 0;
+    while (i < actual.size() && i < expected.size() && actual[i] == expected[i])
+        ++i;
+    const std::size_t lineStart = expected.rfind('\n', i == 0 ? 0 : i - 1);
+    const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+    return "first difference in line " +
+           std::to_string(std::count(expected.begin(), expected.begin() + from, '\n') + 1) +
+           ": expected \"" + expected.substr(from, 60) + "\", got \"" + actual.substr(from, 60) +
+           "\"";
+}
+
+class SchemeToolManyLines : public testing::TestWithParam<bool> {};
+
+TEST_P(SchemeToolManyLines, PrintsEveryLineInOrder)
+{
+    const ManyLines& many = TheManyLines();
+    ASSERT_GT(many.input.size(), 2u << 20);  // two reads and more
+    const ToolResult result = RunTool({.input = many.input, .inputThroughPipe = GetParam()});
+
+    EXPECT_TRUE(result.out == many.out) << FirstDifference(result.out, many.out);
+    EXPECT_TRUE(result.err == many.err) << FirstDifference(result.err, many.err);
+    EXPECT_EQ(result.exitCode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, SchemeToolManyLines, testing::Values(false, true),
+                         [](const auto& info) {
+                             return std::string(info.param ? "ThroughAPipe" : "FromAFile");
+                         });
+
+// Someone typing codes (or a program asking one at a time) gets each answer
+// while the input is still open.
+TEST(SchemeToolStreaming, AnswersEachLineBeforeTheInputEnds)
+{
+    int toTool[2], fromTool[2];
+    // Close-on-exec, so the tool holds no end of its own input open.
+    ASSERT_EQ(::pipe2(toTool, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(fromTool, O_CLOEXEC), 0);
+    const pid_t pid = huevora::test::SpawnTool({}, toTool[0], fromTool[1], STDERR_FILENO);
+    ::close(toTool[0]);
+    ::close(fromTool[1]);
+
+    const auto ask = [&](const std::string& question) {
+        EXPECT_EQ(::write(toTool[1], question.data(), question.size()),
+                  static_cast<ssize_t>(question.size()));
+        std::string answer;
+        while (answer.empty() || answer.back() != '\n') {
+            pollfd ready{fromTool[0], POLLIN, 0};
+            // Generous: only a tool that waits for the end of input misses it.
+            if (::poll(&ready, 1, 20000) != 1)
+                break;
+            char buffer[256];
+            const ssize_t n = ::read(fromTool[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            answer.append(buffer, static_cast<std::size_t>(n));
+        }
+        return answer;
+    };
+    EXPECT_EQ(ask("#FF0000\n"), kRed);
+    EXPECT_EQ(ask("#336699\n"), kSteel);
+
+    ::close(toTool[1]);
+    char rest;
+    EXPECT_EQ(::read(fromTool[0], &rest, 1), 0);
+    ::close(fromTool[0]);
+    EXPECT_EQ(huevora::test::WaitForTool(pid), 0);
+}
+
+}  // namespace
