@@ -33,8 +33,11 @@ detail::Extended StoredSixtieth(std::uint32_t x) {
 }  // namespace
 
 double Round(double x) {
-    const double whole = std::floor(x);
-    const double diff = x - whole;  // exact for |x| < 2^52
+    if (!(std::fabs(x) < 4503599627370496.0)) return x;  // 2^52: already whole (or NaN)
+    double whole = static_cast<double>(static_cast<std::int64_t>(x));
+    if (whole == x) return x;  // the usual case: channels are whole numbers
+    if (whole > x) whole -= 1;  // truncation went up for a negative x: take the floor
+    const double diff = x - whole;  // exact below 2^52
     if (diff > 0.5) return whole + 1;
     if (diff < 0.5) return whole;
     return static_cast<std::int64_t>(whole) % 2 == 0 ? whole : whole + 1;
