@@ -1,0 +1,126 @@
+#include "HtmlExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
+#include <string>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace huevora {
+
+namespace {
+
+// Every piece of the page is ASCII; Latin-1 keeps it one byte a character.
+void Append(QByteArray& page, const QString& text)
+{
+    page += text.toLatin1();
+}
+
+[[noreturn]] void ThrowCannotCreate(const QString& path)
+{
+    const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    throw std::runtime_error("Cannot create file " + full.toStdString());
+}
+
+[[noreturn]] void ThrowWriteError()
+{
+    throw std::runtime_error("Stream write error");
+}
+
+// A character device, pipe or socket: renaming a temporary file over it
+// would replace the device node itself (root may do that in /dev), so such a
+// target gets the bytes directly, as it would from any other program.
+bool IsSpecialFile(const QFileInfo& info)
+{
+    return info.exists() && !info.isFile() && !info.isDir();
+}
+
+void WriteDirectly(const QString& path, const QByteArray& page)
+{
+    QFile file(path);
+    // Unbuffered, so a device that refuses the bytes (ENOSPC from /dev/full)
+    // says so on the write itself rather than in a flush on close.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        ThrowCannotCreate(path);
+    if (file.write(page) != page.size())
+        ThrowWriteError();
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        ThrowWriteError();
+}
+
+// Some file systems (network ones, quotas) report a full disk only when the
+// data is flushed; commit() would ignore that and rename the file anyway.
+bool Synced(const QSaveFile& file)
+{
+#ifdef Q_OS_UNIX
+    int result = 0;
+    do {
+        result = ::fsync(file.handle());
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+#else
+    Q_UNUSED(file);
+    return true;
+#endif
+}
+
+}  // namespace
+
+QByteArray BuildSwatchPage(const std::array<QString, 6>& codes, const QString& siteAddress)
+{
+    QByteArray page;
+    page.reserve(1200);
+    page += "<html><head><title>Colors created by Huevora</title></head><body>"
+            "<h1>Matching colors created by <a href=\"";
+    Append(page, siteAddress);
+    page += "/\">Huevora</a></h1>";
+    for (const QString& code : codes) {
+        page += "<div style=\"width: 100px; height: 100px; background: ";
+        Append(page, code);
+        page += "; border: 1px solid black; float: left; margin: 20px; text-align: center;\">";
+        Append(page, code);
+        page += "</div>";
+    }
+    page += "</body></html>";
+    return page;
+}
+
+void WriteSwatchPage(const QString& path, const QByteArray& page)
+{
+    if (IsSpecialFile(QFileInfo(path))) {
+        WriteDirectly(path, page);
+        return;
+    }
+
+    // The new page goes to a temporary file beside the target and replaces it
+    // only once complete, so a full disk or a file-size limit never costs the
+    // user the previous export. No direct-write fallback: where no temporary
+    // file can be created (a folder without write permission) the export is
+    // refused rather than done without that guarantee.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    // Unbuffered on purpose: through the write buffer, a write the kernel cuts
+    // short surfaces only inside commit(), which (Qt 6.4) then renames the
+    // truncated temporary file over the old page and reports success. Unbuffered,
+    // write() itself returns the short count and the page is dropped here.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        ThrowCannotCreate(path);
+    if (file.write(page) != page.size() || !Synced(file)) {
+        file.cancelWriting();
+        file.commit();  // after cancelWriting this only removes the temporary file
+        ThrowWriteError();
+    }
+    if (!file.commit())
+        ThrowWriteError();
+}
+
+}  // namespace huevora

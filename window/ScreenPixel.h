@@ -1,0 +1,19 @@
+// Reading the colour of one pixel of the desktop, for the pick mode.
+#pragma once
+
+#include <QPoint>
+#include <QRgb>
+
+#include <optional>
+
+namespace huevora {
+
+class TScreenPixelReader {
+public:
+    // Colour of the screen pixel at a global (device-independent) position;
+    // std::nullopt when no screen holds that position or the platform gives no
+    // screen access (a Wayland session hands back an empty grab).
+    std::optional<QRgb> PixelAt(const QPoint& globalPos) const;
+};
+
+}  // namespace huevora
