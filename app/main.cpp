@@ -1,0 +1,18 @@
+#include "AppIcon.h"
+#include "UColorPicker.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    // Only the name: an explicit display name would be appended to every
+    // window caption that does not already end with it.
+    QApplication::setApplicationName(QStringLiteral("Huevora"));
+    QApplication::setApplicationVersion(QStringLiteral(HUEVORA_VERSION_TEXT));
+    QApplication::setWindowIcon(AppIcon());
+
+    TForm1 form;
+    form.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,852 @@
+// The main window driven as a user drives it: sliders, mouse on the
+// swatches and labels, menu commands and their modal boxes.
+#include "ModalAnswer.h"
+
+#include "HintStyle.h"
+#include "ProgramInfo.h"
+#include "Swatch.h"
+#include "UColorPicker.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace huevora;
+
+namespace {
+
+const QString kSite = QString::fromLatin1(kSiteAddress);
+
+std::unique_ptr<TForm1> ShownForm()
+{
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        qWarning("main window not exposed");
+    return form;
+}
+
+QStringList LabelCodes(const TForm1& form)
+{
+    QStringList codes;
+    for (QLabel* label : form.Labels())
+        codes << label->text();
+    return codes;
+}
+
+QStringList SwatchCodes(const TForm1& form)
+{
+    QStringList codes;
+    for (Swatch* shape : form.Shapes())
+        codes << ColorCode(shape->color());
+    return codes;
+}
+
+QList<int> Sliders(const TForm1& form)
+{
+    return {form.TrackBarRed->value(), form.TrackBarGreen->value(), form.TrackBarBlue->value()};
+}
+
+void SetSliders(TForm1& form, int red, int green, int blue)
+{
+    form.TrackBarRed->setValue(red);
+    form.TrackBarGreen->setValue(green);
+    form.TrackBarBlue->setValue(blue);
+}
+
+// A widget's centre in the coordinates of the window's native surface, where
+// the platform delivers the mouse.
+QPoint WindowPos(const QWidget* widget)
+{
+    return widget->mapTo(widget->window(), widget->rect().center());
+}
+
+// Checks that the screen shows one consistent state: labels and fills agree,
+// swatch 1 and the big swatch show the sliders exactly, the fields match.
+void VerifyConsistent(const TForm1& form, const QStringList& codes)
+{
+    QCOMPARE(LabelCodes(form), codes);
+    QCOMPARE(SwatchCodes(form), codes);
+    QCOMPARE(form.PrimaryColor->color(), form.Shape1->color());
+    const QList<int> rgb = Sliders(form);
+    QCOMPARE(form.Shape1->color(), TColor(rgb[0] | rgb[1] << 8 | rgb[2] << 16));
+    QCOMPARE(form.FRGB, (TRGBColor{double(rgb[0]), double(rgb[1]), double(rgb[2])}));
+}
+
+struct UrlRecorder : QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public slots:
+    void open(const QUrl& url) { Urls << url; }
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
+    void startState();
+    void layout_data();
+    void layout();
+    void clientAreaAndFrame();
+    void menuTexts();
+    void hints_data();
+    void hints();
+    void tabOrder();
+
+    void sliderRunsTheCycle_data();
+    void sliderRunsTheCycle();
+    void settingASliderToItsPositionRunsNothing();
+
+    void promote_data();
+    void promote();
+    void leftReleaseBelongsToThePressedSwatch();
+    void leftPressElsewhereReleasedOnSwatchPromotesNothing();
+    void rightReleaseBelongsToTheSwatchUnderThePointer();
+    void doubleClickPromotesTwice();
+
+    void randomColor_data();
+    void randomColor();
+
+    void inputBoxOffersBlackSelected();
+    void typedCode_data();
+    void typedCode();
+    void cancellingTheInputBoxChangesNothing_data();
+    void cancellingTheInputBoxChangesNothing();
+    void badTypedCodeShowsTheError_data();
+    void badTypedCodeShowsTheError();
+
+    void labelDoubleClickCopiesTheCode();
+    void webSiteCommandOpensTheSiteWithSlash();
+    void statusBarClickOpensTheSiteOnce_data();
+    void statusBarClickOpensTheSiteOnce();
+    void aboutBox_data();
+    void aboutBox();
+    void exitClosesTheWindow();
+
+    void exportWritesThePageOfTheLabels();
+    void exportRemembersThePathAndCancelWritesNothing();
+    void exportErrorsShowTheErrorDisplay_data();
+    void exportErrorsShowTheErrorDisplay();
+
+    void accessibleNamesAndDescriptionsFollow();
+
+private:
+    UrlRecorder FUrls;
+};
+
+void MainWindowTest::initTestCase()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &FUrls, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &FUrls, "open");
+}
+
+void MainWindowTest::cleanup()
+{
+    FUrls.Urls.clear();
+}
+
+void MainWindowTest::cleanupTestCase()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+}
+
+// ---------------------------------------------------------------------------
+// The window as it opens
+
+void MainWindowTest::startState()
+{
+    const auto form = ShownForm();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Huevora"));
+    QCOMPARE(ProgramVersion, QStringLiteral("1.3"));
+    QCOMPARE(Sliders(*form), (QList<int>{0, 0, 0}));
+    // No cycle has run: swatches 2..6 are black although black's row is not.
+    VerifyConsistent(*form, QStringList(6, QStringLiteral("#000000")));
+    QCOMPARE(form->focusWidget(), form->TrackBarRed);
+    for (QSlider* slider : {form->TrackBarRed, form->TrackBarGreen, form->TrackBarBlue}) {
+        QCOMPARE(slider->minimum(), 0);
+        QCOMPARE(slider->maximum(), 255);
+        QCOMPARE(slider->pageStep(), 10);
+        QCOMPARE(slider->singleStep(), 1);
+        QCOMPARE(slider->tickPosition(), QSlider::NoTicks);
+        QCOMPARE(slider->orientation(), Qt::Horizontal);
+    }
+    // The pick mode is present but out of reach.
+    QVERIFY(!form->Button2->isVisible());
+    QVERIFY(form->Button2->isEnabled());
+    QCOMPARE(form->Button2->text(), QStringLiteral("Pick a color "));
+    QCOMPARE(form->Timer2->interval(), 50);
+    QVERIFY(!form->Timer2->isActive());
+    QVERIFY(!form->SaveDialog1);
+    QCOMPARE(form->StatusCredit->text(), QString::fromLatin1(kCreditLine));
+    QVERIFY(form->StatusCredit->text().contains(QStringLiteral("Pellmoor")));
+    QCOMPARE(form->StatusSite->text(), kSite);
+    QCOMPARE(form->statusBar()->cursor().shape(), Qt::PointingHandCursor);
+}
+
+void MainWindowTest::layout_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("geometry");  // relative to its group box or the client area
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(2, 2, 639, 228);
+    QTest::newRow("TrackBarRed") << "TrackBarRed" << QRect(10, 27, 447, 27);
+    QTest::newRow("TrackBarGreen") << "TrackBarGreen" << QRect(10, 92, 447, 27);
+    QTest::newRow("TrackBarBlue") << "TrackBarBlue" << QRect(11, 161, 446, 27);
+    QTest::newRow("ImageRed") << "ImageRed" << QRect(23, 54, 429, 20);
+    QTest::newRow("ImageGreen") << "ImageGreen" << QRect(23, 119, 429, 20);
+    QTest::newRow("ImageBlue") << "ImageBlue" << QRect(23, 188, 429, 20);
+    QTest::newRow("PrimaryColor") << "PrimaryColor" << QRect(472, 32, 150, 150);
+    QTest::newRow("Button1") << "Button1" << QRect(472, 192, 150, 25);
+    QTest::newRow("Button2") << "Button2" << QRect(496, 16, 107, 25);
+    QTest::newRow("GroupBox2") << "GroupBox2" << QRect(0, 240, 641, 137);
+    const int lefts[] = {12, 120, 228, 337, 445, 553};
+    for (int k = 1; k <= 6; ++k) {
+        const QString shape = QStringLiteral("Shape%1").arg(k);
+        const QString label = QStringLiteral("Label%1").arg(k);
+        QTest::newRow(qPrintable(shape)) << shape << QRect(lefts[k - 1], 24, 80, 80);
+        QTest::newRow(qPrintable(label)) << label << QRect(lefts[k - 1], 113, 80, 16);
+    }
+}
+
+void MainWindowTest::layout()
+{
+    QFETCH(QString, control);
+    QFETCH(QRect, geometry);
+    const auto form = ShownForm();
+    auto* widget = form->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    const bool inGroup = control.startsWith("GroupBox") ? widget->parentWidget() == form->centralWidget()
+                         : control.startsWith("Shape") || control.startsWith("Label")
+                             ? widget->parentWidget() == form->GroupBox2
+                             : widget->parentWidget() == form->GroupBox1;
+    QVERIFY(inGroup);
+}
+
+void MainWindowTest::clientAreaAndFrame()
+{
+    const auto form = ShownForm();
+    const int menuHeight = form->menuBar()->height();
+    QVERIFY(menuHeight > 0);
+    QCOMPARE(form->size(), QSize(648, menuHeight + 404));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->centralWidget()->geometry(), QRect(0, menuHeight, 648, 404 - 19));
+    QCOMPARE(form->statusBar()->geometry(), QRect(0, menuHeight + 404 - 19, 648, 19));
+    QCOMPARE(form->StatusCredit->width(), 200);
+    QVERIFY(form->StatusSite->width() > 300);
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+}
+
+void MainWindowTest::menuTexts()
+{
+    const auto form = ShownForm();
+    const auto texts = [](const QMenu* menu) {
+        QStringList list;
+        for (const QAction* action : menu->actions())
+            list << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return list;
+    };
+    QStringList bar;
+    for (const QAction* action : form->menuBar()->actions())
+        bar << action->text();
+    QCOMPARE(bar, (QStringList{"File", "About"}));
+    QCOMPARE(texts(form->MenuFile), (QStringList{"Input primary color by HTML hex code",
+                                                 "Export colors to HTML file", "-", "Exit"}));
+    QCOMPARE(texts(form->MenuAbout),
+             (QStringList{"Visit program web site (for updates)", "-", "About..."}));
+    QCOMPARE(form->MenuFile->actions().at(0), form->M15);
+    QCOMPARE(form->MenuAbout->actions().at(2), form->M99);
+}
+
+void MainWindowTest::hints_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("red") << "TrackBarRed" << "Red";
+    QTest::newRow("green") << "TrackBarGreen" << "Green";
+    QTest::newRow("blue") << "TrackBarBlue" << "Blue";
+    QTest::newRow("swatch 1") << "Shape1" << "Primary color";
+    QTest::newRow("swatch 4") << "Shape4" << "Click to promote to primary color";
+    QTest::newRow("label 6") << "Label6" << "Double click to copy to clipboard";
+}
+
+void MainWindowTest::hints()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, hint);
+    const auto form = ShownForm();
+    auto* widget = form->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    QCOMPARE(widget->toolTip(), hint);
+    QCOMPARE(widget->toolTipDuration(), 2500);
+    // Qt asks the style of the widget under the pointer for the wake-up delay.
+    QCOMPARE(widget->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, widget), 500);
+}
+
+void MainWindowTest::tabOrder()
+{
+    const auto form = ShownForm();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), form->TrackBarRed);
+    const QList<QWidget*> order{form->TrackBarGreen, form->TrackBarBlue, form->Button1,
+                                form->TrackBarRed};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The update cycle
+
+void MainWindowTest::sliderRunsTheCycle_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("green to 255")
+        << "green" << 255
+        << QStringList{"#00FF00", "#00B300", "#AAFF00", "#77B300", "#000000", "#FFFFFF"};
+    QTest::newRow("red to 255")
+        << "red" << 255
+        << QStringList{"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"};
+    // The first change brings swatches 2..6 in line with black.
+    QTest::newRow("blue to 0 after 1")
+        << "blue1then0" << 0
+        << QStringList{"#000000", "#4D4D4D", "#000000", "#4D4D4D", "#FFFFFF", "#000000"};
+}
+
+void MainWindowTest::sliderRunsTheCycle()
+{
+    QFETCH(QString, slider);
+    QFETCH(int, position);
+    QFETCH(QStringList, codes);
+    const auto form = ShownForm();
+    if (slider == "green") {
+        form->TrackBarGreen->setValue(position);
+    } else if (slider == "red") {
+        // As the user does it: keyboard focus and the End key.
+        QTest::keyClick(form->TrackBarRed, Qt::Key_End);
+        QCOMPARE(form->TrackBarRed->value(), position);
+    } else {
+        form->TrackBarBlue->setValue(1);
+        form->TrackBarBlue->setValue(position);
+    }
+    VerifyConsistent(*form, codes);
+}
+
+void MainWindowTest::settingASliderToItsPositionRunsNothing()
+{
+    const auto form = ShownForm();
+    form->TrackBarRed->setValue(0);
+    form->TrackBarGreen->setValue(-20);  // clamps to 0
+    QCOMPARE(LabelCodes(*form), QStringList(6, QStringLiteral("#000000")));
+    form->TrackBarRed->setValue(300);  // clamps to 255, a real change
+    QCOMPARE(form->TrackBarRed->value(), 255);
+    QCOMPARE(form->Label3->text(), QStringLiteral("#FF5500"));
+}
+
+// ---------------------------------------------------------------------------
+// Promotion
+
+void MainWindowTest::promote_data()
+{
+    QTest::addColumn<int>("swatch");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QList<int>>("sliders");
+    QTest::addColumn<QStringList>("codes");
+    const QStringList white{"#FFFFFF", "#B3B3B3", "#FFFFFF", "#B3B3B3", "#000000", "#FFFFFF"};
+    QTest::newRow("white, left button") << 5 << Qt::LeftButton << QList<int>{255, 255, 255} << white;
+    QTest::newRow("white, right button") << 5 << Qt::RightButton << QList<int>{255, 255, 255} << white;
+    QTest::newRow("white, middle button")
+        << 5 << Qt::MiddleButton << QList<int>{255, 255, 255} << white;
+    // #4D4D4D is 77 in every channel, not the 76.5 of 30 % of 255.
+    // Only swatch 1 is checked: the rest of that row is the colour model's.
+    QTest::newRow("#4D4D4D gives 77")
+        << 2 << Qt::LeftButton << QList<int>{77, 77, 77} << QStringList{"#4D4D4D"};
+}
+
+void MainWindowTest::promote()
+{
+    QFETCH(int, swatch);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QList<int>, sliders);
+    QFETCH(QStringList, codes);
+    const auto form = ShownForm();
+    form->TrackBarChange();  // black's row: swatch 2 #4D4D4D, swatch 5 #FFFFFF
+    Swatch* shape = form->Shapes()[std::size_t(swatch - 1)];
+    QTest::mouseClick(form->windowHandle(), button, {}, WindowPos(shape));
+    QCOMPARE(Sliders(*form), sliders);
+    VerifyConsistent(*form, codes.size() == 6 ? codes : codes + LabelCodes(*form).mid(1));
+}
+
+void MainWindowTest::leftReleaseBelongsToThePressedSwatch()
+{
+    const auto form = ShownForm();
+    form->TrackBarChange();
+    QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, WindowPos(form->Shape5));
+    QCOMPARE(Sliders(*form), (QList<int>{0, 0, 0}));  // nothing on the press
+    // Released far outside the window, above and left of it.
+    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, QPoint(-40, -60));
+    QCOMPARE(Sliders(*form), (QList<int>{255, 255, 255}));
+}
+
+void MainWindowTest::leftPressElsewhereReleasedOnSwatchPromotesNothing()
+{
+    const auto form = ShownForm();
+    SetSliders(*form, 10, 20, 30);
+    const QStringList before = LabelCodes(*form);
+    const QPoint groupBackground = form->GroupBox2->mapTo(form.get(), QPoint(100, 5));
+    QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, groupBackground);
+    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, WindowPos(form->Shape5));
+    QCOMPARE(Sliders(*form), (QList<int>{10, 20, 30}));
+    QCOMPARE(LabelCodes(*form), before);
+}
+
+void MainWindowTest::rightReleaseBelongsToTheSwatchUnderThePointer()
+{
+    const auto form = ShownForm();
+    form->TrackBarChange();
+    QTest::mousePress(form->windowHandle(), Qt::RightButton, {}, WindowPos(form->Shape2));
+    QTest::mouseRelease(form->windowHandle(), Qt::RightButton, {}, WindowPos(form->Shape5));
+    QCOMPARE(Sliders(*form), (QList<int>{255, 255, 255}));
+
+    // Pressed on the background, released on a swatch: still that swatch.
+    const QPoint background = form->GroupBox1->mapTo(form.get(), QPoint(300, 215));
+    QTest::mousePress(form->windowHandle(), Qt::MiddleButton, {}, background);
+    QTest::mouseRelease(form->windowHandle(), Qt::MiddleButton, {}, WindowPos(form->Shape2));
+    QCOMPARE(Sliders(*form), (QList<int>{179, 179, 179}));  // #B3B3B3, white's shade
+}
+
+void MainWindowTest::doubleClickPromotesTwice()
+{
+    // The same swatch clicked twice, slowly, on one window and double-clicked
+    // on the other: both end in the same place, past the first promotion.
+    const auto twice = ShownForm();
+    const auto doubled = ShownForm();
+    for (TForm1* form : {twice.get(), doubled.get()})
+        form->TrackBarRed->setValue(255);
+
+    QTest::mouseClick(twice->windowHandle(), Qt::LeftButton, {}, WindowPos(twice->Shape3));
+    const QList<int> once = Sliders(*twice);
+    QCOMPARE(once, (QList<int>{255, 85, 0}));  // #FF5500
+    QTest::mouseClick(twice->windowHandle(), Qt::LeftButton, {}, WindowPos(twice->Shape3));
+    QVERIFY(Sliders(*twice) != once);
+
+    QTest::mouseDClick(doubled->windowHandle(), Qt::LeftButton, {}, WindowPos(doubled->Shape3));
+    QCOMPARE(Sliders(*doubled), Sliders(*twice));
+    VerifyConsistent(*doubled, LabelCodes(*twice));
+}
+
+// ---------------------------------------------------------------------------
+// Random colour
+
+void MainWindowTest::randomColor_data()
+{
+    QTest::addColumn<quint32>("clock");
+    QTest::addColumn<QList<int>>("sliders");  // red, green, blue
+    // seed 1000: 1000 * 134775813 + 1 = 134775813001 = 31 * 2^32 + 1631826825;
+    // 255 * 1631826825 = 416115840375, div 2^32 = 96 -> blue. Two more
+    // steps give 178 (red) and 100 (green).
+    QTest::newRow("1 s after midnight") << quint32(1000) << QList<int>{178, 100, 96};
+    // seed 0 -> 1 -> 255 * 1 div 2^32 = 0 for blue.
+    QTest::newRow("midnight") << quint32(0) << QList<int>{8, 219, 0};
+    // A seed whose first step lands on 2^32 - 1, the largest value there is:
+    // 255 * (2^32 - 1) div 2^32 = 254, so 255 itself is never drawn.
+    QTest::newRow("largest draw is 254") << quint32(1298181734) << QList<int>{246, 51, 254};
+}
+
+void MainWindowTest::randomColor()
+{
+    QFETCH(quint32, clock);
+    QFETCH(QList<int>, sliders);
+    const auto form = ShownForm();
+    form->RandomSeedClock = [clock] { return clock; };
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QCOMPARE(Sliders(*form), sliders);
+    VerifyConsistent(*form, LabelCodes(*form));
+    QCOMPARE(form->Label1->text(), ColorCode(TColor(sliders[0] | sliders[1] << 8 | sliders[2] << 16)));
+}
+
+// ---------------------------------------------------------------------------
+// Typed colour
+
+void MainWindowTest::inputBoxOffersBlackSelected()
+{
+    const auto form = ShownForm();
+    SetSliders(*form, 1, 2, 3);
+    bool seen = false;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("HTML hex code color selection"));
+        QCOMPARE(dialog->labelText(),
+                 QStringLiteral("Please input HTML hex color code to use as the primary color."));
+        auto* edit = dialog->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("#000000"));
+        QCOMPARE(edit->selectedText(), QStringLiteral("#000000"));
+        QCOMPARE(edit->maxLength(), 255);
+        seen = true;
+    });
+    form->M15->trigger();
+    QVERIFY(seen);
+}
+
+void MainWindowTest::typedCode_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("sliders");
+    QTest::newRow("#F50") << "#F50" << QList<int>{255, 85, 0};
+    QTest::newRow("#336699") << "#336699" << QList<int>{51, 102, 153};
+    QTest::newRow("lower case, no #") << "aabbcc" << QList<int>{170, 187, 204};
+    QTest::newRow("3 digits") << "fff" << QList<int>{255, 255, 255};
+    QTest::newRow("any first character") << "x0000FF" << QList<int>{0, 0, 255};
+}
+
+void MainWindowTest::typedCode()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, sliders);
+    const auto form = ShownForm();
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        QTest::keyClicks(edit, typed);  // replaces the selected initial text
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    form->M15Click();
+    QCOMPARE(answer.Count(), 1);
+    QCOMPARE(Sliders(*form), sliders);
+    VerifyConsistent(*form, LabelCodes(*form));
+    QCOMPARE(form->PrimaryColor->color(), TColor(sliders[0] | sliders[1] << 8 | sliders[2] << 16));
+}
+
+void MainWindowTest::cancellingTheInputBoxChangesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel button") << "cancel";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("close box") << "close";
+}
+
+void MainWindowTest::cancellingTheInputBoxChangesNothing()
+{
+    QFETCH(QString, how);
+    const auto form = ShownForm();
+    SetSliders(*form, 10, 200, 30);
+    const QStringList before = LabelCodes(*form);
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>();
+        QTest::keyClicks(edit, QStringLiteral("#FFFFFF"));
+        if (how == "cancel") {
+            for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("Cancel"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+        } else if (how == "escape") {
+            QTest::keyClick(edit, Qt::Key_Escape);
+        } else {
+            modal->close();
+        }
+        QVERIFY(!modal->isVisible());
+    });
+    form->M15Click();
+    QCOMPARE(answer.Count(), 1);
+    QCOMPARE(Sliders(*form), (QList<int>{10, 200, 30}));
+    QCOMPARE(LabelCodes(*form), before);
+}
+
+void MainWindowTest::badTypedCodeShowsTheError_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("five characters") << "#1234" << "'#1234' is not a valid HTML hex color code.";
+    QTest::newRow("eight characters")
+        << "#1234567" << "'#1234567' is not a valid HTML hex color code.";
+    QTest::newRow("empty") << "" << "'' is not a valid HTML hex color code.";
+    QTest::newRow("bad red pair") << "#GG0000" << "'$GG' is not a valid integer value.";
+    QTest::newRow("bad blue pair, short form") << "#F5Z" << "'$ZZ' is not a valid integer value.";
+    QTest::newRow("blank inside") << "#33 699" << "'$ 6' is not a valid integer value.";
+}
+
+void MainWindowTest::badTypedCodeShowsTheError()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    const auto form = ShownForm();
+    SetSliders(*form, 10, 200, 30);
+    const QStringList before = LabelCodes(*form);
+    QString shownText;
+    ModalAnswer answer([&](QWidget* modal) {
+        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+            auto* edit = input->findChild<QLineEdit*>();
+            edit->selectAll();
+            edit->del();
+            QTest::keyClicks(edit, typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Huevora"));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+        shownText = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    form->M15Click();
+    QCOMPARE(answer.Count(), 2);
+    QCOMPARE(shownText, message);
+    QCOMPARE(Sliders(*form), (QList<int>{10, 200, 30}));
+    QCOMPARE(LabelCodes(*form), before);
+}
+
+// ---------------------------------------------------------------------------
+// Clipboard, web site, About, Exit
+
+void MainWindowTest::labelDoubleClickCopiesTheCode()
+{
+    const auto form = ShownForm();
+    form->TrackBarRed->setValue(255);
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, WindowPos(form->Label3));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("#FF5500"));
+    // A single click copies nothing.
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, WindowPos(form->Label4));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("something else"));
+}
+
+void MainWindowTest::webSiteCommandOpensTheSiteWithSlash()
+{
+    const auto form = ShownForm();
+    form->M91->trigger();
+    QCOMPARE(FUrls.Urls, (QList<QUrl>{QUrl(kSite + "/")}));
+}
+
+void MainWindowTest::statusBarClickOpensTheSiteOnce_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("credit panel") << "credit" << false;
+    QTest::newRow("site panel") << "site" << false;
+    QTest::newRow("double-click") << "site" << true;
+}
+
+void MainWindowTest::statusBarClickOpensTheSiteOnce()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, doubleClick);
+    const auto form = ShownForm();
+    const QPoint pos = WindowPos(where == "credit" ? form->StatusCredit : form->StatusSite);
+    if (doubleClick)
+        QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, pos);
+    else
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, pos);
+    QCOMPARE(FUrls.Urls, (QList<QUrl>{QUrl(kSite + "/")}));
+    // The right button is no click.
+    QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, pos);
+    QCOMPARE(FUrls.Urls.size(), 1);
+}
+
+void MainWindowTest::aboutBox_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QList<QUrl>>("opened");
+    QTest::newRow("OK opens the site unchanged") << "ok" << QList<QUrl>{QUrl(kSite)};
+    QTest::newRow("Enter is OK") << "enter" << QList<QUrl>{QUrl(kSite)};
+    QTest::newRow("Cancel") << "cancel" << QList<QUrl>{};
+    QTest::newRow("Esc") << "escape" << QList<QUrl>{};
+}
+
+void MainWindowTest::aboutBox()
+{
+    QFETCH(QString, how);
+    QFETCH(QList<QUrl>, opened);
+    const auto form = ShownForm();
+    const QString text = "Huevora version 1.3\n" + QString::fromLatin1(kCreditLine) + "\n" + kSite +
+                         "\n\nVisit the web site for more information and updates. You can also "
+                         "subscribe to the mailing list to receive a short e-mail when an "
+                         "update will be released.";
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Information"));
+        QCOMPARE(box->icon(), QMessageBox::Information);
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Ok));
+        if (how == "ok")
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        else if (how == "cancel")
+            QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+        else
+            QTest::keyClick(box, how == "enter" ? Qt::Key_Return : Qt::Key_Escape);
+        QVERIFY(!box->isVisible());
+    });
+    form->M99->trigger();
+    QCOMPARE(answer.Count(), 1);
+    QCOMPARE(FUrls.Urls, opened);
+}
+
+void MainWindowTest::exitClosesTheWindow()
+{
+    const auto form = ShownForm();
+    form->M19->trigger();
+    QVERIFY(!form->isVisible());
+}
+
+// ---------------------------------------------------------------------------
+// Export
+
+void MainWindowTest::exportWritesThePageOfTheLabels()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("colors.html"));
+    const auto form = ShownForm();
+    form->TrackBarRed->setValue(255);
+    form->ExecSaveDialog = [&](QFileDialog& dialog) {
+        [&] {
+            QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(dialog.defaultSuffix(), QStringLiteral("html"));
+            QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
+        }();
+        return path;
+    };
+    form->M16->trigger();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray page = file.readAll();
+    QVERIFY(page.endsWith("</body></html>"));
+    QVERIFY(!page.contains('\n') && !page.contains('\r'));
+    QVERIFY(page.contains("href=\"" + kSite.toLatin1() + "/\""));
+    // The six codes in the order of the row, each twice.
+    qsizetype at = 0;
+    for (const char* code : {"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"}) {
+        at = page.indexOf(QByteArray("background: ") + code, at);
+        QVERIFY2(at >= 0, code);
+        at = page.indexOf(QByteArray(">") + code + "</div>", at);
+        QVERIFY2(at >= 0, code);
+    }
+}
+
+void MainWindowTest::exportRemembersThePathAndCancelWritesNothing()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString first = dir.filePath(QStringLiteral("first.html"));
+    const auto form = ShownForm();
+
+    QStringList offered;
+    QString answer;
+    form->ExecSaveDialog = [&](QFileDialog& dialog) {
+        offered << dialog.selectedFiles().value(0);
+        return answer;
+    };
+
+    answer = first;
+    form->M16Click();
+    QFileDialog* dialog = form->SaveDialog1;
+    QVERIFY(dialog);
+    QVERIFY(QFile::exists(first));
+
+    answer.clear();  // the user cancels
+    form->M16Click();
+    QCOMPARE(form->SaveDialog1, dialog);  // one dialog for every export
+    answer.clear();
+    form->M16Click();
+
+    QCOMPARE(offered.size(), 3);
+    QVERIFY(!offered[0].endsWith(QStringLiteral("first.html")));
+    QCOMPARE(offered[1], first);
+    QCOMPARE(offered[2], first);  // cancelling kept it
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("first.html")});
+}
+
+void MainWindowTest::exportErrorsShowTheErrorDisplay_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    const QString missing = QDir::tempPath() + "/huevora-no-such-folder/colors.html";
+    QTest::newRow("folder missing") << missing << "Cannot create file " + missing + ".";
+    QTest::newRow("disk full") << "/dev/full" << "Stream write error.";
+}
+
+void MainWindowTest::exportErrorsShowTheErrorDisplay()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    const auto form = ShownForm();
+    form->ExecSaveDialog = [&](QFileDialog&) { return path; };
+    QString shown;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Huevora"));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        shown = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    form->M16Click();
+    QCOMPARE(answer.Count(), 1);
+    QCOMPARE(shown, message);
+    QVERIFY(form->isVisible());  // the program carries on
+}
+
+// ---------------------------------------------------------------------------
+// Accessibility
+
+void MainWindowTest::accessibleNamesAndDescriptionsFollow()
+{
+    const auto form = ShownForm();
+    const auto text = [](QWidget* widget, QAccessible::Text kind) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        return iface ? iface->text(kind) : QString();
+    };
+    QCOMPARE(text(form->PrimaryColor, QAccessible::Name), QStringLiteral("Primary color"));
+    QCOMPARE(text(form->PrimaryColor, QAccessible::Description), QStringLiteral("#000000"));
+
+    form->TrackBarGreen->setValue(255);
+    const QStringList codes = LabelCodes(*form);
+    QCOMPARE(codes.at(2), QStringLiteral("#AAFF00"));
+    for (int k = 1; k <= 6; ++k) {
+        Swatch* shape = form->Shapes()[std::size_t(k - 1)];
+        QLabel* label = form->Labels()[std::size_t(k - 1)];
+        QCOMPARE(text(shape, QAccessible::Name), QStringLiteral("Swatch %1").arg(k));
+        QCOMPARE(text(shape, QAccessible::Description), codes.at(k - 1));
+        QCOMPARE(text(label, QAccessible::Name), QStringLiteral("Code %1").arg(k));
+        QCOMPARE(text(label, QAccessible::Description), codes.at(k - 1));
+    }
+    QCOMPARE(text(form->PrimaryColor, QAccessible::Description), QStringLiteral("#00FF00"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

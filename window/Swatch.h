@@ -1,0 +1,30 @@
+// A colour swatch: a rectangle filled with one colour, outlined in black.
+#pragma once
+
+#include "huevora/colour.h"
+
+#include <QWidget>
+
+namespace huevora {
+
+class Swatch : public QWidget {
+    Q_OBJECT
+public:
+    explicit Swatch(QWidget* parent);
+
+    TColor color() const { return FColor; }
+    // Also keeps the accessible description on the colour's code, so a
+    // screen reader announces what the eye sees.
+    void setColor(TColor color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TColor FColor = 0;
+};
+
+// The code text of a packed colour value, e.g. 0x0000FF -> "#FF0000".
+QString ColorCode(TColor color);
+
+}  // namespace huevora

@@ -1,0 +1,149 @@
+// The main window: sliders for the primary colour, the row of six matching
+// swatches with their codes, the menu commands and the status bar.
+//
+// The window holds all state; the colour model (huevora/colour.h) does all
+// the colour arithmetic. Controls and handlers are public so that they can be
+// driven the way a user drives them.
+#pragma once
+
+#include "huevora/colour.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QAction;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+namespace huevora {
+class ChannelStrip;
+class Swatch;
+}  // namespace huevora
+
+// Version text shown by the About box; set when the window is created.
+extern QString ProgramVersion;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Menu.
+    QMenu* MenuFile;
+    QAction* M15;  // Input primary color by HTML hex code
+    QAction* M16;  // Export colors to HTML file
+    QAction* M19;  // Exit
+    QMenu* MenuAbout;
+    QAction* M91;  // Visit program web site
+    QAction* M99;  // About...
+
+    // "Select primary color..." group.
+    QGroupBox* GroupBox1;
+    QSlider* TrackBarRed;
+    QSlider* TrackBarGreen;
+    QSlider* TrackBarBlue;
+    huevora::ChannelStrip* ImageRed;
+    huevora::ChannelStrip* ImageGreen;
+    huevora::ChannelStrip* ImageBlue;
+    huevora::Swatch* PrimaryColor;
+    QPushButton* Button1;  // Create random color
+    QPushButton* Button2;  // Pick a color (hidden)
+
+    // "...and watch matching colors change" group.
+    QGroupBox* GroupBox2;
+    huevora::Swatch* Shape1;
+    huevora::Swatch* Shape2;
+    huevora::Swatch* Shape3;
+    huevora::Swatch* Shape4;
+    huevora::Swatch* Shape5;
+    huevora::Swatch* Shape6;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+
+    QLabel* StatusCredit;
+    QLabel* StatusSite;
+
+    QTimer* Timer2;
+    QFileDialog* SaveDialog1 = nullptr;  // created on first export
+
+    // The primary colour as last read from the sliders, and its HSV.
+    huevora::TRGBColor FRGB;
+    huevora::THSVColor FHSV;
+
+    // Seed source of the random colour: milliseconds since midnight UTC.
+    std::function<std::uint32_t()> RandomSeedClock;
+    // Shows the prepared save dialog and returns the chosen path, or an
+    // empty string when the user cancels.
+    std::function<QString(QFileDialog&)> ExecSaveDialog;
+
+    std::array<huevora::Swatch*, 6> Shapes() const;
+    std::array<QLabel*, 6> Labels() const;
+
+    void FormCreate();
+    void FormClose();
+
+    // The update cycle.
+    void TrackBarChange();
+    void UpdateSwatches();
+    void TrackBarChangedClick();
+
+    // Commands.
+    void Button1Click();
+    void ShapeToPrimary(huevora::Swatch* shape);
+    void LabelDblClick(QLabel* label);
+    void M15Click();
+    void M16Click();
+    void M19Click();
+    void M91Click();
+    void M99Click();
+
+    // Desktop colour pick mode.
+    void Button2Click();
+    void Timer2Timer();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void BuildMenu();
+    void BuildPrimaryGroup(QWidget* client);
+    void BuildSwatchGroup(QWidget* client);
+    void BuildStatusBar();
+    void NameControls();
+
+    bool FilterWindowMouse(QEvent* event);
+    bool FilterStatusBarMouse(QEvent* event);
+    huevora::Swatch* PromotableSwatchAt(QPointF windowPos) const;
+
+    void SetCode(QLabel* label, const std::string& code);
+
+    void WMLButtonDown(QMouseEvent* event);
+    void WMRButtonDown(QMouseEvent* event);
+
+    template <typename Body>
+    void Handle(Body&& body) noexcept;
+
+    // The swatch a left press began on: it receives that button's release
+    // wherever the pointer is by then.
+    QPointer<huevora::Swatch> FLeftPressSwatch;
+    bool FStatusBarPressed = false;
+    QString FLastExportPath;
+};
