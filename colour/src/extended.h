@@ -3,10 +3,11 @@
 // HsvToRgb on any host. Values are non-negative and small (below 2^16), so a
 // significand and an exponent are all a number needs; products and
 // differences are formed exactly in 128 bits before they are rounded.
+// Everything is constexpr so that fixed quotients can be tabled at compile
+// time.
 #pragma once
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 namespace huevora::detail {
@@ -26,7 +27,7 @@ struct U128 {
 };
 
 // a * b from four 32-bit partial products.
-inline U128 ProductPortable(std::uint64_t a, std::uint64_t b) {
+constexpr U128 ProductPortable(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t aLo = a & 0xFFFFFFFFu, aHi = a >> 32;
     const std::uint64_t bLo = b & 0xFFFFFFFFu, bHi = b >> 32;
     const std::uint64_t ll = aLo * bLo, lh = aLo * bHi, hl = aHi * bLo, hh = aHi * bHi;
@@ -35,7 +36,7 @@ inline U128 ProductPortable(std::uint64_t a, std::uint64_t b) {
 }
 
 // a * b exactly; one instruction where the compiler has a 128-bit type.
-inline U128 Product(std::uint64_t a, std::uint64_t b) {
+constexpr U128 Product(std::uint64_t a, std::uint64_t b) {
 #if defined(__SIZEOF_INT128__)
     __extension__ using Wide = unsigned __int128;
     const Wide p = static_cast<Wide>(a) * b;
@@ -45,26 +46,26 @@ inline U128 Product(std::uint64_t a, std::uint64_t b) {
 #endif
 }
 
-inline int BitLength(std::uint64_t x) { return 64 - std::countl_zero(x); }
+constexpr int BitLength(std::uint64_t x) { return 64 - std::countl_zero(x); }
 
-inline int BitLength(U128 x) { return x.hi != 0 ? 64 + BitLength(x.hi) : BitLength(x.lo); }
+constexpr int BitLength(U128 x) { return x.hi != 0 ? 64 + BitLength(x.hi) : BitLength(x.lo); }
 
-inline bool Bit(U128 x, int i) { return i >= 64 ? (x.hi >> (i - 64)) & 1u : (x.lo >> i) & 1u; }
+constexpr bool Bit(U128 x, int i) { return i >= 64 ? (x.hi >> (i - 64)) & 1u : (x.lo >> i) & 1u; }
 
 // True when any of the bits below position i is set.
-inline bool AnyBelow(U128 x, int i) {
+constexpr bool AnyBelow(U128 x, int i) {
     if (i <= 0) return false;
     if (i >= 64) return x.lo != 0 || (i > 64 && (x.hi << (128 - i)) != 0);
     return (x.lo << (64 - i)) != 0;
 }
 
-inline U128 ShiftRight(U128 x, int s) {
+constexpr U128 ShiftRight(U128 x, int s) {
     if (s == 0) return x;
     if (s >= 64) return {0, x.hi >> (s - 64)};
     return {x.hi >> s, (x.lo >> s) | (x.hi << (64 - s))};
 }
 
-inline U128 ShiftLeft(U128 x, int s) {
+constexpr U128 ShiftLeft(U128 x, int s) {
     if (s == 0) return x;
     if (s >= 64) return {x.lo << (s - 64), 0};
     return {(x.hi << s) | (x.lo >> (64 - s)), x.lo << s};
@@ -73,7 +74,7 @@ inline U128 ShiftLeft(U128 x, int s) {
 // v * 2^e (plus something smaller than v's last bit when `sticky`) rounded
 // to a 64-bit significand, ties to even. With `sticky` set, v must have more
 // than 64 bits.
-inline Extended Round64(U128 v, int e, bool sticky) {
+constexpr Extended Round64(U128 v, int e, bool sticky) {
     const int n = BitLength(v);
     if (n == 0) return {};
     if (n <= 64) {
@@ -100,11 +101,11 @@ inline Extended Round64(U128 v, int e, bool sticky) {
 using wide::U128;
 
 // The whole number n exactly.
-inline Extended FromInt(std::uint32_t n) { return wide::Round64({0, n}, 0, false); }
+constexpr Extended FromInt(std::uint32_t n) { return wide::Round64({0, n}, 0, false); }
 
 // a / b, the exact quotient rounded once to a 64-bit significand.
 // a: 0..2^20, b: 1..2^31.
-inline Extended Quotient(std::uint32_t a, std::uint32_t b) {
+constexpr Extended Quotient(std::uint32_t a, std::uint32_t b) {
     // a * 2^96 / b keeps at least 66 quotient bits for the allowed ranges,
     // so the remainder only ever acts as a sticky bit.
     const U128 num = wide::ShiftLeft({0, a}, 96);
@@ -123,7 +124,7 @@ inline Extended Quotient(std::uint32_t a, std::uint32_t b) {
 }
 
 // x * y rounded to a 64-bit significand.
-inline Extended Mul(Extended x, Extended y) {
+constexpr Extended Mul(Extended x, Extended y) {
     if (x.m == 0 || y.m == 0) return {};
     // Both significands have bit 63 set, so the product has bit 127 or 126
     // set: shift by one at most, then the low half is the part rounded away.
@@ -148,7 +149,7 @@ inline Extended Mul(Extended x, Extended y) {
 
 // 1 - x rounded to a 64-bit significand; x: 0..1, and at least 2^-60 when
 // not zero.
-inline Extended OneMinus(Extended x) {
+constexpr Extended OneMinus(Extended x) {
     if (x.m == 0) return FromInt(1);
     // x = m * 2^-k with 63 <= k <= 124, so 1 - x = (2^k - m) * 2^-k exactly.
     const int k = -x.e;
@@ -159,7 +160,7 @@ inline Extended OneMinus(Extended x) {
 
 // x - n exactly, n being the whole part of x (0 <= x < 2^32), which is
 // stored in wholePart.
-inline Extended FractionPart(Extended x, std::uint32_t& wholePart) {
+constexpr Extended FractionPart(Extended x, std::uint32_t& wholePart) {
     wholePart = 0;
     if (x.m == 0 || x.e <= -64) return x;
     const int s = -x.e;  // 32 < s < 64 for the values handed in
@@ -169,7 +170,7 @@ inline Extended FractionPart(Extended x, std::uint32_t& wholePart) {
 
 // x rounded to a 53-bit significand: what storing it in a double does. The
 // result is still an Extended, its low 11 bits zero.
-inline Extended StoreDouble(Extended x) {
+constexpr Extended StoreDouble(Extended x) {
     if (x.m == 0) return x;
     std::uint64_t top = x.m >> 11;
     const bool roundBit = (x.m >> 10) & 1u;
@@ -180,7 +181,7 @@ inline Extended StoreDouble(Extended x) {
 }
 
 // x (below 2^32) rounded to the nearest whole number, halves to even.
-inline std::uint32_t RoundToInt(Extended x) {
+constexpr std::uint32_t RoundToInt(Extended x) {
     if (x.m == 0) return 0;
     const int s = -x.e;  // x < 2^32 means s > 32
     if (s > 64) return 0;  // below one half
@@ -190,8 +191,5 @@ inline std::uint32_t RoundToInt(Extended x) {
     const bool lower = (x.m & ((std::uint64_t{1} << (s - 1)) - 1)) != 0;
     return static_cast<std::uint32_t>(whole + ((roundBit && (lower || (whole & 1u))) ? 1 : 0));
 }
-
-// The double with exactly the value of x (x must be a stored double).
-inline double ToDouble(Extended x) { return std::ldexp(static_cast<double>(x.m), x.e); }
 
 }  // namespace huevora::detail

@@ -11,24 +11,16 @@ namespace huevora {
 namespace {
 
 // The three divisions are the dearest steps and take few distinct inputs,
-// so their stored results are tabled once.
-detail::Extended StoredPercent(std::uint32_t x) {
-    static const auto table = [] {
-        std::array<detail::Extended, 101> t;
-        for (std::uint32_t k = 0; k < t.size(); ++k) t[k] = detail::StoreDouble(detail::Quotient(k, 100));
-        return t;
-    }();
-    return table[x];
+// so their stored results are tabled when the library is compiled.
+template <std::size_t N>
+constexpr std::array<detail::Extended, N> StoredQuotients(std::uint32_t divisor) {
+    std::array<detail::Extended, N> table{};
+    for (std::uint32_t k = 0; k < N; ++k) table[k] = detail::StoreDouble(detail::Quotient(k, divisor));
+    return table;
 }
 
-detail::Extended StoredSixtieth(std::uint32_t x) {
-    static const auto table = [] {
-        std::array<detail::Extended, 360> t;
-        for (std::uint32_t k = 0; k < t.size(); ++k) t[k] = detail::StoreDouble(detail::Quotient(k, 60));
-        return t;
-    }();
-    return table[x];
-}
+constexpr auto kStoredPercent = StoredQuotients<101>(100);  // S / 100 and V / 100
+constexpr auto kStoredSixtieth = StoredQuotients<360>(60);  // H / 60
 
 }  // namespace
 
@@ -86,9 +78,9 @@ TRGBColor HsvToRgb(THSVColor hsv) {
 
     // Every step below is one extended-precision operation; StoreDouble marks
     // where the value is kept as a double before it is used again.
-    const Extended s = StoredPercent(S);
-    const Extended v = StoredPercent(V);
-    const Extended h = StoredSixtieth(H == 360 ? 0 : H);
+    const Extended s = kStoredPercent[S];
+    const Extended v = kStoredPercent[V];
+    const Extended h = kStoredSixtieth[H == 360 ? 0 : H];
     std::uint32_t i = 0;
     const Extended f = StoreDouble(FractionPart(h, i));
     const Extended p = StoreDouble(Mul(OneMinus(s), v));
