@@ -6,10 +6,12 @@
 #include "HtmlExport.h"
 #include "ProgramInfo.h"
 #include "RandomColor.h"
+#include "ScreenPixel.h"
 #include "Swatch.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -31,6 +33,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 
 using namespace huevora;
 
@@ -109,7 +113,7 @@ TForm1::TForm1(QWidget* parent)
 
     Timer2 = new QTimer(this);
     Timer2->setInterval(50);
-    connect(Timer2, &QTimer::timeout, this, [this] { Handle([this] { Timer2Timer(); }); });
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
 
     setTabOrder(TrackBarRed, TrackBarGreen);
     setTabOrder(TrackBarGreen, TrackBarBlue);
@@ -191,7 +195,7 @@ void TForm1::BuildPrimaryGroup(QWidget* client)
     Button2 = new QPushButton(QStringLiteral("Pick a color "), GroupBox1);
     Button2->setGeometry(496, 16, 107, 25);
     Button2->setVisible(false);
-    connect(Button2, &QPushButton::clicked, this, [this] { Handle([this] { Button2Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
 void TForm1::BuildSwatchGroup(QWidget* client)
@@ -315,13 +319,18 @@ std::array<QLabel*, 6> TForm1::Labels() const
 void TForm1::FormCreate()
 {
     ProgramVersion = QStringLiteral(HUEVORA_VERSION_TEXT);
-    // The pick mode's screen access (ScreenPixel) is taken here, for the
-    // window's lifetime.
+    // Nothing is read from the screen yet: the reader costs nothing until the
+    // pick mode asks it for a pixel.
+    FScreenDC = std::make_unique<TScreenPixelReader>();
 }
 
 void TForm1::FormClose()
 {
-    // ...and given back here.
+    // A window closed in the middle of a pick must not leave the pointer
+    // grabbed or the timer reading the screen.
+    if (!Button2->isEnabled())
+        StopPicking();
+    FScreenDC.reset();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -484,11 +493,49 @@ void TForm1::M99Click()
 }
 
 // ---------------------------------------------------------------------------
-// Desktop colour pick mode
+// Desktop colour pick mode: on exactly while Button2 is disabled
 
-void TForm1::Button2Click() {}
+void TForm1::Button2Click()
+{
+    Handle([this] {
+        Timer2->start();
+        // Presses anywhere on the screen, over any application, now come to
+        // this window; the first one ends the pick.
+        grabMouse();
+        Button2->setEnabled(false);
+        setWindowTitle(QStringLiteral("Huevora - Pick a desktop color and click on it..."));
+    });
+}
 
-void TForm1::Timer2Timer() {}
+void TForm1::Timer2Timer()
+{
+    Handle([this] {
+        const std::optional<QRgb> pixel =
+            FScreenDC ? FScreenDC->PixelAt(QCursor::pos()) : std::nullopt;
+        if (!pixel) {
+            if (Button2->isEnabled())
+                return;
+            // Following a screen that cannot be read would only show colours
+            // the user never pointed at.
+            LeavePickMode();
+            throw std::runtime_error("Cannot read the screen: picking a desktop color is not "
+                                     "available in this session");
+        }
+        const int red = qRed(*pixel);
+        const int green = qGreen(*pixel);
+        const int blue = qBlue(*pixel);
+        PrimaryColor->setColor(RgbToColor(TRGBColor{static_cast<double>(red),
+                                                    static_cast<double>(green),
+                                                    static_cast<double>(blue)}));
+        if (Button2->isEnabled())
+            return;
+        // Each slider that moves runs the update cycle, so the whole row
+        // follows the pointer.
+        TrackBarRed->setValue(red);
+        TrackBarGreen->setValue(green);
+        TrackBarBlue->setValue(blue);
+    });
+}
 
 void TForm1::mousePressEvent(QMouseEvent* event)
 {
@@ -499,9 +546,42 @@ void TForm1::mousePressEvent(QMouseEvent* event)
         WMRButtonDown(event);
 }
 
-void TForm1::WMLButtonDown(QMouseEvent*) {}
+void TForm1::WMLButtonDown(QMouseEvent*)
+{
+    Handle([this] {
+        // Outside the mode a press on the window's background is no command.
+        if (Button2->isEnabled())
+            return;
+        LeavePickMode();
+    });
+}
 
-void TForm1::WMRButtonDown(QMouseEvent*) {}
+// The right button ends a pick like the left; outside the mode it leaves the
+// mouse alone.
+void TForm1::WMRButtonDown(QMouseEvent* event)
+{
+    WMLButtonDown(event);
+}
+
+// The colour kept is the last tick's: the press that ends the mode does not
+// read the screen again.
+void TForm1::LeavePickMode()
+{
+    StopPicking();
+    // The user was looking at another application; bring this one back to
+    // show what was picked.
+    raise();
+    activateWindow();
+    TrackBarChangedClick();
+}
+
+void TForm1::StopPicking()
+{
+    releaseMouse();
+    Timer2->stop();
+    Button2->setEnabled(true);
+    setWindowTitle(QStringLiteral("Huevora"));
+}
 
 // ---------------------------------------------------------------------------
 // Mouse routing
@@ -540,12 +620,25 @@ bool TForm1::FilterWindowMouse(QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton)
-            FLeftPressSwatch = PromotableSwatchAt(mouse->position());
+        const Qt::MouseButton button = mouse->button();
+        // This runs before the window's own press handling, so a press that
+        // is about to end the pick mode still finds it on. That press, and
+        // its release after the grab is gone, belong to the pick.
+        if (!Button2->isEnabled())
+            FPickButtons.setFlag(button);
+        else if (event->type() == QEvent::MouseButtonPress)
+            FPickButtons.setFlag(button, false);  // a new click: a pick's release went elsewhere
+        if (button == Qt::LeftButton)
+            FLeftPressSwatch =
+                FPickButtons.testFlag(button) ? nullptr : PromotableSwatchAt(mouse->position());
         break;
     }
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (FPickButtons.testFlag(mouse->button())) {
+            FPickButtons.setFlag(mouse->button(), false);
+            break;
+        }
         Swatch* target = nullptr;
         if (mouse->button() == Qt::LeftButton) {
             // The swatch held the mouse from the press: the release is its,

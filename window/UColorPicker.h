@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -29,6 +30,7 @@ class QTimer;
 namespace huevora {
 class ChannelStrip;
 class Swatch;
+class TScreenPixelReader;
 }  // namespace huevora
 
 // Version text shown by the About box; set when the window is created.
@@ -86,6 +88,11 @@ public:
     huevora::TRGBColor FRGB;
     huevora::THSVColor FHSV;
 
+    // The pick mode's access to the desktop's pixels, held from FormCreate to
+    // FormClose. A test may put in a reader of its own (a session without
+    // screen access).
+    std::unique_ptr<huevora::TScreenPixelReader> FScreenDC;
+
     // Seed source of the random colour: milliseconds since midnight UTC.
     std::function<std::uint32_t()> RandomSeedClock;
     // Shows the prepared save dialog and returns the chosen path, or an
@@ -137,6 +144,8 @@ private:
 
     void WMLButtonDown(QMouseEvent* event);
     void WMRButtonDown(QMouseEvent* event);
+    void LeavePickMode();
+    void StopPicking();
 
     template <typename Body>
     void Handle(Body&& body) noexcept;
@@ -144,6 +153,9 @@ private:
     // The swatch a left press began on: it receives that button's release
     // wherever the pointer is by then.
     QPointer<huevora::Swatch> FLeftPressSwatch;
+    // Buttons pressed while the pick mode held the mouse: their releases
+    // end a pick, not a click on whatever lies under the pointer.
+    Qt::MouseButtons FPickButtons;
     bool FStatusBarPressed = false;
     QString FLastExportPath;
 };

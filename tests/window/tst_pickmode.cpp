@@ -1,0 +1,371 @@
+// The desktop colour pick mode on a real X display (Xvfb): patches of known
+// colour on the desktop, the real pointer, and real button presses sent
+// through the X server, so the window's mouse grab is what brings them in.
+#include "ModalAnswer.h"
+
+#include "ScreenPixel.h"
+#include "Swatch.h"
+#include "UColorPicker.h"
+
+#include <QCursor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+using namespace huevora;
+
+namespace {
+
+const QString kPickCaption = QStringLiteral("Huevora - Pick a desktop color and click on it...");
+
+// Two windows of other "applications" on the desktop, clear of the main
+// window, which is centred on the 1280 x 1024 screen.
+const QRect kTealRect(40, 40, 160, 120);
+const QRect kRoseRect(40, 240, 160, 120);
+const QString kTeal = QStringLiteral("#129ACD");
+const QString kRose = QStringLiteral("#E04071");
+
+// A frameless, unmanaged top-level window filled with one colour, so it lands
+// exactly where it is put.
+std::unique_ptr<QWidget> ColourPatch(const QRect& geometry, const QString& colour)
+{
+    auto patch = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint |
+                                                        Qt::X11BypassWindowManagerHint |
+                                                        Qt::WindowStaysOnTopHint);
+    patch->setAutoFillBackground(true);
+    QPalette palette = patch->palette();
+    palette.setColor(QPalette::Window, QColor(colour));
+    patch->setPalette(palette);
+    patch->setGeometry(geometry);
+    patch->show();
+    return patch;
+}
+
+QString Describe(std::optional<QRgb> pixel)
+{
+    return pixel ? QColor(*pixel).name().toUpper() : QStringLiteral("no screen access");
+}
+
+// Counts the presses and releases an object receives.
+class ButtonCounter : public QObject {
+public:
+    explicit ButtonCounter(QObject* watched) { watched->installEventFilter(this); }
+    int Presses = 0;
+    int Releases = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            ++Presses;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            ++Releases;
+        return false;
+    }
+};
+
+// A session that gives no access to the screen's pixels.
+class NoScreenAccess : public TScreenPixelReader {
+public:
+    std::optional<QRgb> PixelAt(const QPoint&) const override { return std::nullopt; }
+};
+
+std::unique_ptr<TForm1> ShownForm()
+{
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        qWarning("main window not exposed");
+    return form;
+}
+
+// Moves the real pointer; true once the X server reports it there.
+bool PointAt(const QPoint& global)
+{
+    QCursor::setPos(global);
+    return QTest::qWaitFor([&] { return QCursor::pos() == global; }, 5000);
+}
+
+QPoint CentreOf(const QWidget* widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+// A real click of X button `button` (1 left, 3 right) where the pointer is.
+bool Click(const QString& button)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), button}) == 0;
+}
+
+QString SliderCode(const TForm1& form)
+{
+    return QColor(form.TrackBarRed->value(), form.TrackBarGreen->value(),
+                  form.TrackBarBlue->value())
+        .name()
+        .toUpper();
+}
+
+QStringList LabelCodes(const TForm1& form)
+{
+    QStringList codes;
+    for (const QLabel* label : form.Labels())
+        codes << label->text();
+    return codes;
+}
+
+// The mode is off in every respect: button, timer, caption, mouse.
+void VerifyModeOff(const TForm1& form)
+{
+    QVERIFY(form.Button2->isEnabled());
+    QVERIFY(!form.Timer2->isActive());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Huevora"));
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+}
+
+// The window shows the slider colour: primary swatch, swatch 1 and code 1,
+// and every other code names its swatch.
+void VerifyRowShowsSliders(const TForm1& form, const QString& code)
+{
+    QCOMPARE(SliderCode(form), code);
+    QCOMPARE(ColorCode(form.PrimaryColor->color()), code);
+    QCOMPARE(ColorCode(form.Shape1->color()), code);
+    QCOMPARE(form.Label1->text(), code);
+    for (std::size_t k = 1; k < 6; ++k)
+        QCOMPARE(form.Labels()[k]->text(), ColorCode(form.Shapes()[k]->color()));
+}
+
+}  // namespace
+
+// Ends the test function when a check inside a helper has failed.
+#define CHECKED(call)                   \
+    do {                                \
+        call;                           \
+        if (QTest::currentTestFailed()) \
+            return;                     \
+    } while (false)
+
+class PickModeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void followsThePointerUntilAPress_data();
+    void followsThePointerUntilAPress();
+    void theEndingClickOverASwatchPromotesNothing_data();
+    void theEndingClickOverASwatchPromotesNothing();
+    void aTickAfterTheEndOnlyRefillsThePrimarySwatch();
+    void outsideTheModeABackgroundClickChangesNothing_data();
+    void outsideTheModeABackgroundClickChangesNothing();
+    void withoutScreenAccessTheModeEndsWithAMessage();
+    void closingTheWindowInTheModeLetsGoOfThePointer();
+
+private:
+    void EnterAndFollowTeal(TForm1& form);
+
+    std::unique_ptr<QWidget> FTeal;
+    std::unique_ptr<QWidget> FRose;
+};
+
+void PickModeTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    FTeal = ColourPatch(kTealRect, kTeal);
+    FRose = ColourPatch(kRoseRect, kRose);
+    QVERIFY(QTest::qWaitForWindowExposed(FTeal.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(FRose.get()));
+    // The X server paints the patches a moment after mapping them.
+    const TScreenPixelReader reader;
+    QTRY_COMPARE(Describe(reader.PixelAt(kTealRect.center())), kTeal);
+    QTRY_COMPARE(Describe(reader.PixelAt(kRoseRect.center())), kRose);
+}
+
+void PickModeTest::EnterAndFollowTeal(TForm1& form)
+{
+    QVERIFY(PointAt(kTealRect.center()));
+    form.Button2Click();
+    QCOMPARE(form.windowTitle(), kPickCaption);
+    QVERIFY(!form.Button2->isEnabled());
+    QVERIFY(form.Timer2->isActive());
+    QCOMPARE(QWidget::mouseGrabber(), &form);
+    QTRY_COMPARE(SliderCode(form), kTeal);
+}
+
+void PickModeTest::followsThePointerUntilAPress_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("left press") << QStringLiteral("1");
+    QTest::newRow("right press") << QStringLiteral("3");
+}
+
+void PickModeTest::followsThePointerUntilAPress()
+{
+    QFETCH(QString, button);
+    const auto form = ShownForm();
+    CHECKED(EnterAndFollowTeal(*form));
+    // The whole row follows, not only the sliders.
+    CHECKED(VerifyRowShowsSliders(*form, kTeal));
+    QVERIFY(form->Label2->text() != QStringLiteral("#000000"));
+
+    QVERIFY(PointAt(kRoseRect.center()));
+    QTRY_COMPARE(SliderCode(*form), kRose);
+    QVERIFY(!form->Button2->isEnabled());
+
+    // The user is working in another application while picking...
+    FRose->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), FRose->windowHandle());
+    // ...and presses over it: the grab delivers the press to our window.
+    const ButtonCounter rosePresses(FRose->windowHandle());
+    QVERIFY(Click(button));
+    QTRY_VERIFY(form->Button2->isEnabled());
+    CHECKED(VerifyModeOff(*form));
+    CHECKED(VerifyRowShowsSliders(*form, kRose));
+    QCOMPARE(rosePresses.Presses, 0);
+    // The window comes back to the front with what was picked.
+    QTRY_VERIFY(form->isActiveWindow());
+
+    // The desktop has its pointer back: the next click is the patch's.
+    QVERIFY(Click(QStringLiteral("1")));
+    QTRY_COMPARE(rosePresses.Presses, 1);
+    QCOMPARE(SliderCode(*form), kRose);
+}
+
+void PickModeTest::theEndingClickOverASwatchPromotesNothing_data()
+{
+    followsThePointerUntilAPress_data();
+}
+
+void PickModeTest::theEndingClickOverASwatchPromotesNothing()
+{
+    QFETCH(QString, button);
+    const auto form = ShownForm();
+    CHECKED(EnterAndFollowTeal(*form));
+    // No tick between moving onto swatch 2 and the press: the window still
+    // shows teal's row, and swatch 2 (teal's shade) is what a promotion, or a
+    // fresh sample by the press, would make primary.
+    form->Timer2->stop();
+    const QString shade = ColorCode(form->Shape2->color());
+    QVERIFY(shade != kTeal);
+    QVERIFY(PointAt(CentreOf(form->Shape2)));
+
+    const ButtonCounter window(form->windowHandle());
+    QVERIFY(Click(button));
+    QTRY_VERIFY(form->Button2->isEnabled());
+    // The release comes to the window after the grab is gone; it too is
+    // part of the pick.
+    QTRY_COMPARE(window.Releases, 1);
+    CHECKED(VerifyModeOff(*form));
+    CHECKED(VerifyRowShowsSliders(*form, kTeal));
+    QCOMPARE(ColorCode(form->Shape2->color()), shade);
+
+    // The swatch works again for the next click.
+    QVERIFY(Click(QStringLiteral("1")));
+    QTRY_COMPARE(SliderCode(*form), shade);
+}
+
+void PickModeTest::aTickAfterTheEndOnlyRefillsThePrimarySwatch()
+{
+    const auto form = ShownForm();
+    CHECKED(EnterAndFollowTeal(*form));
+    QVERIFY(Click(QStringLiteral("1")));
+    QTRY_VERIFY(form->Button2->isEnabled());
+    const QStringList codes = LabelCodes(*form);
+
+    QVERIFY(PointAt(kRoseRect.center()));
+    form->Timer2Timer();
+    QCOMPARE(ColorCode(form->PrimaryColor->color()), kRose);
+    QCOMPARE(SliderCode(*form), kTeal);
+    QCOMPARE(ColorCode(form->Shape1->color()), kTeal);
+    QCOMPARE(LabelCodes(*form), codes);
+    CHECKED(VerifyModeOff(*form));
+}
+
+void PickModeTest::outsideTheModeABackgroundClickChangesNothing_data()
+{
+    followsThePointerUntilAPress_data();
+}
+
+void PickModeTest::outsideTheModeABackgroundClickChangesNothing()
+{
+    QFETCH(QString, button);
+    const auto form = ShownForm();
+    // The start state: the update cycle has not run, so swatches 2 to 6 are
+    // still black; a stray cycle would repaint them.
+    const QStringList start(6, QStringLiteral("#000000"));
+    QCOMPARE(LabelCodes(*form), start);
+
+    const QPoint background = form->GroupBox1->mapTo(form.get(), QPoint(464, 100));
+    QCOMPARE(form->childAt(background), form->GroupBox1);
+    QVERIFY(PointAt(form->mapToGlobal(background)));
+    const ButtonCounter window(form.get());
+    QVERIFY(Click(button));
+    QTRY_COMPARE(window.Releases, 1);
+    QCOMPARE(window.Presses, 1);  // the press reached the window's own handling
+
+    QCOMPARE(LabelCodes(*form), start);
+    QCOMPARE(SliderCode(*form), QStringLiteral("#000000"));
+    CHECKED(VerifyModeOff(*form));
+}
+
+void PickModeTest::withoutScreenAccessTheModeEndsWithAMessage()
+{
+    const auto form = ShownForm();
+    form->TrackBarRed->setValue(0x33);
+    form->TrackBarGreen->setValue(0x66);
+    form->TrackBarBlue->setValue(0x99);
+    form->FScreenDC = std::make_unique<NoScreenAccess>();
+    QVERIFY(PointAt(kTealRect.center()));
+
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool modeOffWhileShown = false;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        // The user must be able to press OK: the pointer is no longer ours.
+        modeOffWhileShown = form->Button2->isEnabled() && !form->Timer2->isActive() &&
+                            QWidget::mouseGrabber() == nullptr;
+        box->button(QMessageBox::Ok)->click();
+    });
+    form->Button2Click();
+    QTRY_COMPARE(answer.Count(), 1);
+
+    QCOMPARE(title, QStringLiteral("Huevora"));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(text, QStringLiteral("Cannot read the screen: picking a desktop color is not "
+                                  "available in this session."));
+    QVERIFY(modeOffWhileShown);
+    CHECKED(VerifyModeOff(*form));
+    CHECKED(VerifyRowShowsSliders(*form, QStringLiteral("#336699")));
+    QCOMPARE(answer.Count(), 1);
+}
+
+void PickModeTest::closingTheWindowInTheModeLetsGoOfThePointer()
+{
+    const auto form = ShownForm();
+    CHECKED(EnterAndFollowTeal(*form));
+    form->close();
+    QVERIFY(!form->isVisible());
+    QVERIFY(!form->Timer2->isActive());
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+
+    const ButtonCounter rose(FRose->windowHandle());
+    QVERIFY(PointAt(kRoseRect.center()));
+    QVERIFY(Click(QStringLiteral("1")));
+    QTRY_COMPARE(rose.Presses, 1);
+}
+
+QTEST_MAIN(PickModeTest)
+#include "tst_pickmode.moc"
