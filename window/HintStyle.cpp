@@ -1,8 +1,6 @@
 #include "HintStyle.h"
 
 #include <QApplication>
-#include <QStyleFactory>
-#include <QWidget>
 
 namespace huevora {
 
@@ -22,18 +20,10 @@ int HintStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
-void ApplyHintStyle(QWidget* root)
+void UseHintStyle()
 {
-    // Created after the widgets it serves, so as a child of `root` it is
-    // destroyed after them.
-    // Same look as the rest of the application: wrap a fresh instance of its
-    // style rather than whatever the platform would pick by default.
-    auto* style = new HintStyle(QStyleFactory::create(QApplication::style()->name()));
-    style->setParent(root);
-    root->setStyle(style);
-    const auto widgets = root->findChildren<QWidget*>();
-    for (QWidget* widget : widgets)
-        widget->setStyle(style);
+    if (qobject_cast<HintStyle*>(QApplication::style()) == nullptr)
+        QApplication::setStyle(new HintStyle);  // the application takes ownership
 }
 
 }  // namespace huevora

@@ -5,9 +5,9 @@
 
 namespace huevora {
 
-// Wraps the application's style. Qt reads the hint wake-up delay from the
-// style of the widget under the pointer, so every widget of the window gets
-// this style (see ApplyHintStyle).
+// Wraps the platform's style. Qt reads the hint wake-up delay from the style
+// of the widget under the pointer, so this becomes the application's style
+// (see UseHintStyle) and every widget has it from its creation.
 class HintStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -23,8 +23,8 @@ public:
                     const QWidget* widget) const override;
 };
 
-// Gives `root` and all its descendant widgets one shared HintStyle owned by
-// `root`.
-void ApplyHintStyle(QWidget* root);
+// Makes a HintStyle the application's style, unless it already is. Called
+// before the window's widgets exist, so none of them is polished twice.
+void UseHintStyle();
 
 }  // namespace huevora

@@ -88,6 +88,7 @@ TForm1::TForm1(QWidget* parent)
           return files.isEmpty() ? QString() : files.first();
       })
 {
+    UseHintStyle();
     setWindowTitle(QStringLiteral("Huevora"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -121,7 +122,6 @@ TForm1::TForm1(QWidget* parent)
     TrackBarRed->setFocus();
 
     NameControls();
-    ApplyHintStyle(this);
 
     // Menu bar + client area, not resizable.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
