@@ -215,6 +215,13 @@ std::vector<Case> Cases()
         {"UnicodeCharactersCountOnce",
          {.input = "\xc2\xa3""FF0000\n\xc2\xa3""F00\n"},
          Eq(kRed + kRed), IsEmpty(), 0},
+        // A byte that starts no whole UTF-8 sequence is a character of its
+        // own: a stray lead byte, a sequence cut short, an overlong form.
+        // The bad line comes back byte for byte.
+        {"InvalidUtf8BytesCountOneEach",
+         {.input = "\xff""FF0000\n\xe2\x82""F00\n\xc3""F00\n\xc0\xaf""F00\n"},
+         Eq(kRed + kRed),
+         Eq(BadLength("line 2", "\xe2\x82""F00") + BadLength("line 4", "\xc0\xaf""F00")), 1},
 
         // Failing streams
         {"StandardInputIsAFolder",
