@@ -14,6 +14,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -172,10 +173,20 @@ void TForm1::BuildPrimaryGroup(QWidget* client)
     TrackBarRed = MakeSlider(GroupBox1, {10, 27, 447, 27}, QStringLiteral("Red"));
     TrackBarGreen = MakeSlider(GroupBox1, {10, 92, 447, 27}, QStringLiteral("Green"));
     TrackBarBlue = MakeSlider(GroupBox1, {11, 161, 446, 27}, QStringLiteral("Blue"));
-    // Only real changes arrive here; setting a slider to its own position
-    // from code runs nothing.
-    for (QSlider* slider : {TrackBarRed, TrackBarGreen, TrackBarBlue})
+    // A real change runs the cycle; setting a slider to its own position
+    // from code runs nothing. A user's action on a slider (a key, a click on
+    // the track, the end of a drag) runs it even when the thumb cannot move,
+    // such as Home at 0, so the row is always in line after the user acts.
+    for (QSlider* slider : {TrackBarRed, TrackBarGreen, TrackBarBlue}) {
         connect(slider, &QSlider::valueChanged, this, [this] { TrackBarChange(); });
+        // Emitted before the new position is applied: when it equals the
+        // value, no valueChanged follows.
+        connect(slider, &QSlider::actionTriggered, this, [this, slider] {
+            if (slider->sliderPosition() == slider->value())
+                TrackBarChange();
+        });
+        connect(slider, &QSlider::sliderReleased, this, [this] { TrackBarChange(); });
+    }
 
     ImageRed = new ChannelStrip(TChannel::Red, GroupBox1);
     ImageRed->setGeometry(23, 54, 429, 20);
@@ -445,8 +456,12 @@ void TForm1::M16Click()
             SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
             SaveDialog1->setDefaultSuffix(QStringLiteral("html"));
         }
-        if (!FLastExportPath.isEmpty())
-            SaveDialog1->selectFile(FLastExportPath);
+        // Offer the last chosen path again; when its folder has gone (or
+        // never was), the dialog cannot show it, so offer the name alone.
+        if (!FLastExportPath.isEmpty()) {
+            const QFileInfo last(FLastExportPath);
+            SaveDialog1->selectFile(last.absoluteDir().exists() ? FLastExportPath : last.fileName());
+        }
         const QString path = ExecSaveDialog(*SaveDialog1);
         if (path.isEmpty())
             return;
@@ -595,8 +610,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonDblClick) {
         const auto labels = Labels();
         const auto found = std::find(labels.begin(), labels.end(), watched);
-        if (found != labels.end() &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // While another button is held, Qt hands the double-click to the
+        // widget holding the mouse wherever the pointer is: copy a label's
+        // code only when the double-click is on that label.
+        if (found != labels.end() && mouse->button() == Qt::LeftButton &&
+            (*found)->rect().contains(mouse->position().toPoint())) {
             LabelDblClick(*found);
             return true;
         }

@@ -154,8 +154,7 @@ struct Model {
         return RgbToColor(ComputeSwatches(RgbToHsv(rgb))[std::size_t(k - 1)]);
     }
 
-    // A slider that does not move runs no cycle, whether set from code or
-    // pushed by a key against the end of its track.
+    // A slider set from code runs the cycle only when it moves.
     void SetSlider(int channel, int value)
     {
         value = std::clamp(value, 0, 255);
@@ -577,6 +576,15 @@ void RandomRunTest::KeyOnFocusedControl()
     }
     const int channel = FModel.FocusOn;
     const int now = FModel.Rgb[std::size_t(channel)];
+    // A key the slider acts on runs the cycle even against the end of its
+    // track, where the thumb cannot move.
+    switch (key.Code) {
+    case Qt::Key_Left: case Qt::Key_Down: case Qt::Key_Right: case Qt::Key_Up:
+    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End:
+        FModel.Changed = true;
+        break;
+    default: break;
+    }
     switch (key.Code) {
     case Qt::Key_Left:
     case Qt::Key_Down: FModel.SetSlider(channel, now - 1); break;
@@ -758,10 +766,10 @@ void RandomRunTest::DoubleClick()
         QStringLiteral("%1 double-click at %2").arg(QLatin1String(ButtonName(button)), target.Where()));
     if ((FModel.Held & button) || FDice->Percent(70))
         ReleaseHeldButtons();
-    // The swatches judge the position themselves. Which widget hears the
-    // double-click while other buttons are down is Qt's routing: the one
-    // that took the first of them keeps the mouse, and when that is a
-    // label, its code is copied wherever the double-click was.
+    // The swatches judge the position themselves. While other buttons are
+    // down, Qt hands the double-click to the widget that took the first of
+    // them; a label copies its code only when the double-click is on it, so
+    // the clipboard either keeps its text or gets the target label's code.
     const bool othersHeld = bool(FModel.Held);
     const Qt::KeyboardModifiers modifiers = RandomModifiers();
     QTest::mouseDClick(FForm->windowHandle(), button, modifiers, target.Pos);
@@ -770,12 +778,12 @@ void RandomRunTest::DoubleClick()
     PressedAt(button, target);
     if (othersHeld) {
         const QString copied = QGuiApplication::clipboard()->text();
-        bool known = copied == FModel.Clipboard;
-        for (int k = 0; k < 6; ++k)
-            known = known || (button == Qt::LeftButton && copied == Code(FModel.Swatch(k)));
+        const bool known = copied == FModel.Clipboard ||
+                           (button == Qt::LeftButton && target.What == Kind::Label &&
+                            copied == Code(FModel.Swatch(target.Index)));
         if (!known)
-            FDriver.Report(
-                QStringLiteral("clipboard holds %1, not a code of the row").arg(Shown(copied)));
+            FDriver.Report(QStringLiteral("clipboard holds %1, neither its old text nor %2's code")
+                               .arg(Shown(copied), target.Where()));
         FModel.Clipboard = copied;
     } else if (button == Qt::LeftButton && target.What == Kind::Label) {
         FModel.Clipboard = Code(FModel.Swatch(target.Index));
@@ -1051,13 +1059,15 @@ void RandomRunTest::Export()
             dialog.defaultSuffix() != QStringLiteral("html"))
             FDriver.Report(QStringLiteral("the save dialog is not set up for saving .html"));
         // The last chosen path comes back pre-filled, with the default suffix
-        // when it has none (as the dialog would return it). A folder that is
-        // not there cannot be opened, so such a path comes back mangled.
+        // when it has none (as the dialog would return it). When its folder
+        // is not there, the name alone is offered.
         QString last = FModel.LastExportPath;
         if (!last.isEmpty() && QFileInfo(last).suffix().isEmpty())
             last += QStringLiteral(".html");
         const QString offered = dialog.selectedFiles().value(0);
-        if (!last.isEmpty() && QFileInfo(last).absoluteDir().exists() && offered != last)
+        const bool folderThere = QFileInfo(last).absoluteDir().exists();
+        if (!last.isEmpty() && (folderThere ? offered != last
+                                            : QFileInfo(offered).fileName() != QFileInfo(last).fileName()))
             FDriver.Report(QStringLiteral("the save dialog offers %1, expected %2").arg(offered, last));
         return path;
     };

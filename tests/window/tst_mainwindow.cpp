@@ -335,6 +335,10 @@ void MainWindowTest::sliderRunsTheCycle_data()
     QTest::newRow("red to 255")
         << "red" << 255
         << QStringList{"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"};
+    // A key the slider acts on runs the cycle although the thumb stays put.
+    QTest::newRow("Home at 0")
+        << "redHome" << 0
+        << QStringList{"#000000", "#4D4D4D", "#000000", "#4D4D4D", "#FFFFFF", "#000000"};
     // The first change brings swatches 2..6 in line with black.
     QTest::newRow("blue to 0 after 1")
         << "blue1then0" << 0
@@ -352,6 +356,9 @@ void MainWindowTest::sliderRunsTheCycle()
     } else if (slider == "red") {
         // As the user does it: keyboard focus and the End key.
         QTest::keyClick(form->TrackBarRed, Qt::Key_End);
+        QCOMPARE(form->TrackBarRed->value(), position);
+    } else if (slider == "redHome") {
+        QTest::keyClick(form->TrackBarRed, Qt::Key_Home);
         QCOMPARE(form->TrackBarRed->value(), position);
     } else {
         form->TrackBarBlue->setValue(1);
@@ -642,6 +649,14 @@ void MainWindowTest::labelDoubleClickCopiesTheCode()
     QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
     QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, WindowPos(form->Label4));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("something else"));
+    // With another button held on Label5, Qt routes the double-click on
+    // Label2 to Label5: neither label's code may be copied by mistake.
+    QTest::mousePress(form->windowHandle(), Qt::RightButton, {}, WindowPos(form->Label5));
+    QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, WindowPos(form->Label2));
+    QTest::mouseRelease(form->windowHandle(), Qt::RightButton, {}, WindowPos(form->Label2));
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied == QStringLiteral("something else") || copied == form->Label2->text(),
+             qPrintable(copied));
 }
 
 void MainWindowTest::webSiteCommandOpensTheSiteWithSlash()
@@ -789,6 +804,22 @@ void MainWindowTest::exportRemembersThePathAndCancelWritesNothing()
     QCOMPARE(offered[1], first);
     QCOMPARE(offered[2], first);  // cancelling kept it
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("first.html")});
+
+    // A path whose folder is not there is remembered too (the export
+    // failed); the dialog is then offered its name alone, not a path it
+    // would mangle.
+    const QString lost = dir.filePath(QStringLiteral("gone/lost.html"));
+    answer = lost;
+    {
+        ModalAnswer errorBox([](QWidget*) {});  // closes "Cannot create file ..."
+        form->M16Click();
+        QCOMPARE(errorBox.Count(), 1);
+    }
+    answer.clear();
+    form->M16Click();
+    QCOMPARE(offered.size(), 5);
+    QCOMPARE(QFileInfo(offered[4]).fileName(), QStringLiteral("lost.html"));
+    QVERIFY(!offered[4].contains(QStringLiteral("gone")));
 }
 
 void MainWindowTest::exportErrorsShowTheErrorDisplay_data()
