@@ -10,7 +10,7 @@ namespace huevora {
 
 LineReader::LineReader(int fd, std::function<void()> beforeRead,
                        std::size_t bufferSize)
-    : fd_(fd), beforeRead_(std::move(beforeRead)), buffer_(bufferSize)
+    : fd_(fd), beforeRead_(std::move(beforeRead)), buffer_(bufferSize), initialSize_(bufferSize)
 {
 }
 
@@ -53,9 +53,14 @@ bool LineReader::Fill()
         scanned_ -= begin_;
         begin_ = 0;
     }
-    // A line longer than the buffer: make room for all of it.
-    if (end_ == buffer_.size())
+    // A line longer than the buffer: make room for all of it. Once such a
+    // line is through, give the room back.
+    if (end_ == buffer_.size()) {
         buffer_.resize(buffer_.size() * 2);
+    } else if (buffer_.size() > initialSize_ && end_ < initialSize_) {
+        buffer_.resize(initialSize_);
+        buffer_.shrink_to_fit();
+    }
 
     if (beforeRead_)
         beforeRead_();

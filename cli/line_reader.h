@@ -34,6 +34,7 @@ private:
     // known to hold no '\n', so a line gathered over many reads is scanned
     // once, not once per read.
     std::vector<char> buffer_;
+    std::size_t initialSize_;
     std::size_t begin_ = 0;
     std::size_t scanned_ = 0;
     std::size_t end_ = 0;

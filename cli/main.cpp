@@ -43,12 +43,15 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kProgram = "huevora-scheme: ";
 
 // Writes "huevora-scheme: TEXT" as one line to standard error.
-void Complain(std::string_view text)
+void Complain(std::string_view text, std::string_view more, std::string_view rest)
 {
+    // Built once: the message of a bad line quotes the whole line.
     std::string line;
-    line.reserve(kProgram.size() + text.size() + 1);
+    line.reserve(kProgram.size() + text.size() + more.size() + rest.size() + 1);
     line += kProgram;
     line += text;
+    line += more;
+    line += rest;
     line += '\n';
     // Nothing sensible is left to do when standard error fails too.
     (void)huevora::WriteAll(STDERR_FILENO, line);
@@ -56,12 +59,12 @@ void Complain(std::string_view text)
 
 void Complain(std::string_view where, std::string_view message)
 {
-    std::string text;
-    text.reserve(where.size() + 2 + message.size());
-    text += where;
-    text += ": ";
-    text += message;
-    Complain(text);
+    Complain(where, ": ", message);
+}
+
+void Complain(std::string_view text)
+{
+    Complain(text, {}, {});
 }
 
 std::string ErrnoText(int error)

@@ -13,9 +13,10 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <array>
 
 namespace huevora {
@@ -46,10 +47,11 @@ using TColor = std::uint32_t;
 // Raised when a text cannot be read as a colour code. Message() is the text
 // the user sees (before the error display adds its full stop); it quotes the
 // typed text, which may hold a NUL byte, so prefer it to what().
-class EConvertError : public std::runtime_error {
+// The message quotes the text as typed, however long: it is held once.
+class EConvertError : public std::exception {
 public:
-    explicit EConvertError(const std::string& message)
-        : std::runtime_error(message), message_(message) {}
+    explicit EConvertError(std::string message) : message_(std::move(message)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
     const std::string& Message() const noexcept { return message_; }
 
 private:
