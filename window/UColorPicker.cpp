@@ -168,6 +168,9 @@ void TForm1::BuildMenu()
 void TForm1::BuildPrimaryGroup(QWidget* client)
 {
     GroupBox1 = new QGroupBox(QStringLiteral("Select primary color..."), client);
+    // Each group paints its own background, so a moving thumb or a new code
+    // repaints within the group and not the whole window behind it.
+    GroupBox1->setAutoFillBackground(true);
     GroupBox1->setGeometry(2, 2, 639, 228);
 
     TrackBarRed = MakeSlider(GroupBox1, {10, 27, 447, 27}, QStringLiteral("Red"));
@@ -215,6 +218,7 @@ void TForm1::BuildSwatchGroup(QWidget* client)
         QStringLiteral("...and watch matching colors change. To copy color code to clipboard, "
                        "doubleclick the color code."),
         client);
+    GroupBox2->setAutoFillBackground(true);
     GroupBox2->setGeometry(0, 240, 641, 137);
 
     static constexpr std::array<int, 6> kLefts{12, 120, 228, 337, 445, 553};
