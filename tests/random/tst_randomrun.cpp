@@ -8,6 +8,7 @@
 // HUEVORA_RANDOM_SEED=<n> replays a run (the seed is printed at the start
 // and in every failure); HUEVORA_RANDOM_EVENTS=<n> sets its length.
 #include "ChannelStrip.h"
+#include "FormTestSupport.h"
 #include "ProgramInfo.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
@@ -410,13 +411,6 @@ void QuietExpectedWarnings(QtMsgType type, const QMessageLogContext& context, co
     gPreviousHandler(type, context, message);
 }
 
-struct UrlRecorder : QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public slots:
-    void open(const QUrl& url) { Urls << url; }
-};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: sliders, mouse on the
 // swatches and labels, menu commands and their modal boxes.
+#include "FormTestSupport.h"
 #include "ModalAnswer.h"
 
 #include "HintStyle.h"
@@ -32,14 +33,6 @@ namespace {
 
 const QString kSite = QString::fromLatin1(kSiteAddress);
 
-std::unique_ptr<TForm1> ShownForm()
-{
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
-        qWarning("main window not exposed");
-    return form;
-}
 
 QStringList LabelCodes(const TForm1& form)
 {
@@ -88,13 +81,6 @@ void VerifyConsistent(const TForm1& form, const QStringList& codes)
     QCOMPARE(form.FRGB, (TRGBColor{double(rgb[0]), double(rgb[1]), double(rgb[2])}));
 }
 
-struct UrlRecorder : QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public slots:
-    void open(const QUrl& url) { Urls << url; }
-};
 
 }  // namespace
 

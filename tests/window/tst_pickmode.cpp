@@ -1,6 +1,7 @@
 // The desktop colour pick mode on a real X display (Xvfb): patches of known
 // colour on the desktop, the real pointer, and real button presses sent
 // through the X server, so the window's mouse grab is what brings them in.
+#include "FormTestSupport.h"
 #include "ModalAnswer.h"
 
 #include "ScreenPixel.h"
@@ -80,14 +81,6 @@ public:
     std::optional<QRgb> PixelAt(const QPoint&) const override { return std::nullopt; }
 };
 
-std::unique_ptr<TForm1> ShownForm()
-{
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
-        qWarning("main window not exposed");
-    return form;
-}
 
 // Moves the real pointer; true once the X server reports it there.
 bool PointAt(const QPoint& global)
