@@ -20,6 +20,9 @@ struct RoundCase {
     double out;
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const RoundCase& row, std::ostream* os) { *os << row.name; }
+
 class RoundTest : public testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundTest, HalvesGoToTheEvenNeighbour) {
@@ -39,6 +42,9 @@ struct RgbHsvCase {
     TRGBColor rgb;
     THSVColor hsv;
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const RgbHsvCase& row, std::ostream* os) { *os << row.name; }
 
 class RgbToHsvTest : public testing::TestWithParam<RgbHsvCase> {};
 
@@ -73,6 +79,9 @@ struct HsvRgbCase {
     THSVColor hsv;
     TRGBColor rgb;
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const HsvRgbCase& row, std::ostream* os) { *os << row.name; }
 
 class HsvToRgbTest : public testing::TestWithParam<HsvRgbCase> {};
 

@@ -2,6 +2,7 @@
 // form, with the exact error texts users see.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "huevora/colour.h"
@@ -28,6 +29,9 @@ struct GoodCode {
     const char* text;
     TRGBColor rgb;
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const GoodCode& row, std::ostream* os) { *os << row.name; }
 
 class HtmlToRgbGoodTest : public testing::TestWithParam<GoodCode> {};
 
@@ -56,6 +60,9 @@ struct BadCode {
     std::string text;
     std::string message;
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const BadCode& row, std::ostream* os) { *os << row.name; }
 
 class HtmlToRgbBadTest : public testing::TestWithParam<BadCode> {};
 
@@ -103,6 +110,9 @@ struct PairCase {
     const char* pair;
     int value;  // -1: raises
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const PairCase& row, std::ostream* os) { *os << row.name; }
 
 class HexPairToIntTest : public testing::TestWithParam<PairCase> {};
 

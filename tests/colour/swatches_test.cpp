@@ -2,6 +2,7 @@
 // the swatch row out, across every hue band and its edges.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "huevora/colour.h"
@@ -24,6 +25,9 @@ struct RowCase {
     const char* primary;
     const char* row;
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const RowCase& row, std::ostream* os) { *os << row.name; }
 
 class SwatchRowTest : public testing::TestWithParam<RowCase> {};
 
