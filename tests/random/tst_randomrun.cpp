@@ -9,6 +9,7 @@
 // and in every failure); HUEVORA_RANDOM_EVENTS=<n> sets its length.
 #include "ChannelStrip.h"
 #include "FormTestSupport.h"
+#include "ModalAnswer.h"
 #include "ProgramInfo.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
@@ -373,12 +374,7 @@ private:
             if (guard && guard->isVisible())
                 Report(QStringLiteral("%1 was left open").arg(expected.What));
         }
-        if (guard && guard->isVisible()) {
-            if (auto* dialog = qobject_cast<QDialog*>(guard.data()))
-                dialog->reject();
-            else
-                guard->close();
-        }
+        DismissIfOpen(guard);
         FBusy = false;
     }
 

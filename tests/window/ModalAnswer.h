@@ -10,6 +10,17 @@
 
 #include <functional>
 
+// Rejects a dialog (or closes another box) that is still showing.
+inline void DismissIfOpen(QWidget* modal)
+{
+    if (!modal || !modal->isVisible())
+        return;
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->close();
+}
+
 class ModalAnswer {
 public:
     // `answer` runs once for each modal box that opens while this object
@@ -34,12 +45,7 @@ private:
         ++FCount;
         QPointer<QWidget> guard(modal);
         FAnswer(modal);
-        if (guard && guard->isVisible()) {
-            if (auto* dialog = qobject_cast<QDialog*>(guard.data()))
-                dialog->reject();
-            else
-                guard->close();
-        }
+        DismissIfOpen(guard);
         FBusy = false;
     }
 
