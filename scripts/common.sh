@@ -1,32 +1,74 @@
-# Shared by scripts/run and scripts/test: installs what is missing from
-# Debian's packages and builds the project. Sourced, not run.
+# Sourced (not run) by every script in scripts/: the repository root, the
+# Debian packages each job needs, installing what is missing, configuring and
+# building into a folder, and a scratch folder that is removed on exit.
+# shellcheck shell=bash disable=SC2034  # the variables are for the scripts that source this
 
 HUEVORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 HUEVORA_BUILD=${HUEVORA_BUILD:-$HUEVORA_ROOT/build}
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 # Everything the program, its tests and its tools need, by Debian name.
-HUEVORA_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick)
-HUEVORA_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xclip
-  g++-aarch64-linux-gnu qemu-user chromium clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev file)
+HUEVORA_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev fonts-dejavu-core xvfb xauth x11-utils
+    xdotool imagemagick)
+HUEVORA_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest xclip
+    g++-aarch64-linux-gnu qemu-user chromium clang libclang-rt-14-dev
+    desktop-file-utils appstream dpkg-dev file)
+# The benchmarks, start-up harness included (X DAMAGE through xcb).
+HUEVORA_BENCH_PACKAGES=(libbenchmark-dev libxcb1-dev libxcb-damage0-dev)
 
-as_root() {
+as_root()
+{
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-ensure_packages() {
+ensure_packages()
+{
     local missing=() pkg
     for pkg in "$@"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$pkg")
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q '^install ok installed$' ||
+            missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
     as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
 }
 
-configure_and_build() {
-    cmake -S "$HUEVORA_ROOT" -B "$HUEVORA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$HUEVORA_BUILD" -j"$JOBS"
+# build_into DIR [CMAKE_ARG...] [--target NAME...]
+# Configures the project into DIR with the given cmake arguments and builds
+# everything, or only the named targets. Configuring is quiet (errors still
+# show); an existing DIR keeps the settings its cache holds unless an
+# argument changes them.
+build_into()
+{
+    local dir=$1 configure=() targets=()
+    shift
+    while [ $# -gt 0 ]; do
+        if [ "$1" = --target ]; then
+            targets+=(--target "$2")
+            shift 2
+        else
+            configure+=("$1")
+            shift
+        fi
+    done
+    cmake -S "$HUEVORA_ROOT" -B "$dir" "${configure[@]}" >/dev/null
+    cmake --build "$dir" -j"$JOBS" "${targets[@]}"
+}
+
+# make_scratch: sets SCRATCH to a new temporary folder that is removed when
+# the script exits, also on Ctrl-C or kill. keep_scratch leaves it in place
+# (for a failure's evidence).
+make_scratch()
+{
+    SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/huevora.XXXXXX")
+    trap 'rm -rf "$SCRATCH"' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
+
+keep_scratch()
+{
+    trap - EXIT
 }
