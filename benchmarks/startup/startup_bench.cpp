@@ -365,7 +365,8 @@ double Quantile(std::vector<double> values, double q)
     const double position = q * static_cast<double>(values.size() - 1);
     const auto below = static_cast<size_t>(position);
     const size_t above = std::min(below + 1, values.size() - 1);
-    return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
+    const double fraction = position - static_cast<double>(below);
+    return values[below] + (values[above] - values[below]) * fraction;
 }
 
 std::string BaseName(const std::string& path)
