@@ -14,7 +14,7 @@ HUEVORA_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest xclip
     g++-aarch64-linux-gnu qemu-user chromium clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file)
 # The benchmarks, start-up harness included (X DAMAGE through xcb).
-HUEVORA_BENCH_PACKAGES=(libbenchmark-dev libxcb1-dev libxcb-damage0-dev)
+HUEVORA_BENCH_PACKAGES=(libbenchmark-dev pkgconf libxcb1-dev libxcb-damage0-dev)
 
 as_root()
 {
