@@ -1,6 +1,6 @@
 // Start-up of a desktop program as a user meets it: the time from exec to its
-// first window on screen and to the first painted frame in that window, and
-// the memory it holds one second later. Two programs run alternately in
+// first window on screen and to the first painted frame in that window, the
+// CPU time it took to get there, and the memory it holds one second later. Two programs run alternately in
 // pairs on a private Xvfb (the order swapped every pair), so a busy machine
 // slows both alike: the per-pair ratios hold where absolute times do not.
 //
@@ -53,6 +53,7 @@ double MsSince(Clock::time_point start, Clock::time_point end)
 struct Sample {
     double map_ms = 0;
     double paint_ms = 0;
+    double cpu_ms = 0;  // on-CPU time of all its threads up to the first frame
     double rss_mib = 0;
     double pss_mib = 0;
     double uss_mib = 0;
@@ -71,6 +72,22 @@ double ProcFieldMib(const std::string& path, const std::string& key)
             return std::strtod(line.c_str() + key.size() + 1, nullptr) / 1024.0;
     }
     return 0;
+}
+
+// Time the process has spent on a CPU, over all its threads, in ms. Unlike
+// wall-clock time it barely changes when other work competes for the cores.
+double CpuMs(pid_t pid)
+{
+    double total_ns = 0;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream in(task.path() / "schedstat");
+        double ns = 0;
+        if (in >> ns)
+            total_ns += ns;
+    }
+    return total_ns / 1e6;
 }
 
 // An Xvfb of our own: nothing else draws on it, no window manager, and the
@@ -340,6 +357,7 @@ Sample Harness::Measure(const std::string& path)
         free(event);
     }
     sample.paint_ms = MsSince(start, *painted);
+    sample.cpu_ms = CpuMs(program.Pid());
     if (found_by_looking)
         std::fprintf(stderr, "note: %s: first frame found by looking, not by DAMAGE\n",
                      path.c_str());
@@ -382,8 +400,8 @@ int Usage()
                  "  Runs PROGRAM and BASELINE alternately on a private Xvfb, PAIRS times\n"
                  "  each (default 21, after one unmeasured warm-up run of each), and prints\n"
                  "  the medians of: time to the first mapped window and to the first painted\n"
-                 "  frame, and RSS, PSS and USS one second later; with the median and the\n"
-                 "  quartiles of PROGRAM/BASELINE over the pairs.\n");
+                 "  frame, CPU time up to that frame, and RSS, PSS and USS one second later;\n"
+                 "  with the median and the quartiles of PROGRAM/BASELINE over the pairs.\n");
     return 2;
 }
 
@@ -434,9 +452,11 @@ int main(int argc, char* argv[])
             if (verbose)
                 std::fprintf(stderr,
                              "pair %2d: map %6.1f / %6.1f ms, paint %6.1f / %6.1f ms, "
-                             "RSS %5.1f / %5.1f MiB, window %dx%d / %dx%d\n",
-                             pair + 1, a.map_ms, b.map_ms, a.paint_ms, b.paint_ms, a.rss_mib,
-                             b.rss_mib, a.width, a.height, b.width, b.height);
+                             "CPU %6.1f / %6.1f ms, RSS %5.1f / %5.1f MiB, "
+                             "window %dx%d / %dx%d\n",
+                             pair + 1, a.map_ms, b.map_ms, a.paint_ms, b.paint_ms, a.cpu_ms,
+                             b.cpu_ms, a.rss_mib, b.rss_mib, a.width, a.height, b.width,
+                             b.height);
         }
 
         struct Row {
@@ -447,6 +467,7 @@ int main(int argc, char* argv[])
         const Row rows[] = {
             {"first mapped window", "ms", &Sample::map_ms},
             {"first painted frame", "ms", &Sample::paint_ms},
+            {"CPU to that frame", "ms", &Sample::cpu_ms},
             {"RSS after 1 s", "MiB", &Sample::rss_mib},
             {"PSS after 1 s", "MiB", &Sample::pss_mib},
             {"USS after 1 s", "MiB", &Sample::uss_mib},
