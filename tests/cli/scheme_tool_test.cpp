@@ -108,8 +108,8 @@ std::vector<Case> Cases()
         // Options
         {"Help",
          {.args = {"--help"}},
-         AllOf(StartsWith("Usage: huevora-scheme [--help] [--] [CODE...]\n"), HasSubstr("--help"),
-               HasSubstr("Exit status")),
+         AllOf(StartsWith("Usage: huevora-scheme [OPTION]... [--] [CODE]...\n"),
+               HasSubstr("--help"), HasSubstr("Exit status")),
          IsEmpty(), 0},
         {"HelpWinsOverCodes",
          {.args = {"#FF0000", "--help"}},
