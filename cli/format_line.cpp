@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 
 #include <huevora/colour.h>
@@ -9,13 +10,17 @@
 namespace huevora {
 namespace {
 
-// The six colours of a scheme in row order, and their codes.
+// The six colours of a scheme in row order, their codes and, where contrast
+// or colour needs them, their relative luminances: worked out once each, as
+// the 36 ratios of a table would otherwise take 72.
 struct Scheme {
     std::array<TRGBColor, 6> colours;
     std::array<std::string, 6> codes;
+    std::array<double, 6> luminances;
 };
 
-bool ReadScheme(std::string_view code, Scheme& scheme, std::string& error)
+bool ReadScheme(const Format& format, std::string_view code, Scheme& scheme,
+                std::string& error)
 {
     TRGBColor primary;
     try {
@@ -30,6 +35,10 @@ bool ReadScheme(std::string_view code, Scheme& scheme, std::string& error)
         scheme.colours[k + 1] = swatches[k];
     for (std::size_t k = 0; k < scheme.colours.size(); ++k)
         scheme.codes[k] = RgbToHtml(scheme.colours[k]);
+    if (format.contrast || format.colour) {
+        for (std::size_t k = 0; k < scheme.colours.size(); ++k)
+            scheme.luminances[k] = RelativeLuminance(scheme.colours[k]);
+    }
     return true;
 }
 
@@ -40,16 +49,29 @@ void AppendInt(int value, std::string& out)
     out.append(text, result.ptr);
 }
 
-// Two decimals, rounded from the exact value; no locale gets a say.
+// Two decimals, rounded from the exact value; no locale gets a say. A ratio
+// (1..21) is nearly always far from a rounding boundary, where whole
+// hundredths give the digits at a fraction of to_chars' cost; next to one,
+// to_chars decides exactly.
 void AppendRatio(double ratio, std::string& out, int width = 0)
 {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, ratio,
-                                      std::chars_format::fixed, 2);
-    const int length = static_cast<int>(result.ptr - text);
+    char* end = text;
+    const double hundredths = ratio * 100.0;
+    const double whole = std::floor(hundredths);
+    if (ratio >= 0 && ratio < 1e6 && std::fabs(hundredths - whole - 0.5) > 1e-6) {
+        const long long n = static_cast<long long>(whole) + (hundredths - whole > 0.5 ? 1 : 0);
+        end = std::to_chars(text, text + sizeof text, n / 100).ptr;
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + n % 100 / 10);
+        *end++ = static_cast<char>('0' + n % 10);
+    } else {
+        end = std::to_chars(text, text + sizeof text, ratio, std::chars_format::fixed, 2).ptr;
+    }
+    const int length = static_cast<int>(end - text);
     if (length < width)
         out.append(static_cast<std::size_t>(width - length), ' ');
-    out.append(text, result.ptr);
+    out.append(text, end);
 }
 
 int Channel(double value)
@@ -62,16 +84,18 @@ int Channel(double value)
 
 // A code on a block of its own colour, its text black or white, whichever
 // stands out more against it; without colour just the code.
-void AppendCode(const Format& format, const TRGBColor& rgb, const std::string& code,
-                std::string& out)
+void AppendCode(const Format& format, const Scheme& scheme, std::size_t k, std::string& out)
 {
+    const std::string& code = scheme.codes[k];
     if (!format.colour) {
         out += code;
         return;
     }
-    static constexpr TRGBColor kBlack{0, 0, 0};
-    static constexpr TRGBColor kWhite{255, 255, 255};
-    const bool blackText = ContrastRatio(rgb, kBlack) >= ContrastRatio(rgb, kWhite);
+    const TRGBColor& rgb = scheme.colours[k];
+    // Black's luminance is 0, white's 1.
+    const double luminance = scheme.luminances[k];
+    const bool blackText =
+        ContrastRatioOfLuminances(luminance, 0.0) >= ContrastRatioOfLuminances(luminance, 1.0);
     out += "\x1b[48;2;";
     AppendInt(Channel(rgb.R), out);
     out += ';';
@@ -98,14 +122,15 @@ void AppendContrastTable(const Format& format, const Scheme& scheme, std::string
     out += "       ";
     for (std::size_t j = 0; j < 6; ++j) {
         out += "  ";
-        AppendCode(format, scheme.colours[j], scheme.codes[j], out);
+        AppendCode(format, scheme, j, out);
         out += "  ";
     }
     EndLine(out);
     for (std::size_t i = 0; i < 6; ++i) {
-        AppendCode(format, scheme.colours[i], scheme.codes[i], out);
+        AppendCode(format, scheme, i, out);
         for (std::size_t j = 0; j < 6; ++j) {
-            const double ratio = ContrastRatio(scheme.colours[i], scheme.colours[j]);
+            const double ratio =
+                ContrastRatioOfLuminances(scheme.luminances[i], scheme.luminances[j]);
             out += ' ';
             AppendRatio(ratio, out, 6);
             // The mark judges the exact ratio: 4.499 is shown as 4.50 and fails.
@@ -121,7 +146,7 @@ void AppendPlain(const Format& format, const Scheme& scheme, std::string& out)
     for (std::size_t k = 0; k < 6; ++k) {
         if (k > 0)
             out += ' ';
-        AppendCode(format, scheme.colours[k], scheme.codes[k], out);
+        AppendCode(format, scheme, k, out);
     }
     out += '\n';
     if (format.contrast)
@@ -183,7 +208,8 @@ void AppendJson(const Format& format, std::string_view code, const Scheme& schem
             for (std::size_t j = 0; j < 6; ++j) {
                 if (j > 0)
                     out += ',';
-                AppendRatio(ContrastRatio(scheme.colours[i], scheme.colours[j]), out);
+                AppendRatio(
+                    ContrastRatioOfLuminances(scheme.luminances[i], scheme.luminances[j]), out);
             }
             out += ']';
         }
@@ -308,7 +334,7 @@ bool FormatLine(const Format& format, std::string_view code, std::string& out,
                 std::string& error)
 {
     Scheme scheme;
-    if (!ReadScheme(code, scheme, error))
+    if (!ReadScheme(format, code, scheme, error))
         return false;
     switch (format.output) {
         case OutputFormat::Plain: AppendPlain(format, scheme, out); break;

@@ -19,11 +19,14 @@ double RelativeLuminance(TRGBColor rgb)
     return 0.2126 * Linear(rgb.R) + 0.7152 * Linear(rgb.G) + 0.0722 * Linear(rgb.B);
 }
 
+double ContrastRatioOfLuminances(double la, double lb)
+{
+    return la >= lb ? (la + 0.05) / (lb + 0.05) : (lb + 0.05) / (la + 0.05);
+}
+
 double ContrastRatio(TRGBColor a, TRGBColor b)
 {
-    const double la = RelativeLuminance(a);
-    const double lb = RelativeLuminance(b);
-    return la >= lb ? (la + 0.05) / (lb + 0.05) : (lb + 0.05) / (la + 0.05);
+    return ContrastRatioOfLuminances(RelativeLuminance(a), RelativeLuminance(b));
 }
 
 }  // namespace huevora

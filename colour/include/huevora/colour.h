@@ -163,6 +163,12 @@ double RelativeLuminance(TRGBColor rgb);
 // rounded display of it, or 4.499 would pass as 4.50.
 double ContrastRatio(TRGBColor a, TRGBColor b);
 
+// The same ratio from two relative luminances (0..1), for a caller that
+// compares each of several colours with the others and so works each
+// luminance out once: ContrastRatio(a, b) is exactly
+// ContrastRatioOfLuminances(RelativeLuminance(a), RelativeLuminance(b)).
+double ContrastRatioOfLuminances(double la, double lb);
+
 // Ratios at and above these pass WCAG 2 level AA and AAA for normal text.
 inline constexpr double kContrastAA = 4.5;
 inline constexpr double kContrastAAA = 7.0;
