@@ -39,6 +39,7 @@ constexpr std::string_view kSynopsis =
     "  or:  huevora-scheme [OPTION]... --random [--seed=N]\n";
 
 constexpr std::string_view kHelpText =
+    "\n"
     "Print the colour scheme of each HTML hex colour CODE: the colour itself, a\n"
     "lighter or darker shade, two companion colours and two greys, in that order.\n"
     "\n"
