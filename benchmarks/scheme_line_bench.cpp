@@ -1,9 +1,12 @@
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "format_line.h"
 #include "scheme_line.h"
 
 namespace {
@@ -40,6 +43,49 @@ void BM_SchemeLine(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SchemeLine);
+
+// One line in each format, as the tool formats it (no I/O). Plain alone is
+// BM_SchemeLine above; the rest show what a format adds to it.
+struct NamedFormat {
+    const char* name;
+    huevora::Format format;
+};
+
+const NamedFormat kFormats[] = {
+    {"plain", {}},
+    {"plain --contrast", {.contrast = true}},
+    {"plain --color=always", {.colour = true}},
+    {"plain --contrast --color=always", {.contrast = true, .colour = true}},
+    {"css", {.output = huevora::OutputFormat::Css, .severalCodes = true}},
+    {"json", {.output = huevora::OutputFormat::Json}},
+    {"json --contrast", {.output = huevora::OutputFormat::Json, .contrast = true}},
+    {"gpl", {.output = huevora::OutputFormat::Gpl}},
+    {"html",
+     {.output = huevora::OutputFormat::Html, .severalCodes = true,
+      .siteAddress = "https://huevora.example"}},
+};
+
+void BM_FormatLine(benchmark::State& state)
+{
+    const NamedFormat& named = kFormats[state.range(0)];
+    state.SetLabel(named.name);
+    const std::vector<std::string> codes = Codes();
+    std::string out;
+    std::string error;
+    std::size_t k = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        out.clear();
+        bool good = huevora::FormatLine(named.format, codes[k], out, error);
+        benchmark::DoNotOptimize(good);
+        benchmark::DoNotOptimize(out.data());
+        bytes += out.size();
+        k = k + 1 == codes.size() ? 0 : k + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_FormatLine)->DenseRange(0, std::size(kFormats) - 1);
 
 // A bad code goes through the library's exception: how dear a file full of
 // mistakes is.

@@ -1,44 +1,116 @@
 // huevora-scheme: the colour scheme of HTML hex colour codes, for scripts and
 // for designers who want the scheme without the window.
 
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include <getopt.h>
 #include <unistd.h>
 
 #include <huevora/colour.h>
 
+#include "format_line.h"
 #include "line_reader.h"
 #include "output.h"
-#include "scheme_line.h"
+
+#ifndef HUEVORA_SITE_ADDRESS
+#error "HUEVORA_SITE_ADDRESS must be defined by the build"
+#endif
+#ifndef HUEVORA_VERSION_TEXT
+#error "HUEVORA_VERSION_TEXT must be defined by the build"
+#endif
 
 namespace {
 
+using huevora::Format;
 using huevora::MessageWithFullStop;
+using huevora::OutputFormat;
 
-constexpr std::string_view kUsage =
-    "Usage: huevora-scheme [--help] [--] [CODE...]\n"
-    "Print the colour scheme of each HTML hex colour CODE as one line of six\n"
-    "codes: the colour itself, a lighter or darker shade, two companion\n"
-    "colours and two greys.\n"
+constexpr std::string_view kSynopsis =
+    "Usage: huevora-scheme [OPTION]... [--] [CODE]...\n"
+    "  or:  huevora-scheme [OPTION]... --random [--seed=N]\n";
+
+constexpr std::string_view kHelpText =
+    "\n"
+    "Print the colour scheme of each HTML hex colour CODE: the colour itself, a\n"
+    "lighter or darker shade, two companion colours and two greys, in that order.\n"
     "\n"
     "A CODE is #RRGGBB or #RGB (any first character may stand for '#'),\n"
     "RRGGBB or RGB; the digits may be upper or lower case.\n"
     "With no CODE, read one code per line from standard input; a trailing\n"
     "\"\\n\" or \"\\r\\n\" ends a line, nothing else is trimmed.\n"
     "\n"
-    "  --help  show this help and exit\n"
-    "  --      end the options: every later argument is a CODE, even one\n"
-    "          starting with '-' such as -FF0000. A lone '-' is a CODE too.\n"
+    "  -f, --format=FORMAT  plain (the default), css, json, gpl or html; see below\n"
+    "      --contrast       (plain, json) the WCAG 2 contrast ratio of every pair\n"
+    "                       of the six colours\n"
+    "      --random         the scheme of a random primary, drawn as the window's\n"
+    "                       \"Create random color\" button draws it; takes no CODE\n"
+    "                       and reads no standard input\n"
+    "      --seed=N         draw from seed N (0..4294967295) instead of the\n"
+    "                       milliseconds since midnight UTC; implies --random\n"
+    "      --color=WHEN     (plain) show each code on a block of its own colour:\n"
+    "                       auto (the default: when standard output is a terminal\n"
+    "                       and NO_COLOR is unset or empty), always or never\n"
+    "      --help           show this help and exit\n"
+    "      --version        show the version and exit\n"
+    "  --                   end the options: every later argument is a CODE, even\n"
+    "                       one starting with '-' such as -FF0000. A lone '-' is a\n"
+    "                       CODE too.\n"
+    "\n"
+    "Formats, for #336699:\n"
+    "  plain  one line of six codes:\n"
+    "           #336699 #4D99E6 #998832 #E6B34D #666666 #999999\n"
+    "         with --contrast, a table under each line: the ratio of the row's\n"
+    "         colour against the column's, two decimals, marked AA (>= 4.5) or\n"
+    "         AAA (>= 7) when it passes for normal text; an empty line ends it.\n"
+    "         The mark judges the exact ratio, so a 4.499 shown as 4.50 has none.\n"
+    "           #336699 #4D99E6 #998832 #E6B34D #666666 #999999\n"
+    "                    #336699    #4D99E6    #998832    #E6B34D    #666666  ...\n"
+    "           #336699   1.00       2.00       1.69       3.12       1.04    ...\n"
+    "           ... (six rows)\n"
+    "  css    a block of six custom properties, for one CODE on :root:\n"
+    "           :root {\n"
+    "             --huevora-primary: #336699;\n"
+    "             --huevora-shade: #4D99E6;\n"
+    "             --huevora-companion-1: #998832;\n"
+    "             --huevora-companion-2: #E6B34D;\n"
+    "             --huevora-contrast-grey: #666666;\n"
+    "             --huevora-equal-grey: #999999;\n"
+    "           }\n"
+    "         for several CODEs (arguments or lines), one block for each, on the\n"
+    "         class named after its primary: .huevora-336699 { ... }\n"
+    "  json   JSON Lines, one object for each CODE; \"input\" is the CODE as\n"
+    "         given (with --random, the drawn primary); --contrast adds\n"
+    "         \"contrast\", the 6x6 matrix of ratios:\n"
+    "           {\"input\":\"#336699\",\"colors\":[\"#336699\",\"#4D99E6\",\"#998832\",\n"
+    "           \"#E6B34D\",\"#666666\",\"#999999\"]}   (on one line)\n"
+    "  gpl    one GIMP palette (GIMP, Inkscape, Krita) for all CODEs, six entries\n"
+    "         each, six columns:\n"
+    "           GIMP Palette\n"
+    "           Name: Huevora scheme\n"
+    "           Columns: 6\n"
+    "           51 102 153<TAB>#336699 primary\n"
+    "           77 153 230<TAB>#4D99E6 shade   ... then companion 1, companion 2,\n"
+    "                                          contrast grey, equal grey\n"
+    "  html   the page the window's \"Export colors to HTML file\" writes, byte\n"
+    "         for byte: for one CODE exactly that file (no line break at the\n"
+    "         end); for several, one page a line.\n"
+    "           <html><head><title>Colors created by Huevora</title>...</html>\n"
     "\n"
     "A bad CODE is reported on standard error as \"argument N\" (counting every\n"
     "argument) or \"line N\" and the others are still printed.\n"
     "Exit status: 0 if every CODE was good, 1 if one was not or input or\n"
-    "output failed, 2 for an unknown option.\n";
+    "output failed, 2 for a usage error (an unknown option, a bad value for\n"
+    "--format, --seed or --color, --contrast with css, gpl or html, a CODE\n"
+    "with --random); a usage error prints nothing on standard output.\n";
 
 constexpr std::string_view kProgram = "huevora-scheme: ";
 
@@ -65,6 +137,16 @@ void Complain(std::string_view where, std::string_view message)
 void Complain(std::string_view text)
 {
     Complain(text, {}, {});
+}
+
+// A usage error: the complaint, the synopsis, and where to read more.
+int UsageError(const std::string& text)
+{
+    Complain(text);
+    std::string rest(kSynopsis);
+    rest += "Try 'huevora-scheme --help' for more information.\n";
+    (void)huevora::WriteAll(STDERR_FILENO, rest);
+    return 2;
 }
 
 std::string ErrnoText(int error)
@@ -94,70 +176,258 @@ int Finish(huevora::OutputBuffer& out, bool allGood)
     return allGood ? 0 : 1;
 }
 
-int SchemeOfArguments(const std::vector<std::pair<int, std::string_view>>& codes)
-{
-    huevora::OutputBuffer out(STDOUT_FILENO);
-    std::string error;
-    bool allGood = true;
-    for (const auto& [position, code] : codes) {
-        if (out.WriteError() != 0)
-            break;
-        if (!huevora::SchemeLine(code, out.Text(), error)) {
-            allGood = false;
-            ReportBadCode(out, "argument " + std::to_string(position), error);
+// Reads codes and writes their lines: the one place that knows about
+// positions and order. Formatting itself is FormatLine's.
+class SchemeWriter {
+public:
+    explicit SchemeWriter(const Format& format) : format_(format), out_(STDOUT_FILENO) {}
+
+    void Start() { huevora::AppendFileStart(format_, out_.Text()); }
+
+    bool Failed() const { return out_.WriteError() != 0; }
+
+    void Code(std::string_view code, std::string_view where, unsigned long long number)
+    {
+        if (!huevora::FormatLine(format_, code, out_.Text(), error_)) {
+            allGood_ = false;
+            ReportBadCode(out_, std::string(where) + std::to_string(number), error_);
         }
-        out.FlushIfFull();
+        out_.FlushIfFull();
     }
-    return Finish(out, allGood);
+
+    void Flush() { out_.Flush(); }
+    void InputFailed() { allGood_ = false; }
+    int Finish() { return ::Finish(out_, allGood_); }
+
+private:
+    const Format& format_;
+    huevora::OutputBuffer out_;
+    std::string error_;
+    bool allGood_ = true;
+};
+
+int SchemeOfArguments(Format& format, const std::vector<std::pair<int, std::string_view>>& codes)
+{
+    format.severalCodes = codes.size() > 1;
+    SchemeWriter writer(format);
+    writer.Start();
+    for (const auto& [position, code] : codes) {
+        if (writer.Failed())
+            break;
+        writer.Code(code, "argument ", static_cast<unsigned long long>(position));
+    }
+    return writer.Finish();
 }
 
-int SchemeOfStandardInput()
+// Whether the output of one code differs from that of each of several.
+bool DependsOnCount(const Format& format)
 {
-    huevora::OutputBuffer out(STDOUT_FILENO);
-    huevora::LineReader in(STDIN_FILENO, [&out] { out.Flush(); });
-    std::string error;
-    bool allGood = true;
+    return format.output == OutputFormat::Css || format.output == OutputFormat::Html;
+}
+
+int SchemeOfStandardInput(Format& format)
+{
+    SchemeWriter writer(format);
+    huevora::LineReader in(STDIN_FILENO, [&writer] { writer.Flush(); });
     unsigned long long lineNumber = 0;
     std::string_view line;
-    while (out.WriteError() == 0 && in.Next(line)) {
-        ++lineNumber;
-        if (!huevora::SchemeLine(line, out.Text(), error)) {
-            allGood = false;
-            ReportBadCode(out, "line " + std::to_string(lineNumber), error);
-        }
-        out.FlushIfFull();
+
+    // Where one code is printed differently from several, the first line
+    // waits until the second line or the end of the input settles which.
+    std::optional<std::string> first;
+    if (DependsOnCount(format) && in.Next(line)) {
+        first.emplace(line);
+        format.severalCodes = in.Next(line);
+        writer.Start();
+        writer.Code(*first, "line ", ++lineNumber);
+        if (format.severalCodes && !writer.Failed())
+            writer.Code(line, "line ", ++lineNumber);
+    } else {
+        writer.Start();
     }
+    while (!writer.Failed() && in.Next(line))
+        writer.Code(line, "line ", ++lineNumber);
     if (in.ReadError() != 0) {
-        out.Flush();
+        writer.Flush();
         Complain("cannot read standard input",
                  MessageWithFullStop(ErrnoText(in.ReadError())));
-        allGood = false;
+        writer.InputFailed();
     }
-    return Finish(out, allGood);
+    return writer.Finish();
+}
+
+// A whole decimal number 0..4294967295: digits only, no sign or blank.
+std::optional<std::uint32_t> ParseSeed(std::string_view text)
+{
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<OutputFormat> ParseFormat(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, OutputFormat> kFormats[] = {
+        {"plain", OutputFormat::Plain}, {"css", OutputFormat::Css},
+        {"json", OutputFormat::Json},   {"gpl", OutputFormat::Gpl},
+        {"html", OutputFormat::Html},
+    };
+    for (const auto& [name, format] : kFormats)
+        if (text == name)
+            return format;
+    return std::nullopt;
+}
+
+enum class ColourWhen { Auto, Always, Never };
+
+std::optional<ColourWhen> ParseColourWhen(std::string_view text)
+{
+    if (text == "auto")
+        return ColourWhen::Auto;
+    if (text == "always")
+        return ColourWhen::Always;
+    if (text == "never")
+        return ColourWhen::Never;
+    return std::nullopt;
+}
+
+bool ColourWanted(ColourWhen when)
+{
+    if (when != ColourWhen::Auto)
+        return when == ColourWhen::Always;
+    // https://no-color.org: set and not empty means no colour.
+    const char* noColor = std::getenv("NO_COLOR");
+    return ::isatty(STDOUT_FILENO) == 1 && (noColor == nullptr || *noColor == '\0');
+}
+
+enum LongOnly : int {
+    kContrast = 0x100,
+    kRandom,
+    kSeed,
+    kColor,
+    kHelp,
+    kVersion,
+};
+
+const option kOptions[] = {
+    {"format", required_argument, nullptr, 'f'},
+    {"contrast", no_argument, nullptr, kContrast},
+    {"random", no_argument, nullptr, kRandom},
+    {"seed", required_argument, nullptr, kSeed},
+    {"color", required_argument, nullptr, kColor},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+// Why getopt_long refused `argument` (the whole word as typed).
+std::string RefusedOption(std::string_view argument)
+{
+    if (argument.starts_with("--")) {
+        const std::string_view name = argument.substr(2, argument.find('=') - 2);
+        std::string matches;
+        int count = 0;
+        for (const option* o = kOptions; o->name != nullptr; ++o) {
+            if (std::string_view(o->name).starts_with(name)) {
+                matches += count++ == 0 ? " (--" : ", --";
+                matches += o->name;
+            }
+        }
+        if (count > 1)
+            return "ambiguous option '" + std::string(argument) + "'" + matches + ")";
+        if (count == 1 && argument.find('=') != std::string_view::npos)
+            return "option '" + std::string(argument) + "' takes no value";
+    }
+    return "unknown option '" + std::string(argument) + "'";
 }
 
 int Run(int argc, char* argv[])
 {
+    Format format;
+    format.siteAddress = HUEVORA_SITE_ADDRESS;
+    ColourWhen colourWhen = ColourWhen::Auto;
+    bool random = false;
+    std::optional<std::uint32_t> seed;
+    // Codes with their place among all the arguments, for the complaints.
     std::vector<std::pair<int, std::string_view>> codes;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            codes.emplace_back(i, argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--help") {
-            return huevora::WriteAll(STDOUT_FILENO, kUsage) == 0 ? 0 : 1;
-        } else {
-            Complain("unknown option '" + std::string(argument) + "'");
-            (void)huevora::WriteAll(STDERR_FILENO, kUsage);
-            return 2;
+
+    // '-': every argument is seen in order (a code comes back as 1), so a
+    // code's place is known and options count wherever they stand before
+    // "--". ':': a missing value is told apart from an unknown option.
+    opterr = 0;
+    for (;;) {
+        const int at = optind;  // the argument getopt_long looks at now
+        const int option = getopt_long(argc, argv, "-:f:", kOptions, nullptr);
+        if (option == -1)
+            break;
+        switch (option) {
+            case 1:
+                codes.emplace_back(optind - 1, optarg);
+                break;
+            case 'f':
+                if (const auto parsed = ParseFormat(optarg))
+                    format.output = *parsed;
+                else
+                    return UsageError("unknown format '" + std::string(optarg) +
+                                      "' (plain, css, json, gpl or html)");
+                break;
+            case kContrast:
+                format.contrast = true;
+                break;
+            case kRandom:
+                random = true;
+                break;
+            case kSeed:
+                seed = ParseSeed(optarg);
+                if (!seed)
+                    return UsageError("bad seed '" + std::string(optarg) +
+                                      "' (a whole number 0..4294967295)");
+                random = true;
+                break;
+            case kColor:
+                if (const auto parsed = ParseColourWhen(optarg))
+                    colourWhen = *parsed;
+                else
+                    return UsageError("bad value '" + std::string(optarg) +
+                                      "' for --color (auto, always or never)");
+                break;
+            case kHelp: {
+                std::string help(kSynopsis);
+                help += kHelpText;
+                return huevora::WriteAll(STDOUT_FILENO, help) == 0 ? 0 : 1;
+            }
+            case kVersion: {
+                const std::string version = "huevora-scheme " HUEVORA_VERSION_TEXT "\n";
+                return huevora::WriteAll(STDOUT_FILENO, version) == 0 ? 0 : 1;
+            }
+            case ':':
+                return UsageError("option '" + std::string(argv[at]) + "' needs a value");
+            default:
+                return UsageError(RefusedOption(argv[at]));
         }
+    }
+    for (int i = optind; i < argc; ++i)
+        codes.emplace_back(i, argv[i]);
+
+    if (format.contrast && format.output != OutputFormat::Plain &&
+        format.output != OutputFormat::Json)
+        return UsageError("--contrast works with the plain and json formats only");
+    if (random && !codes.empty())
+        return UsageError("--random takes no CODE (argument " +
+                          std::to_string(codes.front().first) + ")");
+    format.colour = format.output == OutputFormat::Plain && ColourWanted(colourWhen);
+
+    if (random) {
+        const std::string code =
+            huevora::RgbToHtml(huevora::RandomPrimary(seed ? *seed : huevora::MillisecondsSinceMidnightUtc()));
+        return SchemeOfArguments(format, {{0, code}});
     }
     // Like cat, "--" alone still reads standard input.
     if (codes.empty())
-        return SchemeOfStandardInput();
-    return SchemeOfArguments(codes);
+        return SchemeOfStandardInput(format);
+    return SchemeOfArguments(format, codes);
 }
 
 }  // namespace

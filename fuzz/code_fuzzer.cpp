@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "huevora/colour.h"
+#include "format_line.h"
 #include "scheme_line.h"
 
 namespace {
@@ -45,6 +46,28 @@ std::vector<std::string_view> Characters(std::string_view text) {
         i += len;
     }
     return chars;
+}
+
+// The number of characters of a text that is well-formed UTF-8 (no overlong
+// form, no surrogate, nothing past U+10FFFF), or SIZE_MAX if it is not.
+std::size_t CountCharactersIfWellFormed(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) { ++i; continue; }
+        const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        if (b < 0xC2 || b > 0xF4 || i + len > text.size()) return SIZE_MAX;
+        std::uint32_t cp = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+        for (std::size_t k = 1; k < len; ++k) {
+            const unsigned char t = static_cast<unsigned char>(text[i + k]);
+            if ((t & 0xC0) != 0x80) return SIZE_MAX;
+            cp = cp << 6 | (t & 0x3F);
+        }
+        const std::uint32_t least = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return SIZE_MAX;
+        i += len;
+    }
+    return count;
 }
 
 }  // namespace
@@ -109,6 +132,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         if (out != "kept") Fail("a bad line wrote output", text);
         if (error != huevora::MessageWithFullStop(message)) Fail("tool message differs", text);
+    }
+
+    // A JSON line quotes the typed text: whatever the bytes, it is one line,
+    // with no raw control character and no byte outside well-formed UTF-8.
+    huevora::Format json;
+    json.output = huevora::OutputFormat::Json;
+    json.contrast = true;
+    std::string line, jsonError;
+    if (huevora::FormatLine(json, text, line, jsonError) != parsed) Fail("json and reader disagree", text);
+    if (parsed) {
+        if (line.back() != '\n') Fail("json line not ended", text);
+        line.pop_back();
+        for (const char c : line) {
+            if (static_cast<unsigned char>(c) < 0x20) Fail("raw control character in json", text);
+        }
+        if (CountCharactersIfWellFormed(line) == SIZE_MAX) Fail("json is not UTF-8", text);
+    } else if (!line.empty() || jsonError != error) {
+        Fail("json bad line", text);
     }
     return 0;
 }

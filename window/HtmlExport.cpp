@@ -18,12 +18,6 @@ namespace huevora {
 
 namespace {
 
-// Every piece of the page is ASCII; Latin-1 keeps it one byte a character.
-void Append(QByteArray& page, const QString& text)
-{
-    page += text.toLatin1();
-}
-
 [[noreturn]] void ThrowCannotCreate(const QString& path)
 {
     const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -74,25 +68,6 @@ bool Synced(const QSaveFile& file)
 }
 
 }  // namespace
-
-QByteArray BuildSwatchPage(const std::array<QString, 6>& codes, const QString& siteAddress)
-{
-    QByteArray page;
-    page.reserve(1200);
-    page += "<html><head><title>Colors created by Huevora</title></head><body>"
-            "<h1>Matching colors created by <a href=\"";
-    Append(page, siteAddress);
-    page += "/\">Huevora</a></h1>";
-    for (const QString& code : codes) {
-        page += "<div style=\"width: 100px; height: 100px; background: ";
-        Append(page, code);
-        page += "; border: 1px solid black; float: left; margin: 20px; text-align: center;\">";
-        Append(page, code);
-        page += "</div>";
-    }
-    page += "</body></html>";
-    return page;
-}
 
 void WriteSwatchPage(const QString& path, const QByteArray& page)
 {

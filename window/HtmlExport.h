@@ -1,18 +1,11 @@
-// The swatch row as a small web page: building the page text and putting it
-// on disk without ever leaving a half-written page behind.
+// Putting the exported page (BuildSwatchPage in the colour library) on disk
+// without ever leaving a half-written page behind.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
-#include <array>
-
 namespace huevora {
-
-// The page for the six codes of the swatch row, left to right, byte for byte:
-// one line of plain ASCII, no byte-order mark, no line break anywhere, none at
-// the end. `siteAddress` is given without a trailing slash; the link adds it.
-QByteArray BuildSwatchPage(const std::array<QString, 6>& codes, const QString& siteAddress);
 
 // Writes `page` to `path`. Either the whole new file is there afterwards, or an
 // existing file at `path` is left exactly as it was and no temporary file stays

@@ -5,7 +5,6 @@
 #include "HintStyle.h"
 #include "HtmlExport.h"
 #include "ProgramInfo.h"
-#include "RandomColor.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
 
@@ -401,11 +400,12 @@ void TForm1::SetCode(QLabel* label, const std::string& code)
 void TForm1::Button1Click()
 {
     Handle([this] {
-        LinearCongruential generator(RandomSeedClock());
-        // Each draw is 0..254 and set at once, in this order.
-        TrackBarBlue->setValue(generator.Next(255));
-        TrackBarRed->setValue(generator.Next(255));
-        TrackBarGreen->setValue(generator.Next(255));
+        // The same draw as huevora-scheme --random; each channel is set at
+        // once, in the order it was drawn.
+        const TRGBColor rgb = RandomPrimary(RandomSeedClock());
+        TrackBarBlue->setValue(static_cast<int>(rgb.B));
+        TrackBarRed->setValue(static_cast<int>(rgb.R));
+        TrackBarGreen->setValue(static_cast<int>(rgb.G));
         TrackBarChange();
     });
 }
@@ -472,11 +472,11 @@ void TForm1::M16Click()
         FLastExportPath = path;
 
         // The page shows what the window shows: the label texts.
-        std::array<QString, 6> codes;
+        std::array<std::string, 6> codes;
         const auto labels = Labels();
         for (std::size_t k = 0; k < labels.size(); ++k)
-            codes[k] = labels[k]->text();
-        WriteSwatchPage(path, BuildSwatchPage(codes, QString::fromLatin1(kSiteAddress)));
+            codes[k] = labels[k]->text().toStdString();
+        WriteSwatchPage(path, QByteArray::fromStdString(BuildSwatchPage(codes, kSiteAddress)));
     });
 }
 

@@ -1,6 +1,7 @@
 // huevora-scheme end to end: the built program, run with arguments and
 // standard input as a shell would, judged by its output, its complaints and
-// its exit status.
+// its exit status. Which six codes make a scheme is the colour tests' matter
+// (tests/colour/swatches_test.cpp); here a few schemes show the tool's lines.
 
 #include <algorithm>
 #include <cstdint>
@@ -52,53 +53,6 @@ std::string BadPair(const std::string& where, const std::string& pair)
 {
     return Complaint(where, "'$" + pair + "' is not a valid integer value.");
 }
-
-// ---------------------------------------------------------------------------
-// The worked examples of the matching-colour rule, as whole output lines.
-
-struct Example {
-    const char* name;
-    const char* code;
-    const char* line;
-};
-
-// Names the row in test listings instead of dumping its bytes.
-void PrintTo(const Example& e, std::ostream* os) { *os << e.code; }
-
-class WorkedExample : public testing::TestWithParam<Example> {};
-
-TEST_P(WorkedExample, PrintsTheSixCodes)
-{
-    const Example& e = GetParam();
-    const ToolResult result = RunTool({.args = {e.code}});
-    EXPECT_EQ(result.out, std::string(e.line) + "\n");
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.exitCode, 0);
-}
-
-const Example kExamples[] = {
-    {"Black", "#000000", "#000000 #4D4D4D #000000 #4D4D4D #FFFFFF #000000"},
-    {"White", "#FFFFFF", "#FFFFFF #B3B3B3 #FFFFFF #B3B3B3 #000000 #FFFFFF"},
-    {"Red", "#FF0000", "#FF0000 #B30000 #FF5500 #B33B00 #000000 #FFFFFF"},
-    {"RedHue360", "#FF0001", "#FF0001 #B30000 #FF9966 #B36B47 #000000 #FFFFFF"},
-    {"Steel", "#336699", "#336699 #4D99E6 #998832 #E6B34D #666666 #999999"},
-    {"Grey50", "#808080", "#808080 #CCCCCC #808080 #CCCCCC #808080 #808080"},
-    {"SaturationHalfWay", "#C8C7C7", "#C8C7C7 #7A7A7A #C7C7C7 #7A7A7A #383838 #C7C7C7"},
-    {"Grey20", "#333333", "#333333 #808080 #333333 #808080 #CCCCCC #333333"},
-    {"Hue29", "#FF7B00", "#FF7B00 #B35600 #FFD000 #B39200 #000000 #FFFFFF"},
-    {"Hue30", "#FF8000", "#FF8000 #B35900 #3DCCCC #B3FFFF #000000 #FFFFFF"},
-    {"Hue179", "#33CCC9", "#33CCC9 #20807E #33CC63 #20803E #333333 #CCCCCC"},
-    {"Hue180", "#33CCCB", "#33CCCB #208080 #CC6633 #803020 #333333 #CCCCCC"},
-    {"Hue219", "#0059FF", "#0059FF #003EB3 #FFFB00 #B39200 #000000 #FFFFFF"},
-    {"Hue220", "#0055FF", "#0055FF #003CB3 #99BBFF #6B83B3 #000000 #FFFFFF"},
-    {"Hue299", "#FB00FF", "#FB00FF #B000B3 #FD99FF #B16BB3 #000000 #FFFFFF"},
-    {"Hue300", "#CC33CC", "#CC33CC #802080 #CC85B4 #805371 #333333 #CCCCCC"},
-    {"Clamped", "#C8B4A0", "#C8B4A0 #7A6E62 #949494 #FAFAFA #383838 #C7C7C7"},
-    {"HueHalfWayTo360", "#C85051", "#C85051 #7A3131 #C7AC9F #7A6A62 #383838 #C7C7C7"},
-};
-
-INSTANTIATE_TEST_SUITE_P(MatchingColours, WorkedExample, testing::ValuesIn(kExamples),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Arguments, options, standard input and the numbering of complaints.
@@ -154,8 +108,8 @@ std::vector<Case> Cases()
         // Options
         {"Help",
          {.args = {"--help"}},
-         AllOf(StartsWith("Usage: huevora-scheme [--help] [--] [CODE...]\n"), HasSubstr("--help"),
-               HasSubstr("Exit status")),
+         AllOf(StartsWith("Usage: huevora-scheme [OPTION]... [--] [CODE]...\n"),
+               HasSubstr("--help"), HasSubstr("Exit status")),
          IsEmpty(), 0},
         {"HelpWinsOverCodes",
          {.args = {"#FF0000", "--help"}},

@@ -13,7 +13,9 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,9 +120,43 @@ void FeedPipe(int fd, std::string_view text)
     }
 }
 
+// Everything until the writer's end is closed (EOF, or EIO on a terminal
+// whose other side has gone).
+std::string ReadAll(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            return text;
+    }
+}
+
+// The test's environment with `changes` made to it, as "NAME=value" words.
+std::vector<std::string> ChangedEnvironment(const Environment& changes)
+{
+    std::vector<std::string> words;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view word = *entry;
+        const std::string_view name = word.substr(0, word.find('='));
+        const bool changed = std::any_of(changes.begin(), changes.end(),
+                                         [&](const auto& change) { return change.first == name; });
+        if (!changed)
+            words.emplace_back(word);
+    }
+    for (const auto& [name, value] : changes)
+        if (value)
+            words.push_back(name + "=" + *value);
+    return words;
+}
+
 }  // namespace
 
-pid_t SpawnTool(const std::vector<std::string>& args, int in, int out, int err)
+pid_t SpawnTool(const std::vector<std::string>& args, int in, int out, int err,
+                const Environment& env)
 {
     // A tool that stops reading must not kill the test with SIGPIPE, but the
     // tool itself should meet a closed pipe as a shell would start it.
@@ -142,6 +178,11 @@ pid_t SpawnTool(const std::vector<std::string>& args, int in, int out, int err)
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<std::string> environment = ChangedEnvironment(env);
+    std::vector<char*> envp;
+    for (std::string& word : environment)
+        envp.push_back(word.data());
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -159,7 +200,7 @@ pid_t SpawnTool(const std::vector<std::string>& args, int in, int out, int err)
     pid_t pid = -1;
     // By path search, so an emulator named without its folder is found.
     const int error = posix_spawnp(&pid, argv[0], &actions, &attributes,
-                                   argv.data(), environ);
+                                   argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {
@@ -201,11 +242,31 @@ ToolResult RunTool(const ToolRun& run)
         WriteFile(inPath, run.input);
         in = Open(inPath, O_RDONLY);
     }
-    Fd out = Open(run.outputPath.empty() ? outPath : fs::path(run.outputPath),
-                  O_WRONLY | O_CREAT | O_TRUNC);
+    Fd out, outReader;
+    if (run.outputThroughPipe) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            Fail("pipe2");
+        outReader = Fd(ends[0]);
+        out = Fd(ends[1]);
+    } else if (run.outputToTerminal) {
+        // Raw, so the bytes arrive as written: no "\r" before each "\n".
+        termios mode{};
+        cfmakeraw(&mode);
+        int master = -1, slave = -1;
+        if (::openpty(&master, &slave, nullptr, &mode, nullptr) != 0)
+            Fail("openpty");
+        outReader = Fd(master);
+        out = Fd(slave);
+        ::fcntl(master, F_SETFD, FD_CLOEXEC);
+        ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+    } else {
+        out = Open(run.outputPath.empty() ? outPath : fs::path(run.outputPath),
+                   O_WRONLY | O_CREAT | O_TRUNC);
+    }
     Fd err = Open(errPath, O_WRONLY | O_CREAT | O_TRUNC);
 
-    const pid_t pid = SpawnTool(run.args, in.get(), out.get(), err.get());
+    const pid_t pid = SpawnTool(run.args, in.get(), out.get(), err.get(), run.env);
     in.Close();
     out.Close();
     err.Close();
@@ -215,8 +276,10 @@ ToolResult RunTool(const ToolRun& run)
     }
 
     ToolResult result;
+    if (outReader.get() >= 0)
+        result.out = ReadAll(outReader.get());
     result.exitCode = WaitForTool(pid);
-    if (run.outputPath.empty())
+    if (outReader.get() < 0 && run.outputPath.empty())
         result.out = ReadFile(outPath);
     result.err = ReadFile(errPath);
     return result;

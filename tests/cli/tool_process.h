@@ -1,8 +1,10 @@
 // Runs the built huevora-scheme as a child process, the way a shell would.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace huevora::test {
@@ -13,18 +15,26 @@ struct ToolResult {
     std::string err;    // standard error
 };
 
+// Changes to the test's own environment for the tool: a variable set to a
+// value, or removed (nullopt).
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 struct ToolRun {
     std::vector<std::string> args{};
+    Environment env{};
     std::string input{};              // standard input, from a file
     std::string inputPath{};          // or this file as standard input
     bool inputThroughPipe = false;    // or `input` written into a pipe
     std::string outputPath{};         // standard output to this file
+    bool outputThroughPipe = false;   // or into a pipe (for small outputs)
+    bool outputToTerminal = false;    // or to a pseudo-terminal in raw mode
 };
 
 ToolResult RunTool(const ToolRun& run);
 
 // Starts the tool with the given descriptors as its standard streams.
-pid_t SpawnTool(const std::vector<std::string>& args, int in, int out, int err);
+pid_t SpawnTool(const std::vector<std::string>& args, int in, int out, int err,
+                const Environment& env = {});
 
 // Waits for the tool to end; the exit status or -(signal number).
 int WaitForTool(pid_t pid);

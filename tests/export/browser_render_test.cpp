@@ -3,6 +3,8 @@
 // blocks, each in its code's colour, left to right in the row's order.
 #include "HtmlExport.h"
 
+#include <huevora/colour.h>
+
 #include <QColor>
 #include <QFileInfo>
 #include <QImage>
@@ -12,6 +14,7 @@
 #include <QUrl>
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,12 +56,13 @@ private slots:
         if (!QFileInfo::exists(kChromium))
             QSKIP("chromium is not installed");
 
-        const std::array<QString, 6> codes{"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"};
+        const std::array<std::string, 6> codes{"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"};
         QTemporaryDir work;
         QVERIFY(work.isValid());
         const QString page = work.filePath(QStringLiteral("colors.html"));
         const QString shot = work.filePath(QStringLiteral("shot.png"));
-        huevora::WriteSwatchPage(page, huevora::BuildSwatchPage(codes, QStringLiteral("https://huevora.example")));
+        huevora::WriteSwatchPage(page, QByteArray::fromStdString(
+                                           huevora::BuildSwatchPage(codes, "https://huevora.example")));
 
         QProcess chromium;
         chromium.setProcessChannelMode(QProcess::MergedChannels);
@@ -85,7 +89,7 @@ private slots:
                 continue;
             bool matches = true;
             for (std::size_t i = 0; i < runs.size() && matches; ++i) {
-                const bool right = runs[i].colour == (QColor(codes[i]).rgb() & 0xFFFFFFu);
+                const bool right = runs[i].colour == (QColor(QString::fromStdString(codes[i])).rgb() & 0xFFFFFFu);
                 // Side by side at the pitch of a block: 100 + 2 x 1 border + 2 x 20 margin.
                 const bool inStep = i == 0 || (runs[i].start - runs[i - 1].start >= 140
                                                && runs[i].start - runs[i - 1].start <= 144);

@@ -6,6 +6,8 @@
 // write short. The child reports the error text back through a pipe.
 #include "HtmlExport.h"
 
+#include <huevora/colour.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,9 +32,8 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-const QByteArray kPage = huevora::BuildSwatchPage(
-    {"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"},
-    QStringLiteral("https://huevora.example"));
+const QByteArray kPage = QByteArray::fromStdString(huevora::BuildSwatchPage(
+    {"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"}, "https://huevora.example"));
 
 const QByteArray kOldPage = QByteArray("<html><body>the user's earlier export</body></html>").repeated(40);
 

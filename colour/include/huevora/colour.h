@@ -1,9 +1,12 @@
 // Huevora colour model: colour records, RGB <-> HSV with exact rounding,
-// HTML hex codes and the matching-colour rule.
+// HTML hex codes and the matching-colour rule, and what the window and
+// huevora-scheme share beyond it: the random primary, the contrast between
+// two colours and the text of the exported page.
 //
-// Standard library only. Every routine is a pure function of its arguments:
-// records go in and come out by value, nothing is cached or shared, so the
-// routines may be called from any thread.
+// Standard library only. Every routine but MillisecondsSinceMidnightUtc
+// (which reads the clock) is a pure function of its arguments: records go in
+// and come out by value, nothing is cached or shared, so the routines may be
+// called from any thread.
 //
 // Results are bit-exact and the same on every CPU and compiler: every
 // "Round" is round-half-to-even, and the one computation that is defined in
@@ -12,12 +15,12 @@
 // differs between platforms.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <array>
 
 namespace huevora {
 
@@ -107,5 +110,77 @@ std::array<TRGBColor, 5> ComputeSwatches(THSVColor hsv);
 // when the last character's code is greater than that of '.', so a message
 // ending in a letter or digit gets one and one ending in '.' or '!' does not.
 std::string MessageWithFullStop(std::string_view message);
+
+// ---------------------------------------------------------------------------
+// The random primary of the "Create random color" button (and of
+// huevora-scheme --random).
+
+// A 32-bit linear congruential generator: each draw first advances the seed,
+// seed := seed * 134775813 + 1 (mod 2^32), then scales it into the range.
+// Both front ends draw from this one generator, so a seed gives the same
+// colour in the window and on the command line.
+class LinearCongruential {
+public:
+    explicit LinearCongruential(std::uint32_t seed) : seed_(seed) {}
+
+    // Advances the seed, then returns (range * seed) div 2^32: 0..range-1
+    // (range 1..2^31).
+    int Next(std::uint32_t range)
+    {
+        seed_ = seed_ * 134775813u + 1u;  // wraps modulo 2^32
+        return static_cast<int>((static_cast<std::uint64_t>(range) * seed_) >> 32);
+    }
+
+    std::uint32_t Seed() const { return seed_; }
+
+private:
+    std::uint32_t seed_;
+};
+
+// Milliseconds since the last midnight, universal time (0..86399999): the
+// seed of a press of the random button. The one routine here that reads the
+// clock.
+std::uint32_t MillisecondsSinceMidnightUtc();
+
+// The primary drawn from a fresh generator seeded with `seed`: three draws
+// of 0..254 in the order blue, red, green (255 itself never comes up).
+TRGBColor RandomPrimary(std::uint32_t seed);
+
+// ---------------------------------------------------------------------------
+// Contrast between two colours, as the Web Content Accessibility Guidelines
+// (WCAG 2) define it for text.
+
+// Relative luminance of a colour with whole channels 0..255: 0 for black,
+// 1 for white. Each channel c = value / 255 goes through the sRGB transfer
+// curve (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055)^2.4), then
+// L = 0.2126 R + 0.7152 G + 0.0722 B. (WCAG 2.1 writes the threshold as
+// 0.04045; no channel value lies between the two, so both give the same.)
+double RelativeLuminance(TRGBColor rgb);
+
+// (L1 + 0.05) / (L2 + 0.05) with L1 the lighter luminance: 1 for two equal
+// colours up to 21 for black and white, the same whichever colour comes
+// first. Unrounded: judge thresholds (4.5, 7) on this value, not on a
+// rounded display of it, or 4.499 would pass as 4.50.
+double ContrastRatio(TRGBColor a, TRGBColor b);
+
+// The same ratio from two relative luminances (0..1), for a caller that
+// compares each of several colours with the others and so works each
+// luminance out once: ContrastRatio(a, b) is exactly
+// ContrastRatioOfLuminances(RelativeLuminance(a), RelativeLuminance(b)).
+double ContrastRatioOfLuminances(double la, double lb);
+
+// Ratios at and above these pass WCAG 2 level AA and AAA for normal text.
+inline constexpr double kContrastAA = 4.5;
+inline constexpr double kContrastAAA = 7.0;
+
+// ---------------------------------------------------------------------------
+// The swatch row as a small web page ("Export colors to HTML file").
+
+// The page for the six codes of the swatch row, left to right, byte for
+// byte: one line of plain ASCII, no byte-order mark, no line break anywhere,
+// none at the end. `siteAddress` is given without a trailing slash; the link
+// adds it. The window writes this to a file and huevora-scheme --format=html
+// prints it, so the two cannot drift apart.
+std::string BuildSwatchPage(const std::array<std::string, 6>& codes, std::string_view siteAddress);
 
 }  // namespace huevora

@@ -1,4 +1,4 @@
-#include "RandomColor.h"
+#include "huevora/colour.h"
 
 #include <chrono>
 
@@ -12,6 +12,18 @@ std::uint32_t MillisecondsSinceMidnightUtc()
     const auto sinceEpoch = duration_cast<milliseconds>(system_clock::now().time_since_epoch());
     const auto ms = sinceEpoch.count() % (24LL * 60 * 60 * 1000);
     return static_cast<std::uint32_t>(ms < 0 ? ms + 24LL * 60 * 60 * 1000 : ms);
+}
+
+TRGBColor RandomPrimary(std::uint32_t seed)
+{
+    LinearCongruential generator(seed);
+    // The order of the draws is part of the result: the same seed gives a
+    // different colour if the channels are drawn in another order.
+    TRGBColor rgb;
+    rgb.B = generator.Next(255);
+    rgb.R = generator.Next(255);
+    rgb.G = generator.Next(255);
+    return rgb;
 }
 
 }  // namespace huevora

@@ -1,19 +1,21 @@
-// The exported page, byte for byte.
-#include "HtmlExport.h"
-
-#include <QTest>
+// The exported page, byte for byte: the window writes it to a file and
+// huevora-scheme --format=html prints it.
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <ostream>
+#include <string>
 
+#include "huevora/colour.h"
+
+namespace huevora {
 namespace {
 
-using Codes = std::array<QString, 6>;
-
-const QString kSite = QStringLiteral("https://huevora.example");
+using Codes = std::array<std::string, 6>;
 
 // Written out in full on purpose: these are the bytes a browser gets.
-const QByteArray kStartPage =
+const std::string kStartPage =
     "<html><head><title>Colors created by Huevora</title></head><body>"
     "<h1>Matching colors created by <a href=\"https://huevora.example/\">Huevora</a></h1>"
     "<div style=\"width: 100px; height: 100px; background: #000000; border: 1px solid black; "
@@ -30,7 +32,7 @@ const QByteArray kStartPage =
     "float: left; margin: 20px; text-align: center;\">#000000</div>"
     "</body></html>";
 
-const QByteArray kRedPage =
+const std::string kRedPage =
     "<html><head><title>Colors created by Huevora</title></head><body>"
     "<h1>Matching colors created by <a href=\"https://huevora.example/\">Huevora</a></h1>"
     "<div style=\"width: 100px; height: 100px; background: #FF0000; border: 1px solid black; "
@@ -47,53 +49,49 @@ const QByteArray kRedPage =
     "float: left; margin: 20px; text-align: center;\">#FFFFFF</div>"
     "</body></html>";
 
-}  // namespace
-
-class HtmlPageTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void exactBytes_data()
-    {
-        QTest::addColumn<QStringList>("codes");
-        QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("right after start")
-            << QStringList{"#000000", "#000000", "#000000", "#000000", "#000000", "#000000"}
-            << kStartPage;
-        QTest::newRow("primary #FF0000")
-            << QStringList{"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"}
-            << kRedPage;
-    }
-
-    void exactBytes()
-    {
-        QFETCH(QStringList, codes);
-        QFETCH(QByteArray, expected);
-        QCOMPARE(codes.size(), 6);
-        Codes row;
-        std::copy(codes.cbegin(), codes.cend(), row.begin());
-
-        const QByteArray page = huevora::BuildSwatchPage(row, kSite);
-
-        QCOMPARE(page, expected);
-        // What a byte comparison hides in a failure message: the shape of the file.
-        QVERIFY(page.endsWith("</body></html>"));
-        QVERIFY(!page.contains('\n'));
-        QVERIFY(!page.contains('\r'));
-        QVERIFY(!page.startsWith("\xEF\xBB\xBF"));
-        QVERIFY(!page.contains("</center>"));
-        QVERIFY(std::all_of(page.cbegin(), page.cend(),
-                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
-    }
-
-    // The link carries whatever site address the program is built with.
-    void linkFollowsSiteAddress()
-    {
-        const Codes row{"#000000", "#000000", "#000000", "#000000", "#000000", "#000000"};
-        const QByteArray page = huevora::BuildSwatchPage(row, QStringLiteral("http://example.org/colours"));
-        QVERIFY(page.contains("<a href=\"http://example.org/colours/\">Huevora</a></h1><div "));
-    }
+struct PageCase {
+    const char* name;
+    Codes codes;
+    const std::string* page;
 };
 
-QTEST_APPLESS_MAIN(HtmlPageTest)
-#include "html_page_test.moc"
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+class SwatchPageTest : public testing::TestWithParam<PageCase> {};
+
+TEST_P(SwatchPageTest, ExactBytes)
+{
+    const std::string page = BuildSwatchPage(GetParam().codes, "https://huevora.example");
+
+    EXPECT_EQ(page, *GetParam().page);
+    // What a byte comparison hides in a failure message: the shape of the file.
+    EXPECT_TRUE(page.ends_with("</body></html>"));
+    EXPECT_EQ(page.find_first_of("\r\n"), std::string::npos);
+    EXPECT_FALSE(page.starts_with("\xEF\xBB\xBF"));
+    EXPECT_EQ(page.find("</center>"), std::string::npos);
+    EXPECT_TRUE(std::all_of(page.cbegin(), page.cend(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SwatchPageTest,
+    testing::Values(
+        PageCase{"RightAfterStart",
+                 {"#000000", "#000000", "#000000", "#000000", "#000000", "#000000"},
+                 &kStartPage},
+        PageCase{"PrimaryRed",
+                 {"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"},
+                 &kRedPage}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The link carries whatever site address the program is built with.
+TEST(SwatchPageLinkTest, FollowsTheSiteAddress)
+{
+    const Codes row{"#000000", "#000000", "#000000", "#000000", "#000000", "#000000"};
+    const std::string page = BuildSwatchPage(row, "http://example.org/colours");
+    EXPECT_NE(page.find("<a href=\"http://example.org/colours/\">Huevora</a></h1><div "),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace huevora
