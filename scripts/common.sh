@@ -9,7 +9,7 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 HUEVORA_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick)
 HUEVORA_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xclip
   g++-aarch64-linux-gnu qemu-user chromium clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file groff-base
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0)
 
 as_root() {
