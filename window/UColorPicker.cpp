@@ -441,7 +441,7 @@ void TForm1::M15Click()
         dialog.setInputMode(QInputDialog::TextInput);
         dialog.setTextValue(kInitialCode);
         if (auto* edit = dialog.findChild<QLineEdit*>()) {
-            edit->setMaxLength(255);
+            edit->setMaxLength(int(kTypedCodeMaxLength));
             edit->selectAll();
         }
         // Cancel, Esc and the close box keep the colour the user had.
