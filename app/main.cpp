@@ -14,5 +14,8 @@ int main(int argc, char* argv[])
 
     TForm1 form;
     form.show();
+    // The window starts with the keyboard (the red slider has the focus),
+    // also on a desktop with no window manager to hand it over.
+    form.activateWindow();
     return QApplication::exec();
 }

@@ -1,9 +1,11 @@
 #include "UColorPicker.h"
 
+#include "AccessibleActions.h"
 #include "ChannelStrip.h"
 #include "ErrorDisplay.h"
 #include "HintStyle.h"
 #include "HtmlExport.h"
+#include "KeyboardCommands.h"
 #include "ProgramInfo.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
@@ -122,6 +124,8 @@ TForm1::TForm1(QWidget* parent)
     TrackBarRed->setFocus();
 
     NameControls();
+    InstallKeyboardCommands(*this);
+    InstallAccessibleActions(*this);
 
     // Menu bar + client area, not resizable.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -437,14 +441,20 @@ void TForm1::M15Click()
         dialog.setInputMode(QInputDialog::TextInput);
         dialog.setTextValue(kInitialCode);
         if (auto* edit = dialog.findChild<QLineEdit*>()) {
-            edit->setMaxLength(255);
+            edit->setMaxLength(int(kTypedCodeMaxLength));
             edit->selectAll();
         }
         // Cancel, Esc and the close box keep the colour the user had.
         if (dialog.exec() != QDialog::Accepted)
             return;
+        SetPrimaryFromCode(dialog.textValue());
+    });
+}
 
-        const TRGBColor rgb = HtmlToRgb(dialog.textValue().toStdString());
+void TForm1::SetPrimaryFromCode(const QString& code)
+{
+    Handle([this, &code] {
+        const TRGBColor rgb = HtmlToRgb(code.toStdString());
         TrackBarBlue->setValue(static_cast<int>(Round(rgb.B)));
         TrackBarRed->setValue(static_cast<int>(Round(rgb.R)));
         TrackBarGreen->setValue(static_cast<int>(Round(rgb.G)));
@@ -513,6 +523,11 @@ void TForm1::M99Click()
 
 // ---------------------------------------------------------------------------
 // Desktop colour pick mode: on exactly while Button2 is disabled
+
+bool TForm1::IsPicking() const
+{
+    return !Button2->isEnabled();
+}
 
 void TForm1::Button2Click()
 {

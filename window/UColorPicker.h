@@ -115,12 +115,17 @@ public:
     void ShapeToPrimary(huevora::Swatch* shape);
     void LabelDblClick(QLabel* label);
     void M15Click();
+    // The typed code's rule, for the input box and a paste: read `code` as
+    // HtmlToRgb does and set the sliders blue, red, green; a bad code is
+    // reported and changes nothing.
+    void SetPrimaryFromCode(const QString& code);
     void M16Click();
     void M19Click();
     void M91Click();
     void M99Click();
 
-    // Desktop colour pick mode.
+    // Desktop colour pick mode: on exactly while Button2 is disabled.
+    bool IsPicking() const;
     void Button2Click();
     void Timer2Timer();
 

@@ -1,0 +1,318 @@
+// The swatch row's keys on a real X display: key presses typed through the
+// X server by xdotool into the shown window, and the system clipboard filled
+// and read by xclip, another program, as the user's other applications would.
+#include "KnownRows.h"
+#include "ModalAnswer.h"
+#include "X11Tools.h"
+
+#include "Swatch.h"
+#include "UColorPicker.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace huevora;
+
+namespace {
+
+QWidget* FocusTarget(TForm1& form, const QString& name)
+{
+    return form.findChild<QWidget*>(name);
+}
+
+}  // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void ctrlCCopiesThePrimaryCode();
+    void ctrlDigitCopiesThatCode_data();
+    void ctrlDigitCopiesThatCode();
+    void digitPromotesThatSwatch_data();
+    void digitPromotesThatSwatch();
+    void pasteOfACodeSetsThePrimary_data();
+    void pasteOfACodeSetsThePrimary();
+    void pasteOfABadCodeShowsTheErrorAndChangesNothing_data();
+    void pasteOfABadCodeShowsTheErrorAndChangesNothing();
+    void pasteOfNoTextDoesNothing_data();
+    void pasteOfNoTextDoesNothing();
+    void keysDoNothingWhileADialogIsOpen_data();
+    void keysDoNothingWhileADialogIsOpen();
+    void keysDoNothingWhilePicking();
+
+private:
+    std::unique_ptr<TForm1> form_;
+};
+
+void KeyboardTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+}
+
+// Each case starts from a shown, focused window with a red primary, with
+// the focus on the red slider and something else on the clipboard.
+void KeyboardTest::init()
+{
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_->TrackBarRed->setValue(255);
+    QCOMPARE(Row(*form_), kRedRow);
+    QTRY_COMPARE(QApplication::focusWidget(), form_->TrackBarRed);
+    QVERIFY(SetClipboardFromOutside("previous contents"));
+    QCOMPARE(ClipboardFromOutside(), QByteArray("previous contents"));
+}
+
+void KeyboardTest::cleanup()
+{
+    form_.reset();
+}
+
+void KeyboardTest::ctrlCCopiesThePrimaryCode()
+{
+    TypeKeys({"ctrl+c"});
+    QTRY_COMPARE_WITH_TIMEOUT(ClipboardFromOutside(), QByteArray("#FF0000"), 10000);
+    // A copy changes no colour.
+    QCOMPARE(Sliders(*form_), (QList<int>{255, 0, 0}));
+}
+
+void KeyboardTest::ctrlDigitCopiesThatCode_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QByteArray>("copied");
+    QTest::newRow("ctrl+1") << "ctrl+1" << "TrackBarRed" << QByteArray("#FF0000");
+    QTest::newRow("ctrl+2") << "ctrl+2" << "TrackBarGreen" << QByteArray("#B30000");
+    QTest::newRow("ctrl+3") << "ctrl+3" << "TrackBarBlue" << QByteArray("#FF5500");
+    QTest::newRow("ctrl+4") << "ctrl+4" << "Button1" << QByteArray("#B33B00");
+    QTest::newRow("ctrl+5") << "ctrl+5" << "TrackBarRed" << QByteArray("#000000");
+    QTest::newRow("ctrl+6") << "ctrl+6" << "TrackBarBlue" << QByteArray("#FFFFFF");
+}
+
+void KeyboardTest::ctrlDigitCopiesThatCode()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, focus);
+    QFETCH(QByteArray, copied);
+    QWidget* target = FocusTarget(*form_, focus);
+    QVERIFY(target);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+
+    TypeKeys({key});
+    QTRY_COMPARE_WITH_TIMEOUT(ClipboardFromOutside(), copied, 10000);
+    QCOMPARE(Sliders(*form_), (QList<int>{255, 0, 0}));
+    QCOMPARE(Row(*form_), kRedRow);
+}
+
+void KeyboardTest::digitPromotesThatSwatch_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QList<int>>("sliders");
+    QTest::addColumn<QStringList>("row");
+    // From the red row: #FF0000 #B30000 #FF5500 #B33B00 #000000 #FFFFFF.
+    // The focus is on a slider or the button, none of which may take the
+    // digit for itself.
+    QTest::newRow("2") << "2" << "TrackBarRed" << QList<int>{179, 0, 0} << kDarkRedRow;
+    QTest::newRow("3") << "3" << "TrackBarGreen" << QList<int>{255, 85, 0} << kOrangeRow;
+    QTest::newRow("4") << "4" << "TrackBarBlue" << QList<int>{179, 59, 0} << kBrownRow;
+    QTest::newRow("5") << "5" << "Button1" << QList<int>{0, 0, 0} << kBlackRow;
+    QTest::newRow("6") << "6" << "TrackBarRed" << QList<int>{255, 255, 255} << kWhiteRow;
+    QTest::newRow("keypad 2") << "KP_2" << "TrackBarBlue" << QList<int>{179, 0, 0} << kDarkRedRow;
+    QTest::newRow("keypad 3") << "KP_3" << "Button1" << QList<int>{255, 85, 0} << kOrangeRow;
+    QTest::newRow("keypad 4") << "KP_4" << "TrackBarRed" << QList<int>{179, 59, 0} << kBrownRow;
+    QTest::newRow("keypad 5") << "KP_5" << "TrackBarGreen" << QList<int>{0, 0, 0} << kBlackRow;
+    QTest::newRow("keypad 6") << "KP_6" << "TrackBarBlue" << QList<int>{255, 255, 255}
+                              << kWhiteRow;
+}
+
+void KeyboardTest::digitPromotesThatSwatch()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, focus);
+    QFETCH(QList<int>, sliders);
+    QFETCH(QStringList, row);
+    QWidget* target = FocusTarget(*form_, focus);
+    QVERIFY(target);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+
+    QVERIFY(TypeKeysAndWait({key}));
+    QCOMPARE(Sliders(*form_), sliders);
+    QCOMPARE(Row(*form_), row);
+    QCOMPARE(ColorCode(form_->PrimaryColor->color()), row.first());
+    QCOMPARE(ColorCode(form_->Shape1->color()), row.first());
+    // A promotion touches no clipboard.
+    QCOMPARE(ClipboardFromOutside(), QByteArray("previous contents"));
+}
+
+void KeyboardTest::pasteOfACodeSetsThePrimary_data()
+{
+    QTest::addColumn<QByteArray>("clipboard");
+    QTest::addColumn<QList<int>>("sliders");
+    QTest::addColumn<QStringList>("row");
+    QTest::newRow("short form, lower case") << QByteArray("#f50") << QList<int>{255, 85, 0}
+                                            << kOrangeRow;
+    QTest::newRow("blanks and a line break around") << QByteArray("  #336699\n")
+                                                    << QList<int>{0x33, 0x66, 0x99} << kSteelRow;
+    QTest::newRow("six digits, tab and CRLF") << QByteArray("\t00FF00\r\n")
+                                              << QList<int>{0, 255, 0} << kGreenRow;
+    QTest::newRow("any first character") << QByteArray("x000000") << QList<int>{0, 0, 0}
+                                         << kBlackRow;
+}
+
+void KeyboardTest::pasteOfACodeSetsThePrimary()
+{
+    QFETCH(QByteArray, clipboard);
+    QFETCH(QList<int>, sliders);
+    QFETCH(QStringList, row);
+    QVERIFY(SetClipboardFromOutside(clipboard));
+
+    ModalAnswer noBox([](QWidget* modal) { QFAIL(qPrintable(modal->windowTitle())); });
+    TypeKeys({"ctrl+v"});
+    QTRY_COMPARE_WITH_TIMEOUT(Row(*form_), row, 10000);
+    QCOMPARE(Sliders(*form_), sliders);
+    QCOMPARE(noBox.Count(), 0);
+    // Reading the clipboard leaves it as it was.
+    QCOMPARE(ClipboardFromOutside(), clipboard);
+}
+
+void KeyboardTest::pasteOfABadCodeShowsTheErrorAndChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("clipboard");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("bad first pair") << QByteArray("#GG0000")
+                                    << "'$GG' is not a valid integer value.";
+    QTest::newRow("bad last pair, trimmed") << QByteArray(" #FF55G0 \n")
+                                            << "'$G0' is not a valid integer value.";
+    QTest::newRow("five characters") << QByteArray("#FF00\n")
+                                     << "'#FF00' is not a valid HTML hex color code.";
+    QTest::newRow("a line break inside") << QByteArray("#FF\n0000")
+                                         << "'#FF\n0000' is not a valid HTML hex color code.";
+    // The box holds 255 characters: the rest of a longer paste is dropped.
+    const QByteArray longText = "#" + QByteArray(299, 'A');
+    QTest::newRow("longer than the box") << longText
+                                         << "'" + QString::fromLatin1(longText.left(255)) +
+                                                "' is not a valid HTML hex color code.";
+}
+
+void KeyboardTest::pasteOfABadCodeShowsTheErrorAndChangesNothing()
+{
+    QFETCH(QByteArray, clipboard);
+    QFETCH(QString, message);
+    QVERIFY(SetClipboardFromOutside(clipboard));
+
+    QString shown;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Huevora"));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        shown = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    TypeKeys({"ctrl+v"});
+    QTRY_COMPARE_WITH_TIMEOUT(answer.Count(), 1, 10000);
+    QCOMPARE(shown, message);
+    QCOMPARE(Sliders(*form_), (QList<int>{255, 0, 0}));
+    QCOMPARE(Row(*form_), kRedRow);
+    QCOMPARE(ColorCode(form_->PrimaryColor->color()), QStringLiteral("#FF0000"));
+}
+
+void KeyboardTest::pasteOfNoTextDoesNothing_data()
+{
+    QTest::addColumn<QByteArray>("clipboard");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("empty text") << QByteArray("") << "UTF8_STRING";
+    QTest::newRow("blanks and line breaks") << QByteArray(" \t\r\n \n") << "UTF8_STRING";
+    // Eight bytes of PNG signature: what matters is that no text is offered.
+    QTest::newRow("an image") << QByteArray("\x89PNG\r\n\x1a\n", 8) << "image/png";
+}
+
+void KeyboardTest::pasteOfNoTextDoesNothing()
+{
+    QFETCH(QByteArray, clipboard);
+    QFETCH(QString, target);
+    QVERIFY(SetClipboardFromOutside(clipboard, target));
+
+    ModalAnswer noBox([](QWidget* modal) { QFAIL(qPrintable(modal->windowTitle())); });
+    QVERIFY(TypeKeysAndWait({"ctrl+v"}));
+    // A key typed after the paste has arrived, so the paste has been read.
+    QVERIFY(TypeKeysAndWait({"ctrl+2"}));
+    QTRY_COMPARE_WITH_TIMEOUT(ClipboardFromOutside(), QByteArray("#B30000"), 10000);
+    QCOMPARE(noBox.Count(), 0);
+    QCOMPARE(Sliders(*form_), (QList<int>{255, 0, 0}));
+    QCOMPARE(Row(*form_), kRedRow);
+}
+
+void KeyboardTest::keysDoNothingWhileADialogIsOpen_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("typed code box") << "M15";
+    QTest::newRow("About box") << "M99";
+}
+
+void KeyboardTest::keysDoNothingWhileADialogIsOpen()
+{
+    QFETCH(QString, dialog);
+    QVERIFY(SetClipboardFromOutside("#00FF00"));
+    // Ctrl+C is left out: in the typed code box it is the box's own copy.
+    const QStringList keys{"2", "KP_4", "6", "ctrl+1", "ctrl+5", "ctrl+v"};
+
+    bool typed = false;
+    ModalAnswer answer([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        typed = TypeKeysAndWait(keys);
+        // Cancel: neither box changes a colour when cancelled.
+        DismissIfOpen(modal);
+    });
+    if (dialog == QLatin1String("M15"))
+        form_->M15->trigger();
+    else
+        form_->M99->trigger();
+    QCOMPARE(answer.Count(), 1);
+    QVERIFY(typed);
+
+    QCOMPARE(Sliders(*form_), (QList<int>{255, 0, 0}));
+    QCOMPARE(Row(*form_), kRedRow);
+    QCOMPARE(ClipboardFromOutside(), QByteArray("#00FF00"));
+    // And the keys work again once the box is gone.
+    // Nothing hands the focus back on a bare X server: the user's click.
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(TypeKeysAndWait({"3"}));
+    QCOMPARE(Row(*form_), kOrangeRow);
+}
+
+void KeyboardTest::keysDoNothingWhilePicking()
+{
+    form_->Button2Click();
+    // The pick's ticks would move the sliders to the pixel under the
+    // pointer; without them the row stays where only the keys could move it.
+    form_->Timer2->stop();
+    QVERIFY(form_->IsPicking());
+    QVERIFY(SetClipboardFromOutside("#00FF00"));
+
+    QVERIFY(TypeKeysAndWait({"2", "KP_4", "6", "ctrl+c", "ctrl+3", "ctrl+v"}));
+    QCOMPARE(Sliders(*form_), (QList<int>{255, 0, 0}));
+    QCOMPARE(Row(*form_), kRedRow);
+    QCOMPARE(ClipboardFromOutside(), QByteArray("#00FF00"));
+    QVERIFY(form_->IsPicking());
+}
+
+QTEST_MAIN(KeyboardTest)
+#include "tst_keyboard.moc"

@@ -1,0 +1,192 @@
+#include "AccessibleActions.h"
+
+#include "KeyboardCommands.h"
+#include "Swatch.h"
+#include "UColorPicker.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeySequence>
+#include <QLabel>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace huevora {
+
+namespace {
+
+TForm1* FormOf(const QWidget* widget)
+{
+    return qobject_cast<TForm1*>(widget->window());
+}
+
+// The row position (0..5) of `widget` in `row`, or -1.
+template <typename Row>
+int RowIndex(const Row& row, const QWidget* widget)
+{
+    const auto found = std::find(row.begin(), row.end(), widget);
+    return found == row.end() ? -1 : int(std::distance(row.begin(), found));
+}
+
+// A row widget with one command: listed under its own name and under the
+// standard press action, and run by either. What the widget is in the row
+// is looked up when asked, so the interface stays right whenever Qt built
+// it.
+class RowCommandAccessible : public QAccessibleWidget {
+public:
+    RowCommandAccessible(QWidget* widget, QAccessible::Role role, QString name,
+                         QString description)
+        : QAccessibleWidget(widget, role), name_(std::move(name)),
+          description_(std::move(description))
+    {
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        const TForm1* form = FormOf(widget());
+        if (form && Index(*form) >= 0)
+            names = QStringList{name_, pressAction()} + names;
+        return names;
+    }
+
+    QString localizedActionName(const QString& action) const override
+    {
+        return action == name_ ? name_ : QAccessibleWidget::localizedActionName(action);
+    }
+
+    QString localizedActionDescription(const QString& action) const override
+    {
+        if (action == name_ || action == pressAction())
+            return description_;
+        return QAccessibleWidget::localizedActionDescription(action);
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        const TForm1* form = FormOf(widget());
+        const int index = form ? Index(*form) : -1;
+        if (index >= 0 && (action == name_ || action == pressAction()))
+            return {Key(index)};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action != name_ && action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        TForm1* form = FormOf(widget());
+        if (!form)
+            return;
+        const int index = Index(*form);
+        // As for the keys: nothing while a modal box is open or a pick runs.
+        if (index >= 0 && WindowTakesCommands(*form))
+            Run(*form, std::size_t(index));
+    }
+
+protected:
+    // The widget's place in the row, or -1 when it carries no command.
+    virtual int Index(const TForm1& form) const = 0;
+    virtual QString Key(int index) const = 0;
+    virtual void Run(TForm1& form, std::size_t index) const = 0;
+
+private:
+    QString name_;
+    QString description_;
+};
+
+class SwatchAccessible : public RowCommandAccessible {
+public:
+    explicit SwatchAccessible(Swatch* swatch)
+        : RowCommandAccessible(swatch, QAccessible::Client, kPromoteActionName,
+                               QStringLiteral("Makes this color the primary color"))
+    {
+    }
+
+protected:
+    int Index(const TForm1& form) const override
+    {
+        // Swatch 1 and the large swatch show the primary itself.
+        const int index = RowIndex(form.Shapes(), widget());
+        return index >= 1 ? index : -1;
+    }
+    QString Key(int index) const override { return QString::number(index + 1); }
+    void Run(TForm1& form, std::size_t index) const override
+    {
+        form.ShapeToPrimary(form.Shapes()[index]);
+    }
+};
+
+class CodeLabelAccessible : public RowCommandAccessible {
+public:
+    explicit CodeLabelAccessible(QLabel* label)
+        : RowCommandAccessible(label, QAccessible::StaticText, kCopyActionName,
+                               QStringLiteral("Copies this color code to the clipboard"))
+    {
+    }
+
+protected:
+    int Index(const TForm1& form) const override { return RowIndex(form.Labels(), widget()); }
+    QString Key(int index) const override
+    {
+        return QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + index))
+            .toString(QKeySequence::NativeText);
+    }
+    void Run(TForm1& form, std::size_t index) const override
+    {
+        form.LabelDblClick(form.Labels()[index]);
+    }
+};
+
+bool IsCodeLabelName(const QString& name)
+{
+    static const QRegularExpression kCodeLabel(QStringLiteral("^Label[1-6]$"));
+    return kCodeLabel.match(name).hasMatch();
+}
+
+// Asked by Qt, for each class of the object from the most derived up,
+// before Qt's own widget interfaces. The row's labels are known by their
+// names, given when the window is built; the pointers in TForm1 may not
+// hold them yet when Qt asks.
+QAccessibleInterface* RowInterfaceFactory(const QString&, QObject* object)
+{
+    if (auto* swatch = qobject_cast<Swatch*>(object))
+        return new SwatchAccessible(swatch);
+    auto* label = qobject_cast<QLabel*>(object);
+    if (label && IsCodeLabelName(label->objectName()) && FormOf(label))
+        return new CodeLabelAccessible(label);
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibleActions(TForm1& form)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(RowInterfaceFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+
+    // Qt keeps the first interface it built for a widget. One built while
+    // the window was being put together (an active screen reader asks as
+    // soon as a name is set) was Qt's plain one: drop it, so the next
+    // question gets the one with the action.
+    std::vector<QWidget*> row;
+    for (Swatch* shape : form.Shapes())
+        row.push_back(shape);
+    for (QLabel* label : form.Labels())
+        row.push_back(label);
+    for (QWidget* widget : row) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        if (iface && !dynamic_cast<RowCommandAccessible*>(iface))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    }
+}
+
+}  // namespace huevora
