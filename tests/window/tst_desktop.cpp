@@ -3,11 +3,12 @@
 // screenshot of the window as the user sees it.
 #include "ModalAnswer.h"
 
-#include "ChannelRamp.h"
 #include "ChannelStrip.h"
 #include "ProgramInfo.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
+
+#include "huevora/colour.h"
 
 #include <QDir>
 #include <QFile>
