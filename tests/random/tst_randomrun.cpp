@@ -965,7 +965,7 @@ void RandomRunTest::AboutBox()
     FDriver.Expect(QStringLiteral("the About box"), [&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box || box->windowTitle() != QStringLiteral("Information") ||
-            !box->text().startsWith(QStringLiteral("Huevora version 1.3\n"))) {
+            !box->text().startsWith(QStringLiteral("Huevora version " HUEVORA_VERSION_TEXT "\n"))) {
             FDriver.Report(QStringLiteral("the box is not the About box: ") + modal->windowTitle());
             return;
         }

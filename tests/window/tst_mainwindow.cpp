@@ -165,7 +165,6 @@ void MainWindowTest::startState()
 {
     const auto form = ShownForm();
     QCOMPARE(form->windowTitle(), QStringLiteral("Huevora"));
-    QCOMPARE(ProgramVersion, QStringLiteral("1.3"));
     QCOMPARE(Sliders(*form), (QList<int>{0, 0, 0}));
     // No cycle has run: swatches 2..6 are black although black's row is not.
     VerifyConsistent(*form, QStringList(6, QStringLiteral("#000000")));
@@ -692,7 +691,7 @@ void MainWindowTest::aboutBox()
     QFETCH(QString, how);
     QFETCH(QList<QUrl>, opened);
     const auto form = ShownForm();
-    const QString text = "Huevora version 1.3\n" + QString::fromLatin1(kCreditLine) + "\n" + kSite +
+    const QString text = QStringLiteral("Huevora version " HUEVORA_VERSION_TEXT "\n") + QString::fromLatin1(kCreditLine) + "\n" + kSite +
                          "\n\nVisit the web site for more information and updates. You can also "
                          "subscribe to the mailing list to receive a short e-mail when an "
                          "update will be released.";

@@ -119,7 +119,7 @@ QStringList LabelCodes(const TForm1& form)
 // The mode is off in every respect: button, timer, caption, mouse.
 void VerifyModeOff(const TForm1& form)
 {
-    QVERIFY(form.Button2->isEnabled());
+    QVERIFY(!form.IsPicking());
     QVERIFY(!form.Timer2->isActive());
     QCOMPARE(form.windowTitle(), QStringLiteral("Huevora"));
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
@@ -186,7 +186,7 @@ void PickModeTest::EnterAndFollowTeal(TForm1& form)
     QVERIFY(PointAt(kTealRect.center()));
     form.Button2Click();
     QCOMPARE(form.windowTitle(), kPickCaption);
-    QVERIFY(!form.Button2->isEnabled());
+    QVERIFY(form.IsPicking());
     QVERIFY(form.Timer2->isActive());
     QCOMPARE(QWidget::mouseGrabber(), &form);
     QTRY_COMPARE(SliderCode(form), kTeal);
@@ -210,7 +210,7 @@ void PickModeTest::followsThePointerUntilAPress()
 
     QVERIFY(PointAt(kRoseRect.center()));
     QTRY_COMPARE(SliderCode(*form), kRose);
-    QVERIFY(!form->Button2->isEnabled());
+    QVERIFY(form->IsPicking());
 
     // The user is working in another application while picking...
     FRose->activateWindow();
@@ -218,7 +218,7 @@ void PickModeTest::followsThePointerUntilAPress()
     // ...and presses over it: the grab delivers the press to our window.
     const ButtonCounter rosePresses(FRose->windowHandle());
     QVERIFY(Click(button));
-    QTRY_VERIFY(form->Button2->isEnabled());
+    QTRY_VERIFY(!form->IsPicking());
     CHECKED(VerifyModeOff(*form));
     CHECKED(VerifyRowShowsSliders(*form, kRose));
     QCOMPARE(rosePresses.Presses, 0);
@@ -251,7 +251,7 @@ void PickModeTest::theEndingClickOverASwatchPromotesNothing()
 
     const ButtonCounter window(form->windowHandle());
     QVERIFY(Click(button));
-    QTRY_VERIFY(form->Button2->isEnabled());
+    QTRY_VERIFY(!form->IsPicking());
     // The release comes to the window after the grab is gone; it too is
     // part of the pick.
     QTRY_COMPARE(window.Releases, 1);
@@ -269,7 +269,7 @@ void PickModeTest::aTickAfterTheEndOnlyRefillsThePrimarySwatch()
     const auto form = ShownForm();
     CHECKED(EnterAndFollowTeal(*form));
     QVERIFY(Click(QStringLiteral("1")));
-    QTRY_VERIFY(form->Button2->isEnabled());
+    QTRY_VERIFY(!form->IsPicking());
     const QStringList codes = LabelCodes(*form);
 
     QVERIFY(PointAt(kRoseRect.center()));
@@ -328,7 +328,7 @@ void PickModeTest::withoutScreenAccessTheModeEndsWithAMessage()
         text = box->text();
         icon = box->icon();
         // The user must be able to press OK: the pointer is no longer ours.
-        modeOffWhileShown = form->Button2->isEnabled() && !form->Timer2->isActive() &&
+        modeOffWhileShown = !form->IsPicking() && !form->Timer2->isActive() &&
                             QWidget::mouseGrabber() == nullptr;
         box->button(QMessageBox::Ok)->click();
     });
