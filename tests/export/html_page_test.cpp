@@ -76,7 +76,33 @@ private slots:
         const QByteArray page = huevora::BuildSwatchPage(row, kSite);
 
         QCOMPARE(page, expected);
+    }
+
+    // The shape of the file for rows no literal above spells out: a page
+    // built from other codes and another site keeps it too.
+    void shapeOfAnyPage_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("site");
+        QTest::newRow("steel blue's row")
+            << QStringList{"#336699", "#4D99E6", "#998832", "#E6B34D", "#666666", "#999999"}
+            << "https://huevora.example";
+        QTest::newRow("six different codes, another site")
+            << QStringList{"#C85051", "#7A3131", "#C7AC9F", "#7A6A62", "#383838", "#C7C7C7"}
+            << "http://example.org/colours";
+    }
+
+    void shapeOfAnyPage()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(QString, site);
+        Codes row;
+        std::copy(codes.cbegin(), codes.cend(), row.begin());
+
+        const QByteArray page = huevora::BuildSwatchPage(row, site);
+
         // What a byte comparison hides in a failure message: the shape of the file.
+        QVERIFY(page.startsWith("<html><head><title>Colors created by Huevora</title></head><body>"));
         QVERIFY(page.endsWith("</body></html>"));
         QVERIFY(!page.contains('\n'));
         QVERIFY(!page.contains('\r'));
@@ -84,6 +110,15 @@ private slots:
         QVERIFY(!page.contains("</center>"));
         QVERIFY(std::all_of(page.cbegin(), page.cend(),
                             [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+        // Each code twice, as the block's colour and as its text, left to right.
+        qsizetype at = 0;
+        for (const QString& code : codes) {
+            at = page.indexOf("background: " + code.toLatin1() + ";", at);
+            QVERIFY2(at >= 0, qPrintable(code));
+            at = page.indexOf(">" + code.toLatin1() + "</div>", at);
+            QVERIFY2(at >= 0, qPrintable(code));
+        }
+        QCOMPARE(page.count("<div "), 6);
     }
 
     // The link carries whatever site address the program is built with.
