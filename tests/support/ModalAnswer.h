@@ -2,55 +2,58 @@
 // way a user would, so that tests drive the real dialogs without hanging.
 #pragma once
 
-#include <QApplication>
-#include <QDialog>
-#include <QPointer>
+#include <QString>
 #include <QTimer>
-#include <QWidget>
 
+#include <deque>
 #include <functional>
 
-// Rejects a dialog (or closes another box) that is still showing.
-inline void DismissIfOpen(QWidget* modal)
-{
-    if (!modal || !modal->isVisible())
-        return;
-    if (auto* dialog = qobject_cast<QDialog*>(modal))
-        dialog->reject();
-    else
-        modal->close();
-}
+class QWidget;
 
+// Rejects a dialog (or closes another box) that is still showing.
+void DismissIfOpen(QWidget* modal);
+
+// Two ways to use it:
+// - ModalAnswer(answer): `answer` runs once for each modal box that opens
+//   while this object lives (polled every 10 ms);
+// - ModalAnswer() with Expect(): each box is answered by the next expected
+//   answer, in order, polled without delay while one is expected or after
+//   Watch(); a box nobody expected is closed and reported, and so is an
+//   expected box that never came or was left open (TakeProblems()).
+// Either way a box an answer leaves open is rejected afterwards, so a failed
+// check inside an answer cannot leave the test waiting for ever.
 class ModalAnswer {
 public:
-    // `answer` runs once for each modal box that opens while this object
-    // lives; a box it leaves open is rejected afterwards, so a failed check
-    // inside `answer` cannot leave the test waiting for ever.
-    explicit ModalAnswer(std::function<void(QWidget*)> answer) : FAnswer(std::move(answer))
-    {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { Poll(); });
-        FTimer.start();
-    }
+    using Answer = std::function<void(QWidget*)>;
 
-    int Count() const { return FCount; }
+    explicit ModalAnswer(Answer answer);
+    ModalAnswer();
+    ModalAnswer(const ModalAnswer&) = delete;
+    ModalAnswer& operator=(const ModalAnswer&) = delete;
+
+    // Boxes answered so far.
+    int Count() const { return count_; }
+
+    void Expect(QString what, Answer answer);
+    // Polls even when no box is expected, to catch one that opens anyway.
+    void Watch() { timer_.start(); }
+    void Report(const QString& problem);
+    // The problems seen since the last call, "; "-separated; none when every
+    // expected box came and was answered and no other box came.
+    QString TakeProblems();
 
 private:
-    void Poll()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || FBusy)
-            return;
-        FBusy = true;
-        ++FCount;
-        QPointer<QWidget> guard(modal);
-        FAnswer(modal);
-        DismissIfOpen(guard);
-        FBusy = false;
-    }
+    struct Expected {
+        QString what;
+        Answer answer;
+    };
 
-    std::function<void(QWidget*)> FAnswer;
-    QTimer FTimer;
-    int FCount = 0;
-    bool FBusy = false;
+    void Poll();
+
+    Answer every_;
+    std::deque<Expected> expected_;
+    QTimer timer_;
+    QString problems_;
+    int count_ = 0;
+    bool busy_ = false;
 };
