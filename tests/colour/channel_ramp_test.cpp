@@ -6,18 +6,19 @@
 #include <stdexcept>
 #include <vector>
 
+#include "gtest_support.h"
 #include "huevora/colour.h"
 
 namespace huevora {
 namespace {
+
+using test::PrintTo;
 
 struct ColumnCase {
     const char* name;
     int column;
     int value;
 };
-
-void PrintTo(const ColumnCase& row, std::ostream* os) { *os << row.name; }
 
 class ChannelRampColumnTest : public testing::TestWithParam<ColumnCase> {};
 
@@ -34,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ColumnCase{"middle", 214, 128}, ColumnCase{"x268", 268, 167},
                     ColumnCase{"x321", 321, 203}, ColumnCase{"x374", 374, 233},
                     ColumnCase{"right_edge", 428, 255}),
-    [](const testing::TestParamInfo<ColumnCase>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 TEST(ChannelRampTest, NeverFallsAndIsSlowAtBothEnds) {
     const auto ramp = ChannelRamp();

@@ -136,18 +136,18 @@ private slots:
     void accessibleNamesAndDescriptionsFollow();
 
 private:
-    UrlRecorder FUrls;
+    UrlRecorder urls_;
 };
 
 void MainWindowTest::initTestCase()
 {
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &FUrls, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &FUrls, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls_, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &urls_, "open");
 }
 
 void MainWindowTest::cleanup()
 {
-    FUrls.Urls.clear();
+    urls_.Urls.clear();
 }
 
 void MainWindowTest::cleanupTestCase()
@@ -654,7 +654,7 @@ void MainWindowTest::webSiteCommandOpensTheSiteWithSlash()
 {
     const auto form = ShownForm();
     form->M91->trigger();
-    QCOMPARE(FUrls.Urls, (QList<QUrl>{QUrl(kSite + "/")}));
+    QCOMPARE(urls_.Urls, (QList<QUrl>{QUrl(kSite + "/")}));
 }
 
 void MainWindowTest::statusBarClickOpensTheSiteOnce_data()
@@ -676,10 +676,10 @@ void MainWindowTest::statusBarClickOpensTheSiteOnce()
         QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, pos);
     else
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, pos);
-    QCOMPARE(FUrls.Urls, (QList<QUrl>{QUrl(kSite + "/")}));
+    QCOMPARE(urls_.Urls, (QList<QUrl>{QUrl(kSite + "/")}));
     // The right button is no click.
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, pos);
-    QCOMPARE(FUrls.Urls.size(), 1);
+    QCOMPARE(urls_.Urls.size(), 1);
 }
 
 void MainWindowTest::aboutBox_data()
@@ -719,7 +719,7 @@ void MainWindowTest::aboutBox()
     });
     form->M99->trigger();
     QCOMPARE(answer.Count(), 1);
-    QCOMPARE(FUrls.Urls, opened);
+    QCOMPARE(urls_.Urls, opened);
 }
 
 void MainWindowTest::exitClosesTheWindow()
