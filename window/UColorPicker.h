@@ -141,7 +141,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void BuildControls();
     void BuildMenu();
     void BuildPrimaryGroup(QWidget* client);
     void BuildSwatchGroup(QWidget* client);
