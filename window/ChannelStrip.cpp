@@ -1,6 +1,6 @@
 #include "ChannelStrip.h"
 
-#include "ChannelRamp.h"
+#include "huevora/colour.h"
 
 #include <QPainter>
 
@@ -23,7 +23,7 @@ QImage ChannelRampRow(TChannel channel)
 }
 
 ChannelStrip::ChannelStrip(TChannel channel, QWidget* parent)
-    : QWidget(parent), FRow(ChannelRampRow(channel))
+    : QWidget(parent), row_(ChannelRampRow(channel))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -31,7 +31,7 @@ ChannelStrip::ChannelStrip(TChannel channel, QWidget* parent)
 void ChannelStrip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(rect(), FRow);
+    painter.drawImage(rect(), row_);
 }
 
 }  // namespace huevora

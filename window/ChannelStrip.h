@@ -21,7 +21,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage FRow;
+    QImage row_;
 };
 
 }  // namespace huevora

@@ -9,6 +9,7 @@
 #include <string>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,11 +38,50 @@ bool IsSpecialFile(const QFileInfo& info)
     return info.exists() && !info.isFile() && !info.isDir();
 }
 
+#ifdef Q_OS_UNIX
+// Opened without blocking: a named pipe nobody reads would otherwise hold
+// the window in open() for ever, and a full pipe would hold it in write().
+// A target that cannot take the page now (no reader: ENXIO; pipe full:
+// EAGAIN before a single byte went in) is one the page cannot be created on.
+void WriteDirectly(const QString& path, const QByteArray& page)
+{
+    int fd = -1;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(),
+                    O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        ThrowCannotCreate(path);
+
+    const char* data = page.constData();
+    const auto size = static_cast<std::size_t>(page.size());
+    std::size_t done = 0;
+    int failure = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            failure = n < 0 ? errno : EIO;
+            break;
+        }
+    }
+    // A device may report a failed write only when it is closed; a pipe's
+    // close never fails that way, and EINTR must not be retried on Linux.
+    const bool closed = ::close(fd) == 0 || errno == EINTR;
+    if (done == 0 && (failure == EAGAIN || failure == EWOULDBLOCK))
+        ThrowCannotCreate(path);
+    if (done < size || !closed)
+        ThrowWriteError();
+}
+#else
 void WriteDirectly(const QString& path, const QByteArray& page)
 {
     QFile file(path);
-    // Unbuffered, so a device that refuses the bytes (ENOSPC from /dev/full)
-    // says so on the write itself rather than in a flush on close.
+    // Unbuffered, so a device that refuses the bytes says so on the write
+    // itself rather than in a flush on close.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         ThrowCannotCreate(path);
     if (file.write(page) != page.size())
@@ -50,6 +90,7 @@ void WriteDirectly(const QString& path, const QByteArray& page)
     if (file.error() != QFileDevice::NoError)
         ThrowWriteError();
 }
+#endif
 
 // Some file systems (network ones, quotas) report a full disk only when the
 // data is flushed; commit() would ignore that and rename the file anyway.

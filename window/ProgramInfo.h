@@ -1,4 +1,5 @@
-// Texts built into the program.
+// Texts built into the program. The version text, HUEVORA_VERSION_TEXT, comes
+// from the project version in the build and is used as it is.
 #pragma once
 
 #ifndef HUEVORA_SITE_ADDRESS
@@ -12,7 +13,9 @@ namespace huevora {
 
 // The program's web site, without a trailing slash.
 inline constexpr char kSiteAddress[] = HUEVORA_SITE_ADDRESS;
-inline constexpr char kVersionText[] = HUEVORA_VERSION_TEXT;
 inline constexpr char kCreditLine[] = "(c) 2002-2004 Pellmoor";
+// The code of black: every label shows it before the first change, and the
+// typed-code box offers it.
+inline constexpr char kInitialCode[] = "#000000";
 
 }  // namespace huevora

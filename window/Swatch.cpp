@@ -14,23 +14,23 @@ QString ColorCode(TColor color)
 Swatch::Swatch(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleDescription(ColorCode(FColor));
+    setAccessibleDescription(ColorCode(color_));
 }
 
 void Swatch::setColor(TColor color)
 {
-    if (color == FColor)
+    if (color == color_)
         return;
-    FColor = color;
-    setAccessibleDescription(ColorCode(FColor));
+    color_ = color;
+    setAccessibleDescription(ColorCode(color_));
     update();
 }
 
 void Swatch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor fill(static_cast<int>(FColor & 0xFF), static_cast<int>((FColor >> 8) & 0xFF),
-                      static_cast<int>((FColor >> 16) & 0xFF));
+    const QColor fill(static_cast<int>(color_ & 0xFF), static_cast<int>((color_ >> 8) & 0xFF),
+                      static_cast<int>((color_ >> 16) & 0xFF));
     painter.fillRect(rect(), fill);
     painter.setPen(Qt::black);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

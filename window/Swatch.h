@@ -12,7 +12,7 @@ class Swatch : public QWidget {
 public:
     explicit Swatch(QWidget* parent);
 
-    TColor color() const { return FColor; }
+    TColor color() const { return color_; }
     // Also keeps the accessible description on the colour's code, so a
     // screen reader announces what the eye sees.
     void setColor(TColor color);
@@ -21,7 +21,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    TColor FColor = 0;
+    TColor color_ = 0;
 };
 
 // The code text of a packed colour value, e.g. 0x0000FF -> "#FF0000".

@@ -4,16 +4,25 @@
 // The window holds all state; the colour model (huevora/colour.h) does all
 // the colour arithmetic. Controls and handlers are public so that they can be
 // driven the way a user drives them.
+//
+// Where each job lives:
+//   UColorPicker.cpp          the update cycle and the commands
+//   UColorPickerControls.cpp  building, placing and naming the controls
+//   PickMode.*                the desktop colour pick: grab, timer, screen
+//   MouseRouting.*            which press and release reach which command
+//   CodeLabel.*, Swatch.*     the row's controls
 #pragma once
+
+#include "ErrorDisplay.h"
 
 #include "huevora/colour.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,12 +38,12 @@ class QTimer;
 
 namespace huevora {
 class ChannelStrip;
+class PickMode;
+class PressRouter;
+class StatusBarClicks;
 class Swatch;
 class TScreenPixelReader;
 }  // namespace huevora
-
-// Version text shown by the About box; set when the window is created.
-extern QString ProgramVersion;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -124,13 +133,14 @@ public:
     void M91Click();
     void M99Click();
 
-    // Desktop colour pick mode: on exactly while Button2 is disabled.
-    bool IsPicking() const;
+    // Desktop colour pick mode (PickMode does the work).
     void Button2Click();
     void Timer2Timer();
+    // True exactly while the pick mode is on, that is while Button2 is
+    // disabled.
+    bool IsPicking() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -140,27 +150,27 @@ private:
     void BuildSwatchGroup(QWidget* client);
     void BuildStatusBar();
     void NameControls();
-
-    bool FilterWindowMouse(QEvent* event);
-    bool FilterStatusBarMouse(QEvent* event);
-    huevora::Swatch* PromotableSwatchAt(QPointF windowPos) const;
+    void RouteMouse();
 
     void SetCode(QLabel* label, const std::string& code);
 
     void WMLButtonDown(QMouseEvent* event);
     void WMRButtonDown(QMouseEvent* event);
-    void LeavePickMode();
-    void StopPicking();
 
+    // Every handler runs its body through here: a failure ends the handler
+    // and is shown to the user, and never travels on into Qt's event loop.
     template <typename Body>
-    void Handle(Body&& body) noexcept;
+    void Handle(Body&& body) noexcept
+    {
+        try {
+            body();
+        } catch (const std::exception& error) {
+            huevora::ShowError(this, error);
+        }
+    }
 
-    // The swatch a left press began on: it receives that button's release
-    // wherever the pointer is by then.
-    QPointer<huevora::Swatch> FLeftPressSwatch;
-    // Buttons pressed while the pick mode held the mouse: their releases
-    // end a pick, not a click on whatever lies under the pointer.
-    Qt::MouseButtons FPickButtons;
-    bool FStatusBarPressed = false;
-    QString FLastExportPath;
+    std::unique_ptr<huevora::PickMode> pickMode_;
+    huevora::PressRouter* pressRouter_ = nullptr;
+    huevora::StatusBarClicks* statusBarClicks_ = nullptr;
+    QString lastExportPath_;
 };

@@ -5,23 +5,19 @@
 #include <ostream>
 #include <string>
 
+#include "gtest_support.h"
 #include "huevora/colour.h"
 
 namespace huevora {
-
-void PrintTo(const TRGBColor& c, std::ostream* os) { *os << "(" << c.R << ", " << c.G << ", " << c.B << ")"; }
-void PrintTo(const THSVColor& c, std::ostream* os) { *os << "(" << c.H << ", " << c.S << ", " << c.V << ")"; }
-
 namespace {
+
+using test::PrintTo;
 
 struct RoundCase {
     const char* name;
     double in;
     double out;
 };
-
-// Rows print as their names in test listings.
-void PrintTo(const RoundCase& row, std::ostream* os) { *os << row.name; }
 
 class RoundTest : public testing::TestWithParam<RoundCase> {};
 
@@ -35,16 +31,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundCase{"HalfToZero", 0.5, 0}, RoundCase{"HueHalfUpTo360", 359.5, 360},
                     RoundCase{"JustBelowHalf", 57.49999999, 57}, RoundCase{"JustAboveHalf", 0.50000001, 1},
                     RoundCase{"Whole", 255, 255}, RoundCase{"NegativeHalf", -2.5, -2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 struct RgbHsvCase {
     const char* name;
     TRGBColor rgb;
     THSVColor hsv;
 };
-
-// Rows print as their names in test listings.
-void PrintTo(const RgbHsvCase& row, std::ostream* os) { *os << row.name; }
 
 class RgbToHsvTest : public testing::TestWithParam<RgbHsvCase> {};
 
@@ -72,16 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
         RgbHsvCase{"HueTwoAndAHalfRoundsDown", {255, 140, 135}, {2, 47, 100}},
         RgbHsvCase{"Hue359AndAHalfRoundsTo360", {200, 80, 81}, {360, 60, 78}},
         RgbHsvCase{"SteelBlue", {51, 102, 153}, {210, 67, 60}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 struct HsvRgbCase {
     const char* name;
     THSVColor hsv;
     TRGBColor rgb;
 };
-
-// Rows print as their names in test listings.
-void PrintTo(const HsvRgbCase& row, std::ostream* os) { *os << row.name; }
 
 class HsvToRgbTest : public testing::TestWithParam<HsvRgbCase> {};
 
@@ -111,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         HsvRgbCase{"GreySeventy", {0, 0, 70}, {178, 178, 178}},
         HsvRgbCase{"GreyNinetyIs230", {90, 0, 90}, {230, 230, 230}},
         HsvRgbCase{"BlackWithHue", {300, 100, 0}, {0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 TEST(RgbToColorTest, PacksRedInTheLowestByte) {
     EXPECT_EQ(RgbToColor({1, 2, 3}), 0x00030201u);

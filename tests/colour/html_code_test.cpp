@@ -5,10 +5,13 @@
 #include <ostream>
 #include <string>
 
+#include "gtest_support.h"
 #include "huevora/colour.h"
 
 namespace huevora {
 namespace {
+
+using test::PrintTo;
 
 TEST(RgbToHtmlTest, WritesHashAndSixUpperCaseDigits) {
     EXPECT_EQ(RgbToHtml({0, 0, 0}), "#000000");
@@ -30,9 +33,6 @@ struct GoodCode {
     TRGBColor rgb;
 };
 
-// Rows print as their names in test listings.
-void PrintTo(const GoodCode& row, std::ostream* os) { *os << row.name; }
-
 class HtmlToRgbGoodTest : public testing::TestWithParam<GoodCode> {};
 
 TEST_P(HtmlToRgbGoodTest, ReadsTheChannels) {
@@ -53,16 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCode{"LowerCase", "#ff5500", {255, 85, 0}},
         GoodCode{"MixedCase", "#aBcDeF", {171, 205, 239}},
         GoodCode{"Black", "#000000", {0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 struct BadCode {
     const char* name;
     std::string text;
     std::string message;
 };
-
-// Rows print as their names in test listings.
-void PrintTo(const BadCode& row, std::ostream* os) { *os << row.name; }
 
 class HtmlToRgbBadTest : public testing::TestWithParam<BadCode> {};
 
@@ -103,16 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "'#\xE2\x82\xAC" "F5G' is not a valid HTML hex color code"},
         BadCode{"StrayContinuationByteIsACharacter", "#\x80" "F5500",
                 "'$\x80" "F' is not a valid integer value"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 struct PairCase {
     const char* name;
     const char* pair;
     int value;  // -1: raises
 };
-
-// Rows print as their names in test listings.
-void PrintTo(const PairCase& row, std::ostream* os) { *os << row.name; }
 
 class HexPairToIntTest : public testing::TestWithParam<PairCase> {};
 
@@ -131,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PairCase{"Mixed", "aB", 171}, PairCase{"Digits", "42", 66}, PairCase{"Empty", "", -1},
                     PairCase{"Blank", " F", -1}, PairCase{"Minus", "-1", -1}, PairCase{"G", "0G", -1},
                     PairCase{"TooLong", "FFF", -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 }  // namespace
 }  // namespace huevora

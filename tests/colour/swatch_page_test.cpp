@@ -64,13 +64,6 @@ TEST_P(SwatchPageTest, ExactBytes)
     const std::string page = BuildSwatchPage(GetParam().codes, "https://huevora.example");
 
     EXPECT_EQ(page, *GetParam().page);
-    // What a byte comparison hides in a failure message: the shape of the file.
-    EXPECT_TRUE(page.ends_with("</body></html>"));
-    EXPECT_EQ(page.find_first_of("\r\n"), std::string::npos);
-    EXPECT_FALSE(page.starts_with("\xEF\xBB\xBF"));
-    EXPECT_EQ(page.find("</center>"), std::string::npos);
-    EXPECT_TRUE(std::all_of(page.cbegin(), page.cend(),
-                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,6 +75,56 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"PrimaryRed",
                  {"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"},
                  &kRedPage}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ShapeCase {
+    const char* name;
+    Codes codes;
+    const char* site;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+class SwatchPageShapeTest : public testing::TestWithParam<ShapeCase> {};
+
+// The shape of the file for rows no literal above spells out: a page built
+// from other codes and another site keeps it too.
+TEST_P(SwatchPageShapeTest, OneAsciiLineWithEachCodeTwiceInOrder)
+{
+    const ShapeCase& c = GetParam();
+    const std::string page = BuildSwatchPage(c.codes, c.site);
+
+    EXPECT_TRUE(page.starts_with(
+        "<html><head><title>Colors created by Huevora</title></head><body>"));
+    EXPECT_TRUE(page.ends_with("</body></html>"));
+    EXPECT_EQ(page.find_first_of("\r\n"), std::string::npos);
+    EXPECT_FALSE(page.starts_with("\xEF\xBB\xBF"));
+    EXPECT_EQ(page.find("</center>"), std::string::npos);
+    EXPECT_TRUE(std::all_of(page.cbegin(), page.cend(),
+                            [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }));
+    // Each code twice, as the block's colour and as its text, left to right.
+    std::size_t at = 0;
+    for (const std::string& code : c.codes) {
+        at = page.find("background: " + code + ";", at);
+        ASSERT_NE(at, std::string::npos) << code;
+        at = page.find(">" + code + "</div>", at);
+        ASSERT_NE(at, std::string::npos) << code;
+    }
+    std::size_t blocks = 0;
+    for (std::size_t k = page.find("<div "); k != std::string::npos; k = page.find("<div ", k + 1))
+        ++blocks;
+    EXPECT_EQ(blocks, 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SwatchPageShapeTest,
+    testing::Values(
+        ShapeCase{"SteelBluesRow",
+                  {"#336699", "#4D99E6", "#998832", "#E6B34D", "#666666", "#999999"},
+                  "https://huevora.example"},
+        ShapeCase{"SixDifferentCodesAnotherSite",
+                  {"#C85051", "#7A3131", "#C7AC9F", "#7A6A62", "#383838", "#C7C7C7"},
+                  "http://example.org/colours"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The link carries whatever site address the program is built with.

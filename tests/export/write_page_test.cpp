@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -25,6 +26,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +42,9 @@ const QByteArray kOldPage = QByteArray("<html><body>the user's earlier export</b
 struct ChildLimits {
     bool unprivileged = false;
     rlim_t fileSizeLimit = 0;  // 0: none
+    // A call that blocks is ended by SIGALRM after this many seconds, so a
+    // hang shows as "killed by signal 14" instead of stalling the run. 0: none.
+    unsigned alarmSeconds = 0;
 };
 
 void WriteAll(int fd, const std::string& text)
@@ -90,6 +95,8 @@ QString RunInChild(const ChildLimits& limits, const std::function<void()>& body)
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 ChildExit(out, 3, std::string("cannot set file-size limit: ") + std::strerror(errno));
         }
+        if (limits.alarmSeconds != 0)
+            ::alarm(limits.alarmSeconds);
         try {
             body();
         } catch (const std::runtime_error& e) {
@@ -169,6 +176,69 @@ QStringList Entries(const QString& folder)
 QString CannotCreate(const QString& path)
 {
     return QStringLiteral("Cannot create file ") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// The read end of a named pipe, opened without waiting for a writer.
+class PipeReader {
+public:
+    explicit PipeReader(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+    {
+    }
+    ~PipeReader()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    PipeReader(const PipeReader&) = delete;
+    PipeReader& operator=(const PipeReader&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Everything the pipe holds now.
+    QByteArray Drain() const
+    {
+        QByteArray bytes;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n > 0)
+                bytes.append(buffer, n);
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                return bytes;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// Fills the pipe at `path` (which has a reader) until it takes no more byte;
+// returns how many bytes went in, or -1.
+qsizetype FillPipe(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const QByteArray chunk(4096, 'x');
+    qsizetype total = 0;
+    for (;;) {
+        const ssize_t n = ::write(fd, chunk.constData(), static_cast<std::size_t>(chunk.size()));
+        if (n > 0) {
+            total += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        // One byte more, so that not even a small write fits.
+        while (::write(fd, "x", 1) == 1)
+            ++total;
+        const bool full = errno == EAGAIN || errno == EWOULDBLOCK;
+        ::close(fd);
+        return full ? total : -1;
+    }
 }
 
 // The place each refusal is provoked in.
@@ -334,6 +404,61 @@ private slots:
         QCOMPARE(Entries(folder.path()), before);
         if (overwrite)
             QCOMPARE(ReadFile(path), kOldPage);
+    }
+
+    // A named pipe is never waited on: the window would freeze in open() while
+    // nobody reads it, or in write() while it is full. Either way the page
+    // cannot be created there now; the reader, if any, gets nothing of it.
+    void namedPipeThatCannotTakeThePage_data()
+    {
+        QTest::addColumn<bool>("withReader");
+        QTest::newRow("nobody reads it") << false;
+        QTest::newRow("read, but full") << true;
+    }
+
+    void namedPipeThatCannotTakeThePage()
+    {
+        QFETCH(bool, withReader);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("colors.html"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        std::unique_ptr<PipeReader> reader;
+        qsizetype filled = 0;
+        if (withReader) {
+            reader = std::make_unique<PipeReader>(path);
+            QVERIFY(reader->IsOpen());
+            filled = FillPipe(path);
+            QVERIFY(filled > 0);
+        }
+
+        const QString outcome = RunInChild({.alarmSeconds = 10},
+                                           [&] { huevora::WriteSwatchPage(path, kPage); });
+
+        QCOMPARE(outcome, QStringLiteral("threw: ") + CannotCreate(path));
+        QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());  // still the pipe
+        QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("colors.html")});
+        if (reader)
+            QCOMPARE(reader->Drain(), QByteArray(filled, 'x'));
+    }
+
+    // With somebody reading, the pipe gets the page, byte for byte.
+    void namedPipeWithReaderGetsThePage()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("colors.html"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        PipeReader reader(path);
+        QVERIFY(reader.IsOpen());
+
+        const QString outcome = RunInChild({.alarmSeconds = 10},
+                                           [&] { huevora::WriteSwatchPage(path, kPage); });
+
+        QCOMPARE(outcome, QStringLiteral("returned"));
+        QCOMPARE(reader.Drain(), kPage);
+        QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+        QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("colors.html")});
     }
 
     // A user may well pick a device in the save dialog. /dev/full takes the

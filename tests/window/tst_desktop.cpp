@@ -3,11 +3,12 @@
 // screenshot of the window as the user sees it.
 #include "ModalAnswer.h"
 
-#include "ChannelRamp.h"
 #include "ChannelStrip.h"
 #include "ProgramInfo.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
+
+#include "huevora/colour.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,25 +67,25 @@ private slots:
     void screenshotOf336699();
 
 private:
-    QTemporaryDir FTools;
-    QString FUrlLog;
+    QTemporaryDir tools_;
+    QString urlLog_;
 };
 
 void DesktopTest::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    QVERIFY(FTools.isValid());
+    QVERIFY(tools_.isValid());
     // A stand-in browser launcher: Qt hands web addresses to xdg-open found
     // on PATH; this one writes them down instead of opening a browser.
-    FUrlLog = FTools.filePath(QStringLiteral("opened.txt"));
-    const QString launcher = FTools.filePath(QStringLiteral("xdg-open"));
+    urlLog_ = tools_.filePath(QStringLiteral("opened.txt"));
+    const QString launcher = tools_.filePath(QStringLiteral("xdg-open"));
     QFile script(launcher);
     QVERIFY(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$HUEVORA_URL_LOG\"\n");
     script.close();
     QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    qputenv("HUEVORA_URL_LOG", QFile::encodeName(FUrlLog));
-    qputenv("PATH", QFile::encodeName(FTools.path()) + ':' + qgetenv("PATH"));
+    qputenv("HUEVORA_URL_LOG", QFile::encodeName(urlLog_));
+    qputenv("PATH", QFile::encodeName(tools_.path()) + ':' + qgetenv("PATH"));
 }
 
 void DesktopTest::labelDoubleClickPutsTheCodeOnTheClipboard()
@@ -124,7 +125,7 @@ void DesktopTest::aboutOkOpensTheSiteAndCancelDoesNot()
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QFile::remove(FUrlLog);
+    QFile::remove(urlLog_);
 
     const auto press = [](QMessageBox::StandardButton which) {
         return [which](QWidget* modal) {
@@ -143,16 +144,16 @@ void DesktopTest::aboutOkOpensTheSiteAndCancelDoesNot()
     // The web-site command launches after the cancelled About box; the log
     // then holds its address alone.
     form.M91Click();
-    QTRY_COMPARE_WITH_TIMEOUT(UrlLog(FUrlLog).size(), 1, 10000);
-    QCOMPARE(UrlLog(FUrlLog), QStringList{kSite + "/"});
+    QTRY_COMPARE_WITH_TIMEOUT(UrlLog(urlLog_).size(), 1, 10000);
+    QCOMPARE(UrlLog(urlLog_), QStringList{kSite + "/"});
 
     {
         ModalAnswer answer(press(QMessageBox::Ok));
         form.M99Click();
         QCOMPARE(answer.Count(), 1);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(UrlLog(FUrlLog).size(), 2, 10000);
-    QCOMPARE(UrlLog(FUrlLog), (QStringList{kSite + "/", kSite}));
+    QTRY_COMPARE_WITH_TIMEOUT(UrlLog(urlLog_).size(), 2, 10000);
+    QCOMPARE(UrlLog(urlLog_), (QStringList{kSite + "/", kSite}));
 }
 
 void DesktopTest::screenshotOf336699()

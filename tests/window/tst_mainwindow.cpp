@@ -27,28 +27,16 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace huevora;
 
 namespace {
 
 const QString kSite = QString::fromLatin1(kSiteAddress);
+// What the build says the version is: major.minor of the project version.
+const QString kVersionText = QStringLiteral(HUEVORA_VERSION_TEXT);
 
-
-QStringList LabelCodes(const TForm1& form)
-{
-    QStringList codes;
-    for (QLabel* label : form.Labels())
-        codes << label->text();
-    return codes;
-}
-
-QStringList SwatchCodes(const TForm1& form)
-{
-    QStringList codes;
-    for (Swatch* shape : form.Shapes())
-        codes << ColorCode(shape->color());
-    return codes;
-}
 
 QList<int> Sliders(const TForm1& form)
 {
@@ -69,16 +57,26 @@ QPoint WindowPos(const QWidget* widget)
     return widget->mapTo(widget->window(), widget->rect().center());
 }
 
-// Checks that the screen shows one consistent state: labels and fills agree,
-// swatch 1 and the big swatch show the sliders exactly, the fields match.
-void VerifyConsistent(const TForm1& form, const QStringList& codes)
+// Checks that the screen shows one consistent state: every label reads its
+// swatch's fill, swatch 1 and the big swatch show the sliders exactly, the
+// fields match.
+void VerifyConsistent(const TForm1& form)
 {
-    QCOMPARE(LabelCodes(form), codes);
-    QCOMPARE(SwatchCodes(form), codes);
+    QCOMPARE(LabelCodes(form), SwatchCodes(form));
     QCOMPARE(form.PrimaryColor->color(), form.Shape1->color());
     const QList<int> rgb = Sliders(form);
-    QCOMPARE(form.Shape1->color(), TColor(rgb[0] | rgb[1] << 8 | rgb[2] << 16));
+    QCOMPARE(form.Shape1->color(), Packed(rgb[0], rgb[1], rgb[2]));
     QCOMPARE(form.FRGB, (TRGBColor{double(rgb[0]), double(rgb[1]), double(rgb[2])}));
+}
+
+// ... and that it shows `codes`, a whole row of six or its first few codes,
+// from the left.
+void VerifyShows(const TForm1& form, const QStringList& codes)
+{
+    VerifyConsistent(form);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(LabelCodes(form).mid(0, codes.size()), codes);
 }
 
 
@@ -138,18 +136,18 @@ private slots:
     void accessibleNamesAndDescriptionsFollow();
 
 private:
-    UrlRecorder FUrls;
+    UrlRecorder urls_;
 };
 
 void MainWindowTest::initTestCase()
 {
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &FUrls, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &FUrls, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls_, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &urls_, "open");
 }
 
 void MainWindowTest::cleanup()
 {
-    FUrls.Urls.clear();
+    urls_.Urls.clear();
 }
 
 void MainWindowTest::cleanupTestCase()
@@ -165,10 +163,9 @@ void MainWindowTest::startState()
 {
     const auto form = ShownForm();
     QCOMPARE(form->windowTitle(), QStringLiteral("Huevora"));
-    QCOMPARE(ProgramVersion, QStringLiteral("1.3"));
     QCOMPARE(Sliders(*form), (QList<int>{0, 0, 0}));
     // No cycle has run: swatches 2..6 are black although black's row is not.
-    VerifyConsistent(*form, QStringList(6, QStringLiteral("#000000")));
+    VerifyShows(*form, QStringList(6, QStringLiteral("#000000")));
     QCOMPARE(form->focusWidget(), form->TrackBarRed);
     for (QSlider* slider : {form->TrackBarRed, form->TrackBarGreen, form->TrackBarBlue}) {
         QCOMPARE(slider->minimum(), 0);
@@ -180,13 +177,12 @@ void MainWindowTest::startState()
     }
     // The pick mode is present but out of reach.
     QVERIFY(!form->Button2->isVisible());
-    QVERIFY(form->Button2->isEnabled());
+    QVERIFY(!form->IsPicking());
     QCOMPARE(form->Button2->text(), QStringLiteral("Pick a color "));
     QCOMPARE(form->Timer2->interval(), 50);
     QVERIFY(!form->Timer2->isActive());
     QVERIFY(!form->SaveDialog1);
-    QCOMPARE(form->StatusCredit->text(), QString::fromLatin1(kCreditLine));
-    QVERIFY(form->StatusCredit->text().contains(QStringLiteral("Pellmoor")));
+    QCOMPARE(form->StatusCredit->text(), QStringLiteral("(c) 2002-2004 Pellmoor"));
     QCOMPARE(form->StatusSite->text(), kSite);
     QCOMPARE(form->statusBar()->cursor().shape(), Qt::PointingHandCursor);
 }
@@ -350,7 +346,7 @@ void MainWindowTest::sliderRunsTheCycle()
         form->TrackBarBlue->setValue(1);
         form->TrackBarBlue->setValue(position);
     }
-    VerifyConsistent(*form, codes);
+    VerifyShows(*form, codes);
 }
 
 void MainWindowTest::settingASliderToItsPositionRunsNothing()
@@ -395,7 +391,7 @@ void MainWindowTest::promote()
     Swatch* shape = form->Shapes()[std::size_t(swatch - 1)];
     QTest::mouseClick(form->windowHandle(), button, {}, WindowPos(shape));
     QCOMPARE(Sliders(*form), sliders);
-    VerifyConsistent(*form, codes.size() == 6 ? codes : codes + LabelCodes(*form).mid(1));
+    VerifyShows(*form, codes);
 }
 
 void MainWindowTest::leftReleaseBelongsToThePressedSwatch()
@@ -453,7 +449,7 @@ void MainWindowTest::doubleClickPromotesTwice()
 
     QTest::mouseDClick(doubled->windowHandle(), Qt::LeftButton, {}, WindowPos(doubled->Shape3));
     QCOMPARE(Sliders(*doubled), Sliders(*twice));
-    VerifyConsistent(*doubled, LabelCodes(*twice));
+    VerifyShows(*doubled, LabelCodes(*twice));
 }
 
 // ---------------------------------------------------------------------------
@@ -463,27 +459,28 @@ void MainWindowTest::randomColor_data()
 {
     QTest::addColumn<quint32>("clock");
     QTest::addColumn<QList<int>>("sliders");  // red, green, blue
+    QTest::addColumn<QString>("code");
     // seed 1000: 1000 * 134775813 + 1 = 134775813001 = 31 * 2^32 + 1631826825;
     // 255 * 1631826825 = 416115840375, div 2^32 = 96 -> blue. Two more
     // steps give 178 (red) and 100 (green).
-    QTest::newRow("1 s after midnight") << quint32(1000) << QList<int>{178, 100, 96};
+    QTest::newRow("1 s after midnight") << quint32(1000) << QList<int>{178, 100, 96} << "#B26460";
     // seed 0 -> 1 -> 255 * 1 div 2^32 = 0 for blue.
-    QTest::newRow("midnight") << quint32(0) << QList<int>{8, 219, 0};
+    QTest::newRow("midnight") << quint32(0) << QList<int>{8, 219, 0} << "#08DB00";
     // A seed whose first step lands on 2^32 - 1, the largest value there is:
     // 255 * (2^32 - 1) div 2^32 = 254, so 255 itself is never drawn.
-    QTest::newRow("largest draw is 254") << quint32(1298181734) << QList<int>{246, 51, 254};
+    QTest::newRow("largest draw is 254") << quint32(1298181734) << QList<int>{246, 51, 254} << "#F633FE";
 }
 
 void MainWindowTest::randomColor()
 {
     QFETCH(quint32, clock);
     QFETCH(QList<int>, sliders);
+    QFETCH(QString, code);
     const auto form = ShownForm();
     form->RandomSeedClock = [clock] { return clock; };
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     QCOMPARE(Sliders(*form), sliders);
-    VerifyConsistent(*form, LabelCodes(*form));
-    QCOMPARE(form->Label1->text(), ColorCode(TColor(sliders[0] | sliders[1] << 8 | sliders[2] << 16)));
+    VerifyShows(*form, {code});
 }
 
 // ---------------------------------------------------------------------------
@@ -515,17 +512,25 @@ void MainWindowTest::typedCode_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QList<int>>("sliders");
-    QTest::newRow("#F50") << "#F50" << QList<int>{255, 85, 0};
-    QTest::newRow("#336699") << "#336699" << QList<int>{51, 102, 153};
-    QTest::newRow("lower case, no #") << "aabbcc" << QList<int>{170, 187, 204};
-    QTest::newRow("3 digits") << "fff" << QList<int>{255, 255, 255};
-    QTest::newRow("any first character") << "x0000FF" << QList<int>{0, 0, 255};
+    QTest::addColumn<QStringList>("codes");  // the row, or its first codes
+    QTest::newRow("#F50") << "#F50" << QList<int>{255, 85, 0} << QStringList{"#FF5500"};
+    QTest::newRow("#336699")
+        << "#336699" << QList<int>{51, 102, 153}
+        << QStringList{"#336699", "#4D99E6", "#998832", "#E6B34D", "#666666", "#999999"};
+    QTest::newRow("lower case, no #")
+        << "aabbcc" << QList<int>{170, 187, 204} << QStringList{"#AABBCC"};
+    QTest::newRow("3 digits")
+        << "fff" << QList<int>{255, 255, 255}
+        << QStringList{"#FFFFFF", "#B3B3B3", "#FFFFFF", "#B3B3B3", "#000000", "#FFFFFF"};
+    QTest::newRow("any first character")
+        << "x0000FF" << QList<int>{0, 0, 255} << QStringList{"#0000FF"};
 }
 
 void MainWindowTest::typedCode()
 {
     QFETCH(QString, typed);
     QFETCH(QList<int>, sliders);
+    QFETCH(QStringList, codes);
     const auto form = ShownForm();
     ModalAnswer answer([&](QWidget* modal) {
         auto* edit = modal->findChild<QLineEdit*>();
@@ -536,8 +541,8 @@ void MainWindowTest::typedCode()
     form->M15Click();
     QCOMPARE(answer.Count(), 1);
     QCOMPARE(Sliders(*form), sliders);
-    VerifyConsistent(*form, LabelCodes(*form));
-    QCOMPARE(form->PrimaryColor->color(), TColor(sliders[0] | sliders[1] << 8 | sliders[2] << 16));
+    VerifyShows(*form, codes);
+    QCOMPARE(form->PrimaryColor->color(), Packed(sliders[0], sliders[1], sliders[2]));
 }
 
 void MainWindowTest::cancellingTheInputBoxChangesNothing_data()
@@ -649,7 +654,7 @@ void MainWindowTest::webSiteCommandOpensTheSiteWithSlash()
 {
     const auto form = ShownForm();
     form->M91->trigger();
-    QCOMPARE(FUrls.Urls, (QList<QUrl>{QUrl(kSite + "/")}));
+    QCOMPARE(urls_.Urls, (QList<QUrl>{QUrl(kSite + "/")}));
 }
 
 void MainWindowTest::statusBarClickOpensTheSiteOnce_data()
@@ -671,10 +676,10 @@ void MainWindowTest::statusBarClickOpensTheSiteOnce()
         QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, pos);
     else
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, pos);
-    QCOMPARE(FUrls.Urls, (QList<QUrl>{QUrl(kSite + "/")}));
+    QCOMPARE(urls_.Urls, (QList<QUrl>{QUrl(kSite + "/")}));
     // The right button is no click.
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, pos);
-    QCOMPARE(FUrls.Urls.size(), 1);
+    QCOMPARE(urls_.Urls.size(), 1);
 }
 
 void MainWindowTest::aboutBox_data()
@@ -692,7 +697,7 @@ void MainWindowTest::aboutBox()
     QFETCH(QString, how);
     QFETCH(QList<QUrl>, opened);
     const auto form = ShownForm();
-    const QString text = "Huevora version 1.3\n" + QString::fromLatin1(kCreditLine) + "\n" + kSite +
+    const QString text = "Huevora version " + kVersionText + "\n(c) 2002-2004 Pellmoor\n" + kSite +
                          "\n\nVisit the web site for more information and updates. You can also "
                          "subscribe to the mailing list to receive a short e-mail when an "
                          "update will be released.";
@@ -714,7 +719,7 @@ void MainWindowTest::aboutBox()
     });
     form->M99->trigger();
     QCOMPARE(answer.Count(), 1);
-    QCOMPARE(FUrls.Urls, opened);
+    QCOMPARE(urls_.Urls, opened);
 }
 
 void MainWindowTest::exitClosesTheWindow()
@@ -815,6 +820,12 @@ void MainWindowTest::exportErrorsShowTheErrorDisplay_data()
     const QString missing = QDir::tempPath() + "/huevora-no-such-folder/colors.html";
     QTest::newRow("folder missing") << missing << "Cannot create file " + missing + ".";
     QTest::newRow("disk full") << "/dev/full" << "Stream write error.";
+    // Nobody reads the pipe: the window must not wait for a reader.
+    static QTemporaryDir pipeFolder;
+    QVERIFY(pipeFolder.isValid());
+    const QString pipe = pipeFolder.filePath(QStringLiteral("colors.html"));
+    QVERIFY(QFileInfo::exists(pipe) || ::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    QTest::newRow("pipe nobody reads") << pipe << "Cannot create file " + pipe + ".";
 }
 
 void MainWindowTest::exportErrorsShowTheErrorDisplay()
@@ -852,7 +863,8 @@ void MainWindowTest::accessibleNamesAndDescriptionsFollow()
     QCOMPARE(text(form->PrimaryColor, QAccessible::Description), QStringLiteral("#000000"));
 
     form->TrackBarGreen->setValue(255);
-    const QStringList codes = LabelCodes(*form);
+    const QStringList codes{"#00FF00", "#00B300", "#AAFF00", "#77B300", "#000000", "#FFFFFF"};
+    QCOMPARE(LabelCodes(*form), codes);
     QCOMPARE(codes.at(2), QStringLiteral("#AAFF00"));
     for (int k = 1; k <= 6; ++k) {
         Swatch* shape = form->Shapes()[std::size_t(k - 1)];

@@ -36,27 +36,6 @@ const QRect kRoseRect(40, 240, 160, 120);
 const QString kTeal = QStringLiteral("#129ACD");
 const QString kRose = QStringLiteral("#E04071");
 
-// A frameless, unmanaged top-level window filled with one colour, so it lands
-// exactly where it is put.
-std::unique_ptr<QWidget> ColourPatch(const QRect& geometry, const QString& colour)
-{
-    auto patch = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint |
-                                                        Qt::X11BypassWindowManagerHint |
-                                                        Qt::WindowStaysOnTopHint);
-    patch->setAutoFillBackground(true);
-    QPalette palette = patch->palette();
-    palette.setColor(QPalette::Window, QColor(colour));
-    patch->setPalette(palette);
-    patch->setGeometry(geometry);
-    patch->show();
-    return patch;
-}
-
-QString Describe(std::optional<QRgb> pixel)
-{
-    return pixel ? QColor(*pixel).name().toUpper() : QStringLiteral("no screen access");
-}
-
 // Counts the presses and releases an object receives.
 class ButtonCounter : public QObject {
 public:
@@ -100,26 +79,10 @@ bool Click(const QString& button)
     return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), button}) == 0;
 }
 
-QString SliderCode(const TForm1& form)
-{
-    return QColor(form.TrackBarRed->value(), form.TrackBarGreen->value(),
-                  form.TrackBarBlue->value())
-        .name()
-        .toUpper();
-}
-
-QStringList LabelCodes(const TForm1& form)
-{
-    QStringList codes;
-    for (const QLabel* label : form.Labels())
-        codes << label->text();
-    return codes;
-}
-
 // The mode is off in every respect: button, timer, caption, mouse.
 void VerifyModeOff(const TForm1& form)
 {
-    QVERIFY(form.Button2->isEnabled());
+    QVERIFY(!form.IsPicking());
     QVERIFY(!form.Timer2->isActive());
     QCOMPARE(form.windowTitle(), QStringLiteral("Huevora"));
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
@@ -130,11 +93,11 @@ void VerifyModeOff(const TForm1& form)
 void VerifyRowShowsSliders(const TForm1& form, const QString& code)
 {
     QCOMPARE(SliderCode(form), code);
-    QCOMPARE(ColorCode(form.PrimaryColor->color()), code);
-    QCOMPARE(ColorCode(form.Shape1->color()), code);
+    QCOMPARE(CodeOf(form.PrimaryColor->color()), code);
+    QCOMPARE(CodeOf(form.Shape1->color()), code);
     QCOMPARE(form.Label1->text(), code);
     for (std::size_t k = 1; k < 6; ++k)
-        QCOMPARE(form.Labels()[k]->text(), ColorCode(form.Shapes()[k]->color()));
+        QCOMPARE(form.Labels()[k]->text(), CodeOf(form.Shapes()[k]->color()));
 }
 
 }  // namespace
@@ -164,21 +127,21 @@ private slots:
 private:
     void EnterAndFollowTeal(TForm1& form);
 
-    std::unique_ptr<QWidget> FTeal;
-    std::unique_ptr<QWidget> FRose;
+    std::unique_ptr<QWidget> teal_;
+    std::unique_ptr<QWidget> rose_;
 };
 
 void PickModeTest::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    FTeal = ColourPatch(kTealRect, kTeal);
-    FRose = ColourPatch(kRoseRect, kRose);
-    QVERIFY(QTest::qWaitForWindowExposed(FTeal.get()));
-    QVERIFY(QTest::qWaitForWindowExposed(FRose.get()));
+    teal_ = ColourPatch(kTealRect, QColor(kTeal));
+    rose_ = ColourPatch(kRoseRect, QColor(kRose));
+    QVERIFY(QTest::qWaitForWindowExposed(teal_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(rose_.get()));
     // The X server paints the patches a moment after mapping them.
     const TScreenPixelReader reader;
-    QTRY_COMPARE(Describe(reader.PixelAt(kTealRect.center())), kTeal);
-    QTRY_COMPARE(Describe(reader.PixelAt(kRoseRect.center())), kRose);
+    QTRY_COMPARE(DescribePixel(reader.PixelAt(kTealRect.center())), kTeal);
+    QTRY_COMPARE(DescribePixel(reader.PixelAt(kRoseRect.center())), kRose);
 }
 
 void PickModeTest::EnterAndFollowTeal(TForm1& form)
@@ -186,7 +149,7 @@ void PickModeTest::EnterAndFollowTeal(TForm1& form)
     QVERIFY(PointAt(kTealRect.center()));
     form.Button2Click();
     QCOMPARE(form.windowTitle(), kPickCaption);
-    QVERIFY(!form.Button2->isEnabled());
+    QVERIFY(form.IsPicking());
     QVERIFY(form.Timer2->isActive());
     QCOMPARE(QWidget::mouseGrabber(), &form);
     QTRY_COMPARE(SliderCode(form), kTeal);
@@ -210,15 +173,15 @@ void PickModeTest::followsThePointerUntilAPress()
 
     QVERIFY(PointAt(kRoseRect.center()));
     QTRY_COMPARE(SliderCode(*form), kRose);
-    QVERIFY(!form->Button2->isEnabled());
+    QVERIFY(form->IsPicking());
 
     // The user is working in another application while picking...
-    FRose->activateWindow();
-    QTRY_COMPARE(QGuiApplication::focusWindow(), FRose->windowHandle());
+    rose_->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), rose_->windowHandle());
     // ...and presses over it: the grab delivers the press to our window.
-    const ButtonCounter rosePresses(FRose->windowHandle());
+    const ButtonCounter rosePresses(rose_->windowHandle());
     QVERIFY(Click(button));
-    QTRY_VERIFY(form->Button2->isEnabled());
+    QTRY_VERIFY(!form->IsPicking());
     CHECKED(VerifyModeOff(*form));
     CHECKED(VerifyRowShowsSliders(*form, kRose));
     QCOMPARE(rosePresses.Presses, 0);
@@ -245,19 +208,19 @@ void PickModeTest::theEndingClickOverASwatchPromotesNothing()
     // shows teal's row, and swatch 2 (teal's shade) is what a promotion, or a
     // fresh sample by the press, would make primary.
     form->Timer2->stop();
-    const QString shade = ColorCode(form->Shape2->color());
+    const QString shade = CodeOf(form->Shape2->color());
     QVERIFY(shade != kTeal);
     QVERIFY(PointAt(CentreOf(form->Shape2)));
 
     const ButtonCounter window(form->windowHandle());
     QVERIFY(Click(button));
-    QTRY_VERIFY(form->Button2->isEnabled());
+    QTRY_VERIFY(!form->IsPicking());
     // The release comes to the window after the grab is gone; it too is
     // part of the pick.
     QTRY_COMPARE(window.Releases, 1);
     CHECKED(VerifyModeOff(*form));
     CHECKED(VerifyRowShowsSliders(*form, kTeal));
-    QCOMPARE(ColorCode(form->Shape2->color()), shade);
+    QCOMPARE(CodeOf(form->Shape2->color()), shade);
 
     // The swatch works again for the next click.
     QVERIFY(Click(QStringLiteral("1")));
@@ -269,14 +232,14 @@ void PickModeTest::aTickAfterTheEndOnlyRefillsThePrimarySwatch()
     const auto form = ShownForm();
     CHECKED(EnterAndFollowTeal(*form));
     QVERIFY(Click(QStringLiteral("1")));
-    QTRY_VERIFY(form->Button2->isEnabled());
+    QTRY_VERIFY(!form->IsPicking());
     const QStringList codes = LabelCodes(*form);
 
     QVERIFY(PointAt(kRoseRect.center()));
     form->Timer2Timer();
-    QCOMPARE(ColorCode(form->PrimaryColor->color()), kRose);
+    QCOMPARE(CodeOf(form->PrimaryColor->color()), kRose);
     QCOMPARE(SliderCode(*form), kTeal);
-    QCOMPARE(ColorCode(form->Shape1->color()), kTeal);
+    QCOMPARE(CodeOf(form->Shape1->color()), kTeal);
     QCOMPARE(LabelCodes(*form), codes);
     CHECKED(VerifyModeOff(*form));
 }
@@ -328,7 +291,7 @@ void PickModeTest::withoutScreenAccessTheModeEndsWithAMessage()
         text = box->text();
         icon = box->icon();
         // The user must be able to press OK: the pointer is no longer ours.
-        modeOffWhileShown = form->Button2->isEnabled() && !form->Timer2->isActive() &&
+        modeOffWhileShown = !form->IsPicking() && !form->Timer2->isActive() &&
                             QWidget::mouseGrabber() == nullptr;
         box->button(QMessageBox::Ok)->click();
     });
@@ -354,7 +317,7 @@ void PickModeTest::closingTheWindowInTheModeLetsGoOfThePointer()
     QVERIFY(!form->Timer2->isActive());
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
 
-    const ButtonCounter rose(FRose->windowHandle());
+    const ButtonCounter rose(rose_->windowHandle());
     QVERIFY(PointAt(kRoseRect.center()));
     QVERIFY(Click(QStringLiteral("1")));
     QTRY_COMPARE(rose.Presses, 1);

@@ -1,0 +1,86 @@
+#include "FormTestSupport.h"
+
+#include "Swatch.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QSlider>
+#include <QTest>
+
+using huevora::TColor;
+
+std::unique_ptr<TForm1> ShownForm()
+{
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        qWarning("main window not exposed");
+    return form;
+}
+
+QString CodeOf(TColor color)
+{
+    const auto hex = [](unsigned value) {
+        return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    };
+    return QLatin1Char('#') + hex(color) + hex(color >> 8) + hex(color >> 16);
+}
+
+TColor Packed(int red, int green, int blue)
+{
+    return TColor(red) | TColor(green) << 8 | TColor(blue) << 16;
+}
+
+QStringList LabelCodes(const TForm1& form)
+{
+    QStringList codes;
+    for (const QLabel* label : form.Labels())
+        codes << label->text();
+    return codes;
+}
+
+QStringList SwatchCodes(const TForm1& form)
+{
+    QStringList codes;
+    for (const huevora::Swatch* shape : form.Shapes())
+        codes << CodeOf(shape->color());
+    return codes;
+}
+
+QString SliderCode(const TForm1& form)
+{
+    return CodeOf(Packed(form.TrackBarRed->value(), form.TrackBarGreen->value(),
+                         form.TrackBarBlue->value()));
+}
+
+std::unique_ptr<QWidget> ColourPatch(const QRect& geometry, const QColor& colour)
+{
+    auto patch = std::make_unique<QWidget>(
+        nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
+    patch->setAutoFillBackground(true);
+    QPalette palette = patch->palette();
+    palette.setColor(QPalette::Window, colour);
+    patch->setPalette(palette);
+    patch->setGeometry(geometry);
+    patch->show();
+    return patch;
+}
+
+QString DescribePixel(std::optional<QRgb> pixel)
+{
+    return pixel ? QColor(*pixel).name(QColor::HexRgb).toUpper() : QStringLiteral("no screen access");
+}
+
+namespace huevora {
+
+char* toString(const TRGBColor& rgb)
+{
+    return qstrdup(qPrintable(QStringLiteral("RGB(%1, %2, %3)").arg(rgb.R).arg(rgb.G).arg(rgb.B)));
+}
+
+char* toString(const THSVColor& hsv)
+{
+    return qstrdup(qPrintable(QStringLiteral("HSV(%1, %2, %3)").arg(hsv.H).arg(hsv.S).arg(hsv.V)));
+}
+
+}  // namespace huevora

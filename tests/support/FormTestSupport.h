@@ -1,0 +1,57 @@
+// Shared by the window's tests: a shown main window, what it shows read back
+// as codes, colour patches on the desktop, a stand-in for the browser, and
+// readable colour records in failure messages.
+#pragma once
+
+#include "UColorPicker.h"
+
+#include "huevora/colour.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QRgb>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+// Records the addresses the window asks the desktop to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public slots:
+    void open(const QUrl& url) { Urls << url; }
+};
+
+// A new main window, shown and exposed.
+std::unique_ptr<TForm1> ShownForm();
+
+// "#RRGGBB" of a packed 0x00BBGGRR value, worked out here rather than by the
+// program, so that a check against it is a check of the program.
+QString CodeOf(huevora::TColor color);
+// The packed value of whole channels 0..255.
+huevora::TColor Packed(int red, int green, int blue);
+
+// The six code labels' texts, left to right.
+QStringList LabelCodes(const TForm1& form);
+// The six swatches' fills as codes, left to right.
+QStringList SwatchCodes(const TForm1& form);
+// The sliders' colour as a code.
+QString SliderCode(const TForm1& form);
+
+// A frameless, unmanaged top-level window filled with one colour, shown, so
+// it lands exactly where it is put on the desktop.
+std::unique_ptr<QWidget> ColourPatch(const QRect& geometry, const QColor& colour);
+// A screen pixel as "#RRGGBB", or "no screen access".
+QString DescribePixel(std::optional<QRgb> pixel);
+
+// The colour records as QCOMPARE prints them.
+namespace huevora {
+char* toString(const TRGBColor& rgb);
+char* toString(const THSVColor& hsv);
+}  // namespace huevora
