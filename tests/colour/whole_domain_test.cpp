@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "exact.h"
 #include "huevora/colour.h"
 
 namespace huevora {
@@ -96,6 +97,42 @@ TEST(WholeDomainTest, HsvToRgbMatchesX87ExtendedPrecision) {
 #else
     GTEST_SKIP() << "no x87 long double on this host; the digest test pins the results instead";
 #endif
+}
+
+// The shipped conversions decide most results in whole numbers and fall back
+// to the reference formulations only near half-way points; these prove the
+// combination against the references on every host, x87 or not.
+TEST(WholeDomainTest, HsvToRgbMatchesTheExtendedEmulation) {
+    int mismatches = 0;
+    for (int h = 0; h <= 360; ++h) {
+        for (int s = 0; s <= 100; ++s) {
+            for (int v = 0; v <= 100; ++v) {
+                const THSVColor hsv{double(h), double(s), double(v)};
+                const TRGBColor want = detail::HsvToRgbExtended(hsv);
+                const TRGBColor got = HsvToRgb(hsv);
+                if (!(got == want) && ++mismatches <= 5) {
+                    ADD_FAILURE() << "(" << h << ", " << s << ", " << v << "): got (" << got.R << ", " << got.G
+                                  << ", " << got.B << ") want (" << want.R << ", " << want.G << ", " << want.B << ")";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(WholeDomainTest, RgbToHsvMatchesDoublePrecision) {
+    int mismatches = 0;
+    for (int c = 0; c < (1 << 24); ++c) {
+        const TRGBColor rgb{double(c >> 16), double((c >> 8) & 0xFF), double(c & 0xFF)};
+        const THSVColor want = detail::RgbToHsvDouble(rgb);
+        const THSVColor got = RgbToHsv(rgb);
+        if (!(got == want) && ++mismatches <= 5) {
+            ADD_FAILURE() << "(" << rgb.R << ", " << rgb.G << ", " << rgb.B << "): got (" << got.H << ", "
+                          << got.S << ", " << got.V << ") want (" << want.H << ", " << want.S << ", " << want.V
+                          << ")";
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 struct Fnv1a {
