@@ -1,8 +1,12 @@
-// The reference formulations of the two conversions: the 80-bit emulation of
-// HsvToRgb and the double-precision RgbToHsv. The shipped conversions decide
-// almost every result in integers and come here only where the integers
-// cannot decide; the tests compare the two over the whole domain.
+// The reference formulations: the 80-bit emulation of HsvToRgb, the
+// double-precision RgbToHsv and the matching-colour rule on doubles. The
+// shipped routines decide almost every result in whole numbers and come here
+// only where those cannot decide (a half-way channel) or for inputs outside
+// their contract (channels that are not whole); the tests compare the two
+// over the whole domain.
 #pragma once
+
+#include <array>
 
 #include "huevora/colour.h"
 
@@ -13,5 +17,8 @@ TRGBColor HsvToRgbExtended(THSVColor hsv);
 
 // RgbToHsv in double precision, for any finite channels.
 THSVColor RgbToHsvDouble(TRGBColor rgb);
+
+// ComputeSwatches with each step on doubles and HsvToRgbExtended.
+std::array<TRGBColor, 5> ComputeSwatchesDouble(THSVColor hsv);
 
 }  // namespace huevora::detail

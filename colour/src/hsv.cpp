@@ -7,6 +7,7 @@
 
 #include "exact.h"
 #include "extended.h"
+#include "whole.h"
 
 namespace huevora {
 namespace {
@@ -23,12 +24,9 @@ constexpr std::array<detail::Extended, N> StoredQuotients(std::uint32_t divisor)
 constexpr auto kStoredPercent = StoredQuotients<101>(100);  // S / 100 and V / 100
 constexpr auto kStoredSixtieth = StoredQuotients<360>(60);  // H / 60
 
-// The four quantities a chromatic colour's channels are chosen from.
-enum class Term { kV, kP, kQ, kT };
-
 // One term exactly as the extended-precision computation forms it, before
 // it is scaled to a channel. hue: 0..359, S: 1..100, V: 0..100.
-detail::Extended ExtendedTerm(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
+detail::Extended ExtendedTerm(detail::Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
     using namespace detail;
     // Every step below is one extended-precision operation; StoreDouble marks
     // where the value is kept as a double before it is used again.
@@ -42,67 +40,15 @@ detail::Extended ExtendedTerm(Term term, std::uint32_t hue, std::uint32_t S, std
     return StoreDouble(Mul(OneMinus(Mul(OneMinus(f), s)), v));
 }
 
-std::uint32_t ExtendedChannel(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
-    return detail::RoundToInt(detail::Mul(ExtendedTerm(term, hue, S, V), detail::FromInt(255)));
-}
-
-// Why whole numbers decide the chromatic channels.
-//
-// Each channel is 255 times a term x in [0, 1], rounded. With F = H mod 60,
-// the exact terms are V/100 (v), (1 - S/100) V/100 (p), (1 - S F/6000) V/100
-// (q) and (1 - S (60 - F)/6000) V/100 (t), so every exact channel value c is
-// n / 600000 for a whole number n (at most 153,000,000).
-//
-// The extended-precision computation gets c' instead, and |c' - c| < 2^-42:
-// s' = S/100 and v' = V/100 stored as doubles are off by at most 2^-54 (half
-// a double's unit in [1/2, 1)); h' = H/60 stored as a double, below 6, by at
-// most 2^-51, and so is f' = h' - floor(h'), a subtraction that is exact
-// (H/60 is whole or at least 1/60 from a whole number, so the floor is the
-// exact one). Every extended operation on values in [0, 1] adds at most 2^-65
-// and every store to a double at most 2^-54; a product of values in [0, 1]
-// is off by at most the sum of its factors' errors. The longest chain, t, so
-// stays below 2^-54 + 2^-51 + 2^-54 + 2^-54 + 4 * 2^-65 < 2^-50, and the
-// final product by 255 (below 256, rounded to 64 bits: 2^-56) gives
-// |c' - c| < 255 * 2^-50 + 2^-56 < 2^-42.
-//
-// A c that is not a half-way point n / 600000 = k + 1/2 lies at least
-// 1 / 1200000 > 2^-21 from every half-way point, so c' lies on the same side
-// of it and both round to the same whole number: the quotient of n by 600000
-// rounded to nearest. Only where c is exactly half-way does the direction of
-// the tiny error decide, and there the channel is computed the slow way.
-// That happens for about one input in twenty, almost all of them the v
-// channel of V = 10, 30, 50, 70 and 90.
-constexpr std::uint32_t kDenominator = 600000;
-
-inline std::uint32_t Channel(std::uint32_t n, Term term, std::uint32_t hue, std::uint32_t S,
-                             std::uint32_t V) {
-    const std::uint32_t whole = n / kDenominator;
-    const std::uint32_t twiceRest = 2 * (n - whole * kDenominator);
-    if (twiceRest < kDenominator) return whole;
-    if (twiceRest > kDenominator) return whole + 1;
-    return ExtendedChannel(term, hue, S, V);
-}
-
-// n / d rounded to nearest, halves to even; n >= 0, d > 0.
-inline std::uint32_t RoundDiv(std::uint32_t n, std::uint32_t d) {
-    std::uint32_t q = n / d;
-    const std::uint32_t twice = 2 * (n - q * d);
-    if (twice > d || (twice == d && (q & 1u))) ++q;
-    return q;
-}
-
-// Grey: V * 2.55 taken exactly. The greys of value 10, 30, 50, 70 and 90 sit
-// on half-way points (50 gives 128, not the 127 of a double product).
-inline TRGBColor Grey(std::uint32_t V) {
-    const double c = RoundDiv(V * 255, 100);
-    return {c, c, c};
-}
-
 // The channel as a whole number when it is one in 0..255 (and not -0).
 inline bool WholeChannel(double x, std::uint32_t& n) {
     if (!(x >= 0 && x <= 255)) return false;
     n = static_cast<std::uint32_t>(x);
     return n == x && !std::signbit(x);
+}
+
+TRGBColor ToDoubles(detail::WholeRgb c) {
+    return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)};
 }
 
 }  // namespace
@@ -130,9 +76,9 @@ THSVColor RgbToHsv(TRGBColor rgb) {
     const std::uint32_t max = std::max({r, g, b});
     const std::uint32_t min = std::min({r, g, b});
     const std::uint32_t d = max - min;
-    const double V = RoundDiv(100 * max, 255);
+    const double V = detail::RoundDiv(100 * max, 255);
     if (d == 0) return {0, 0, V};
-    const double S = RoundDiv(100 * d, max);
+    const double S = detail::RoundDiv(100 * d, max);
     // The hue as a numerator over d, wrapped into [0, 360 d) before it is
     // rounded, so 359.5 becomes 360, not 0.
     std::int32_t n;
@@ -144,34 +90,12 @@ THSVColor RgbToHsv(TRGBColor rgb) {
         n = static_cast<std::int32_t>(240 * d) + 60 * (static_cast<std::int32_t>(r) - static_cast<std::int32_t>(g));
     }
     if (n < 0) n += static_cast<std::int32_t>(360 * d);
-    return {static_cast<double>(RoundDiv(static_cast<std::uint32_t>(n), d)), S, V};
+    return {static_cast<double>(detail::RoundDiv(static_cast<std::uint32_t>(n), d)), S, V};
 }
 
 TRGBColor HsvToRgb(THSVColor hsv) {
-    const auto H = static_cast<std::uint32_t>(hsv.H);
-    const auto S = static_cast<std::uint32_t>(hsv.S);
-    const auto V = static_cast<std::uint32_t>(hsv.V);
-    if (S == 0) return Grey(V);
-
-    const std::uint32_t hue = H == 360 ? 0 : H;
-    const std::uint32_t sector = hue / 60;
-    const std::uint32_t F = hue - 60 * sector;
-    const std::uint32_t v255 = V * 255;
-    // The numerators over 600000 of the four terms times 255 (see above).
-    const std::uint32_t v = Channel(v255 * 6000, Term::kV, hue, S, V);
-    const std::uint32_t p = Channel((100 - S) * v255 * 60, Term::kP, hue, S, V);
-    const auto q = [&] { return Channel((6000 - S * F) * v255, Term::kQ, hue, S, V); };
-    const auto t = [&] { return Channel((6000 - S * (60 - F)) * v255, Term::kT, hue, S, V); };
-    std::uint32_t r, g, b;
-    switch (sector) {
-        case 0: r = v; g = t(); b = p; break;
-        case 1: r = q(); g = v; b = p; break;
-        case 2: r = p; g = v; b = t(); break;
-        case 3: r = p; g = q(); b = v; break;
-        case 4: r = t(); g = p; b = v; break;
-        default: r = v; g = p; b = q(); break;
-    }
-    return {static_cast<double>(r), static_cast<double>(g), static_cast<double>(b)};
+    return ToDoubles(detail::HsvToRgbWhole(static_cast<std::uint32_t>(hsv.H), static_cast<std::uint32_t>(hsv.S),
+                                           static_cast<std::uint32_t>(hsv.V)));
 }
 
 TColor RgbToColor(TRGBColor rgb) {
@@ -189,11 +113,15 @@ double Clamp100(double x) {
 
 namespace detail {
 
+std::uint32_t ExtendedChannel(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
+    return RoundToInt(Mul(ExtendedTerm(term, hue, S, V), FromInt(255)));
+}
+
 TRGBColor HsvToRgbExtended(THSVColor hsv) {
     const auto H = static_cast<std::uint32_t>(hsv.H);
     const auto S = static_cast<std::uint32_t>(hsv.S);
     const auto V = static_cast<std::uint32_t>(hsv.V);
-    if (S == 0) return Grey(V);
+    if (S == 0) return ToDoubles(Grey(V));
 
     const std::uint32_t hue = H == 360 ? 0 : H;
     const auto channel = [&](Term term) { return static_cast<double>(ExtendedChannel(term, hue, S, V)); };

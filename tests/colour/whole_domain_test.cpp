@@ -120,6 +120,27 @@ TEST(WholeDomainTest, HsvToRgbMatchesTheExtendedEmulation) {
     EXPECT_EQ(mismatches, 0);
 }
 
+TEST(WholeDomainTest, ComputeSwatchesMatchesTheRuleOnDoubles) {
+    int mismatches = 0;
+    for (int h = 0; h <= 360; ++h) {
+        for (int s = 0; s <= 100; ++s) {
+            for (int v = 0; v <= 100; ++v) {
+                const THSVColor hsv{double(h), double(s), double(v)};
+                const auto want = detail::ComputeSwatchesDouble(hsv);
+                const auto got = ComputeSwatches(hsv);
+                for (std::size_t k = 0; k < got.size(); ++k) {
+                    if (!(got[k] == want[k]) && ++mismatches <= 5) {
+                        ADD_FAILURE() << "(" << h << ", " << s << ", " << v << ") swatch " << k + 2 << ": got ("
+                                      << got[k].R << ", " << got[k].G << ", " << got[k].B << ") want (" << want[k].R
+                                      << ", " << want[k].G << ", " << want[k].B << ")";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(WholeDomainTest, RgbToHsvMatchesDoublePrecision) {
     int mismatches = 0;
     for (int c = 0; c < (1 << 24); ++c) {

@@ -1,0 +1,101 @@
+// HsvToRgb on whole numbers, shared by HsvToRgb and the matching-colour rule
+// so that the rule's five conversions are inlined and never leave integers.
+#pragma once
+
+#include <cstdint>
+
+namespace huevora::detail {
+
+// Channels as whole numbers 0..255.
+struct WholeRgb {
+    std::uint32_t r = 0;
+    std::uint32_t g = 0;
+    std::uint32_t b = 0;
+};
+
+// The four quantities a chromatic colour's channels are chosen from.
+enum class Term { kV, kP, kQ, kT };
+
+// The channel 255 * term rounded as the extended-precision computation does
+// it. hue: 0..359, S: 1..100, V: 0..100.
+std::uint32_t ExtendedChannel(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V);
+
+// n / d rounded to nearest, halves to even; d > 0.
+inline std::uint32_t RoundDiv(std::uint32_t n, std::uint32_t d)
+{
+    std::uint32_t q = n / d;
+    const std::uint32_t twice = 2 * (n - q * d);
+    if (twice > d || (twice == d && (q & 1u))) ++q;
+    return q;
+}
+
+// Why whole numbers decide the chromatic channels.
+//
+// Each channel is 255 times a term x in [0, 1], rounded. With F = H mod 60,
+// the exact terms are V/100 (v), (1 - S/100) V/100 (p), (1 - S F/6000) V/100
+// (q) and (1 - S (60 - F)/6000) V/100 (t), so every exact channel value c is
+// n / 600000 for a whole number n (at most 153,000,000).
+//
+// The extended-precision computation gets c' instead, and |c' - c| < 2^-42:
+// s' = S/100 and v' = V/100 stored as doubles are off by at most 2^-54 (half
+// a double's unit in [1/2, 1)); h' = H/60 stored as a double, below 6, by at
+// most 2^-51, and so is f' = h' - floor(h'), a subtraction that is exact
+// (H/60 is whole or at least 1/60 from a whole number, so the floor is the
+// exact one). Every extended operation on values in [0, 1] adds at most 2^-65
+// and every store to a double at most 2^-54; a product of values in [0, 1]
+// is off by at most the sum of its factors' errors. The longest chain, t, so
+// stays below 2^-54 + 2^-51 + 2^-54 + 2^-54 + 4 * 2^-65 < 2^-50, and the
+// final product by 255 (below 256, rounded to 64 bits: 2^-56) gives
+// |c' - c| < 255 * 2^-50 + 2^-56 < 2^-42.
+//
+// A c that is not a half-way point n / 600000 = k + 1/2 lies at least
+// 1 / 1200000 > 2^-21 from every half-way point, so c' lies on the same side
+// of it and both round to the same whole number: the quotient of n by 600000
+// rounded to nearest. Only where c is exactly half-way does the direction of
+// the tiny error decide, and there the channel is computed the slow way.
+// That happens for about one input in twenty, almost all of them the v
+// channel of V = 10, 30, 50, 70 and 90.
+inline constexpr std::uint32_t kChannelDenominator = 600000;
+
+inline std::uint32_t Channel(std::uint32_t n, Term term, std::uint32_t hue, std::uint32_t S,
+                             std::uint32_t V)
+{
+    const std::uint32_t whole = n / kChannelDenominator;
+    const std::uint32_t twiceRest = 2 * (n - whole * kChannelDenominator);
+    if (twiceRest < kChannelDenominator) return whole;
+    if (twiceRest > kChannelDenominator) return whole + 1;
+    return ExtendedChannel(term, hue, S, V);
+}
+
+// Grey: V * 2.55 taken exactly. The greys of value 10, 30, 50, 70 and 90 sit
+// on half-way points (50 gives 128, not the 127 of a double product).
+inline WholeRgb Grey(std::uint32_t V)
+{
+    const std::uint32_t c = RoundDiv(V * 255, 100);
+    return {c, c, c};
+}
+
+// HsvToRgb of H 0..360, S and V 0..100, bit-exact.
+inline WholeRgb HsvToRgbWhole(std::uint32_t H, std::uint32_t S, std::uint32_t V)
+{
+    if (S == 0) return Grey(V);
+    const std::uint32_t hue = H == 360 ? 0 : H;
+    const std::uint32_t sector = hue / 60;
+    const std::uint32_t F = hue - 60 * sector;
+    const std::uint32_t v255 = V * 255;
+    // The numerators over 600000 of the four terms times 255 (see above).
+    const std::uint32_t v = Channel(v255 * 6000, Term::kV, hue, S, V);
+    const std::uint32_t p = Channel((100 - S) * v255 * 60, Term::kP, hue, S, V);
+    const auto q = [&] { return Channel((6000 - S * F) * v255, Term::kQ, hue, S, V); };
+    const auto t = [&] { return Channel((6000 - S * (60 - F)) * v255, Term::kT, hue, S, V); };
+    switch (sector) {
+        case 0: return {v, t(), p};
+        case 1: return {q(), v, p};
+        case 2: return {p, v, t()};
+        case 3: return {p, q(), v};
+        case 4: return {t(), p, v};
+        default: return {v, p, q()};
+    }
+}
+
+}  // namespace huevora::detail
