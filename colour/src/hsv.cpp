@@ -69,28 +69,8 @@ THSVColor RgbToHsv(TRGBColor rgb) {
     if (!WholeChannel(rgb.R, r) || !WholeChannel(rgb.G, g) || !WholeChannel(rgb.B, b)) {
         return detail::RgbToHsvDouble(rgb);
     }
-    // Whole channels make every raw value a rational with a denominator of
-    // at most 255, so each Round is decided exactly on its numerator and
-    // denominator: the same results as the double computation, which keeps
-    // the half-way cases exactly too.
-    const std::uint32_t max = std::max({r, g, b});
-    const std::uint32_t min = std::min({r, g, b});
-    const std::uint32_t d = max - min;
-    const double V = detail::RoundDiv(100 * max, 255);
-    if (d == 0) return {0, 0, V};
-    const double S = detail::RoundDiv(100 * d, max);
-    // The hue as a numerator over d, wrapped into [0, 360 d) before it is
-    // rounded, so 359.5 becomes 360, not 0.
-    std::int32_t n;
-    if (r == max) {
-        n = 60 * (static_cast<std::int32_t>(g) - static_cast<std::int32_t>(b));
-    } else if (g == max) {
-        n = static_cast<std::int32_t>(120 * d) + 60 * (static_cast<std::int32_t>(b) - static_cast<std::int32_t>(r));
-    } else {
-        n = static_cast<std::int32_t>(240 * d) + 60 * (static_cast<std::int32_t>(r) - static_cast<std::int32_t>(g));
-    }
-    if (n < 0) n += static_cast<std::int32_t>(360 * d);
-    return {static_cast<double>(detail::RoundDiv(static_cast<std::uint32_t>(n), d)), S, V};
+    const detail::WholeHsv hsv = detail::RgbToHsvWhole(r, g, b);
+    return {static_cast<double>(hsv.h), static_cast<double>(hsv.s), static_cast<double>(hsv.v)};
 }
 
 TRGBColor HsvToRgb(THSVColor hsv) {

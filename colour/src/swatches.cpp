@@ -42,14 +42,8 @@ bool WholeUpTo(double x, std::uint32_t limit, std::uint32_t& n) {
 
 std::uint32_t MinusClamped(std::uint32_t x, std::uint32_t y) { return x > y ? x - y : 0; }
 
-}  // namespace
-
-std::array<TRGBColor, 5> ComputeSwatches(THSVColor hsv) {
-    std::uint32_t H = 0, S = 0, V = 0;
-    if (!WholeUpTo(hsv.H, 360, H) || !WholeUpTo(hsv.S, 100, S) || !WholeUpTo(hsv.V, 100, V)) {
-        return detail::ComputeSwatchesDouble(hsv);
-    }
-    // The rule below on whole numbers, every step as the double form takes it.
+// The rule below on whole numbers, every step as the double form takes it.
+std::array<WholeRgb, 5> SwatchesWhole(std::uint32_t H, std::uint32_t S, std::uint32_t V) {
     const std::uint32_t shade = V > 70 ? V - 30 : V + 30;
     std::uint32_t aH = H, aS = S, aV = V, bH = H, bS = S, bV = shade;
     if (H < 30) {
@@ -72,12 +66,39 @@ std::array<TRGBColor, 5> ComputeSwatches(THSVColor hsv) {
         aS = bS = S > 50 ? S - 40 : S + 40;
     }
     return {
-        ToDoubles(Adjust76(HsvToRgbWhole(H, S, shade))),
-        ToDoubles(HsvToRgbWhole(aH, aS, aV)),
-        ToDoubles(Adjust76(HsvToRgbWhole(bH, bS, bV))),
-        ToDoubles(detail::Grey(100 - V)),
-        ToDoubles(detail::Grey(V)),
+        Adjust76(HsvToRgbWhole(H, S, shade)),
+        HsvToRgbWhole(aH, aS, aV),
+        Adjust76(HsvToRgbWhole(bH, bS, bV)),
+        detail::Grey(100 - V),
+        detail::Grey(V),
     };
+}
+
+TColor Pack(WholeRgb c) { return (c.b << 16) | (c.g << 8) | c.r; }
+
+}  // namespace
+
+std::array<TRGBColor, 5> ComputeSwatches(THSVColor hsv) {
+    std::uint32_t H = 0, S = 0, V = 0;
+    if (!WholeUpTo(hsv.H, 360, H) || !WholeUpTo(hsv.S, 100, S) || !WholeUpTo(hsv.V, 100, V)) {
+        return detail::ComputeSwatchesDouble(hsv);
+    }
+    const auto swatches = SwatchesWhole(H, S, V);
+    return {ToDoubles(swatches[0]), ToDoubles(swatches[1]), ToDoubles(swatches[2]), ToDoubles(swatches[3]),
+            ToDoubles(swatches[4])};
+}
+
+std::array<TColor, 6> SchemeColors(TRGBColor primary) {
+    std::uint32_t r = 0, g = 0, b = 0;
+    if (!WholeUpTo(primary.R, 255, r) || !WholeUpTo(primary.G, 255, g) || !WholeUpTo(primary.B, 255, b)) {
+        const auto swatches = ComputeSwatches(RgbToHsv(primary));
+        return {RgbToColor(primary), RgbToColor(swatches[0]), RgbToColor(swatches[1]), RgbToColor(swatches[2]),
+                RgbToColor(swatches[3]), RgbToColor(swatches[4])};
+    }
+    const detail::WholeHsv hsv = detail::RgbToHsvWhole(r, g, b);
+    const auto swatches = SwatchesWhole(hsv.h, hsv.s, hsv.v);
+    return {Pack({r, g, b}), Pack(swatches[0]), Pack(swatches[1]), Pack(swatches[2]), Pack(swatches[3]),
+            Pack(swatches[4])};
 }
 
 namespace detail {

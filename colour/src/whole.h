@@ -1,5 +1,5 @@
-// HsvToRgb on whole numbers, shared by HsvToRgb and the matching-colour rule
-// so that the rule's five conversions are inlined and never leave integers.
+// The conversions on whole numbers, shared by the public routines so that the
+// matching-colour rule's conversions are inlined and never leave integers.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,13 @@ struct WholeRgb {
     std::uint32_t r = 0;
     std::uint32_t g = 0;
     std::uint32_t b = 0;
+};
+
+// H 0..360, S and V 0..100.
+struct WholeHsv {
+    std::uint32_t h = 0;
+    std::uint32_t s = 0;
+    std::uint32_t v = 0;
 };
 
 // The four quantities a chromatic colour's channels are chosen from.
@@ -27,6 +34,31 @@ inline std::uint32_t RoundDiv(std::uint32_t n, std::uint32_t d)
     const std::uint32_t twice = 2 * (n - q * d);
     if (twice > d || (twice == d && (q & 1u))) ++q;
     return q;
+}
+
+// RgbToHsv of channels 0..255. Whole channels make every raw value a
+// rational with a denominator of at most 255, so each Round is decided
+// exactly on its numerator and denominator: the same results as the double
+// computation, which keeps the half-way cases exactly too.
+inline WholeHsv RgbToHsvWhole(std::uint32_t r, std::uint32_t g, std::uint32_t b)
+{
+    const std::uint32_t max = r > g ? (r > b ? r : b) : (g > b ? g : b);
+    const std::uint32_t min = r < g ? (r < b ? r : b) : (g < b ? g : b);
+    const std::uint32_t d = max - min;
+    const std::uint32_t V = RoundDiv(100 * max, 255);
+    if (d == 0) return {0, 0, V};
+    const std::uint32_t S = RoundDiv(100 * d, max);
+    // The hue as a numerator over d, wrapped into [0, 360 d) before it is
+    // rounded, so 359.5 becomes 360, not 0. Tested in the order R, G, B.
+    std::uint32_t n;
+    if (r == max) {
+        n = g >= b ? 60 * (g - b) : 360 * d - 60 * (b - g);
+    } else if (g == max) {
+        n = 120 * d + 60 * b - 60 * r;  // b - r > -d, so never below 60 d
+    } else {
+        n = 240 * d + 60 * r - 60 * g;
+    }
+    return {RoundDiv(n, d), S, V};
 }
 
 // Why whole numbers decide the chromatic channels.
