@@ -43,7 +43,7 @@ bool WholeUpTo(double x, std::uint32_t limit, std::uint32_t& n) {
 std::uint32_t MinusClamped(std::uint32_t x, std::uint32_t y) { return x > y ? x - y : 0; }
 
 // The rule below on whole numbers, every step as the double form takes it.
-std::array<WholeRgb, 5> SwatchesWhole(std::uint32_t H, std::uint32_t S, std::uint32_t V) {
+HUEVORA_ALWAYS_INLINE inline std::array<WholeRgb, 5> SwatchesWhole(std::uint32_t H, std::uint32_t S, std::uint32_t V) {
     const std::uint32_t shade = V > 70 ? V - 30 : V + 30;
     std::uint32_t aH = H, aS = S, aV = V, bH = H, bS = S, bV = shade;
     if (H < 30) {

@@ -4,6 +4,14 @@
 
 #include <cstdint>
 
+// The matching-colour rule runs five conversions a colour; a call each
+// would cost as much as the conversion.
+#if defined(__GNUC__)
+#define HUEVORA_ALWAYS_INLINE [[gnu::always_inline]]
+#else
+#define HUEVORA_ALWAYS_INLINE
+#endif
+
 namespace huevora::detail {
 
 // Channels as whole numbers 0..255.
@@ -92,11 +100,14 @@ inline constexpr std::uint32_t kChannelDenominator = 600000;
 inline std::uint32_t Channel(std::uint32_t n, Term term, std::uint32_t hue, std::uint32_t S,
                              std::uint32_t V)
 {
-    const std::uint32_t whole = n / kChannelDenominator;
-    const std::uint32_t twiceRest = 2 * (n - whole * kChannelDenominator);
-    if (twiceRest < kChannelDenominator) return whole;
-    if (twiceRest > kChannelDenominator) return whole + 1;
-    return ExtendedChannel(term, hue, S, V);
+    // (n + 300000) / 600000 rounds half-way points up; they are the exact
+    // multiples, which the emulation decides instead.
+    constexpr std::uint32_t kTwice = 2 * kChannelDenominator;
+    const std::uint32_t shifted = 2 * n + kChannelDenominator;  // below 2^29
+    const std::uint32_t rounded = shifted / kTwice;
+    if (shifted == rounded * kTwice) [[unlikely]]
+        return ExtendedChannel(term, hue, S, V);
+    return rounded;
 }
 
 // Grey: V * 2.55 taken exactly. The greys of value 10, 30, 50, 70 and 90 sit
@@ -108,7 +119,7 @@ inline WholeRgb Grey(std::uint32_t V)
 }
 
 // HsvToRgb of H 0..360, S and V 0..100, bit-exact.
-inline WholeRgb HsvToRgbWhole(std::uint32_t H, std::uint32_t S, std::uint32_t V)
+HUEVORA_ALWAYS_INLINE inline WholeRgb HsvToRgbWhole(std::uint32_t H, std::uint32_t S, std::uint32_t V)
 {
     if (S == 0) return Grey(V);
     const std::uint32_t hue = H == 360 ? 0 : H;
