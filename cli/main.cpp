@@ -12,7 +12,7 @@
 
 #include <huevora/colour.h>
 
-#include "line_reader.h"
+#include "ordered_pipeline.h"
 #include "output.h"
 #include "scheme_line.h"
 
@@ -111,29 +111,25 @@ int SchemeOfArguments(const std::vector<std::pair<int, std::string_view>>& codes
     return Finish(out, allGood);
 }
 
+// Lines are formatted on both cores and written in input order; each bad
+// line is reported after the output of the lines before it.
 int SchemeOfStandardInput()
 {
-    huevora::OutputBuffer out(STDOUT_FILENO);
-    huevora::LineReader in(STDIN_FILENO, [&out] { out.Flush(); });
-    std::string error;
-    bool allGood = true;
-    unsigned long long lineNumber = 0;
-    std::string_view line;
-    while (out.WriteError() == 0 && in.Next(line)) {
-        ++lineNumber;
-        if (!huevora::SchemeLine(line, out.Text(), error)) {
-            allGood = false;
-            ReportBadCode(out, "line " + std::to_string(lineNumber), error);
-        }
-        out.FlushIfFull();
-    }
-    if (in.ReadError() != 0) {
-        out.Flush();
-        Complain("cannot read standard input",
-                 MessageWithFullStop(ErrnoText(in.ReadError())));
+    const huevora::PipelineResult result = huevora::RunOrderedPipeline(
+        STDIN_FILENO, STDOUT_FILENO, huevora::SchemeLine,
+        [](unsigned long long lineNumber, std::string_view message) {
+            Complain("line " + std::to_string(lineNumber), message);
+        });
+    bool allGood = result.allGood;
+    if (result.readError != 0) {
+        Complain("cannot read standard input", MessageWithFullStop(ErrnoText(result.readError)));
         allGood = false;
     }
-    return Finish(out, allGood);
+    if (result.writeError != 0) {
+        Complain("cannot write standard output", MessageWithFullStop(ErrnoText(result.writeError)));
+        return 1;
+    }
+    return allGood ? 0 : 1;
 }
 
 int Run(int argc, char* argv[])
