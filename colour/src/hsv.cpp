@@ -24,9 +24,12 @@ constexpr std::array<detail::Extended, N> StoredQuotients(std::uint32_t divisor)
 constexpr auto kStoredPercent = StoredQuotients<101>(100);  // S / 100 and V / 100
 constexpr auto kStoredSixtieth = StoredQuotients<360>(60);  // H / 60
 
+// The four quantities a chromatic colour's channels are chosen from.
+enum class Term { kV, kP, kQ, kT };
+
 // One term exactly as the extended-precision computation forms it, before
 // it is scaled to a channel. hue: 0..359, S: 1..100, V: 0..100.
-detail::Extended ExtendedTerm(detail::Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
+detail::Extended ExtendedTerm(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
     using namespace detail;
     // Every step below is one extended-precision operation; StoreDouble marks
     // where the value is kept as a double before it is used again.
@@ -38,6 +41,12 @@ detail::Extended ExtendedTerm(detail::Term term, std::uint32_t hue, std::uint32_
     const Extended f = StoreDouble(FractionPart(kStoredSixtieth[hue], sector));
     if (term == Term::kQ) return StoreDouble(Mul(OneMinus(Mul(s, f)), v));
     return StoreDouble(Mul(OneMinus(Mul(OneMinus(f), s)), v));
+}
+
+// The channel 255 * term rounded as the extended-precision computation does
+// it.
+std::uint32_t ExtendedChannel(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
+    return detail::RoundToInt(detail::Mul(ExtendedTerm(term, hue, S, V), detail::FromInt(255)));
 }
 
 // The channel as a whole number when it is one in 0..255 (and not -0).
@@ -93,8 +102,26 @@ double Clamp100(double x) {
 
 namespace detail {
 
-std::uint32_t ExtendedChannel(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
-    return RoundToInt(Mul(ExtendedTerm(term, hue, S, V), FromInt(255)));
+WholeRgb HsvToRgbHalfWay(std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
+    const std::uint32_t F = hue % 60;
+    const std::uint32_t v255 = V * 255;
+    const auto channel = [&](std::uint32_t n, Term term) {
+        std::uint32_t half = 0;
+        const std::uint32_t rounded = Channel(n, half);
+        return half != 0 ? ExtendedChannel(term, hue, S, V) : rounded;
+    };
+    const std::uint32_t v = channel(v255 * 6000, Term::kV);
+    const std::uint32_t p = channel((100 - S) * v255 * 60, Term::kP);
+    const std::uint32_t q = channel((6000 - S * F) * v255, Term::kQ);
+    const std::uint32_t t = channel((6000 - S * (60 - F)) * v255, Term::kT);
+    switch (hue / 60) {
+        case 0: return {v, t, p};
+        case 1: return {q, v, p};
+        case 2: return {p, v, t};
+        case 3: return {p, q, v};
+        case 4: return {t, p, v};
+        default: return {v, p, q};
+    }
 }
 
 TRGBColor HsvToRgbExtended(THSVColor hsv) {

@@ -2,6 +2,7 @@
 // matching-colour rule's conversions are inlined and never leave integers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // The matching-colour rule runs five conversions a colour; a call each
@@ -28,20 +29,30 @@ struct WholeHsv {
     std::uint32_t v = 0;
 };
 
-// The four quantities a chromatic colour's channels are chosen from.
-enum class Term { kV, kP, kQ, kT };
-
-// The channel 255 * term rounded as the extended-precision computation does
-// it. hue: 0..359, S: 1..100, V: 0..100.
-std::uint32_t ExtendedChannel(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V);
-
 // n / d rounded to nearest, halves to even; d > 0.
 inline std::uint32_t RoundDiv(std::uint32_t n, std::uint32_t d)
 {
-    std::uint32_t q = n / d;
+    const std::uint32_t q = n / d;
     const std::uint32_t twice = 2 * (n - q * d);
-    if (twice > d || (twice == d && (q & 1u))) ++q;
-    return q;
+    return q + ((twice > d) | ((twice == d) & q & 1u));
+}
+
+// floor(2^32 / d) + 1 for d = 1..255 (entry 0 unused): n / d is then
+// (n * entry) >> 32 exactly for n below 2^17. The product overshoots n / d
+// by n * (entry - 2^32 / d) / 2^32 < n / 2^32 < 2^-15, less than the
+// distance 1 / d >= 1/255 from n / d up to the next whole number.
+inline constexpr auto kReciprocals = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (std::uint64_t d = 1; d < 256; ++d) table[d] = (std::uint64_t{1} << 32) / d + 1;
+    return table;
+}();
+
+// RoundDiv for n below 2^17 and d 1..255, without a division instruction.
+inline std::uint32_t RoundDivSmall(std::uint32_t n, std::uint32_t d)
+{
+    const auto q = static_cast<std::uint32_t>((n * kReciprocals[d]) >> 32);
+    const std::uint32_t twice = 2 * (n - q * d);
+    return q + ((twice > d) | ((twice == d) & q & 1u));
 }
 
 // RgbToHsv of channels 0..255. Whole channels make every raw value a
@@ -55,7 +66,7 @@ inline WholeHsv RgbToHsvWhole(std::uint32_t r, std::uint32_t g, std::uint32_t b)
     const std::uint32_t d = max - min;
     const std::uint32_t V = RoundDiv(100 * max, 255);
     if (d == 0) return {0, 0, V};
-    const std::uint32_t S = RoundDiv(100 * d, max);
+    const std::uint32_t S = RoundDivSmall(100 * d, max);
     // The hue as a numerator over d, wrapped into [0, 360 d) before it is
     // rounded, so 359.5 becomes 360, not 0. Tested in the order R, G, B.
     std::uint32_t n;
@@ -66,7 +77,7 @@ inline WholeHsv RgbToHsvWhole(std::uint32_t r, std::uint32_t g, std::uint32_t b)
     } else {
         n = 240 * d + 60 * r - 60 * g;
     }
-    return {RoundDiv(n, d), S, V};
+    return {RoundDivSmall(n, d), S, V};  // n < 360 * 255 < 2^17
 }
 
 // Why whole numbers decide the chromatic channels.
@@ -97,18 +108,22 @@ inline WholeHsv RgbToHsvWhole(std::uint32_t r, std::uint32_t g, std::uint32_t b)
 // channel of V = 10, 30, 50, 70 and 90.
 inline constexpr std::uint32_t kChannelDenominator = 600000;
 
-inline std::uint32_t Channel(std::uint32_t n, Term term, std::uint32_t hue, std::uint32_t S,
-                             std::uint32_t V)
+// The channel n / 600000 rounded; `half` becomes non-zero when n is
+// exactly half-way, where the emulation decides instead.
+inline std::uint32_t Channel(std::uint32_t n, std::uint32_t& half)
 {
-    // (n + 300000) / 600000 rounds half-way points up; they are the exact
-    // multiples, which the emulation decides instead.
+    // (n + 300000) / 600000 rounds half-way points up; those are the exact
+    // multiples once shifted.
     constexpr std::uint32_t kTwice = 2 * kChannelDenominator;
     const std::uint32_t shifted = 2 * n + kChannelDenominator;  // below 2^29
     const std::uint32_t rounded = shifted / kTwice;
-    if (shifted == rounded * kTwice) [[unlikely]]
-        return ExtendedChannel(term, hue, S, V);
+    half |= static_cast<std::uint32_t>(shifted == rounded * kTwice);
     return rounded;
 }
+
+// HsvToRgbWhole of a chromatic colour one of whose terms is half-way: each
+// half-way channel comes from the emulation. hue: 0..359, S: 1..100.
+WholeRgb HsvToRgbHalfWay(std::uint32_t hue, std::uint32_t S, std::uint32_t V);
 
 // Grey: V * 2.55 taken exactly. The greys of value 10, 30, 50, 70 and 90 sit
 // on half-way points (50 gives 128, not the 127 of a double product).
@@ -127,17 +142,21 @@ HUEVORA_ALWAYS_INLINE inline WholeRgb HsvToRgbWhole(std::uint32_t H, std::uint32
     const std::uint32_t F = hue - 60 * sector;
     const std::uint32_t v255 = V * 255;
     // The numerators over 600000 of the four terms times 255 (see above).
-    const std::uint32_t v = Channel(v255 * 6000, Term::kV, hue, S, V);
-    const std::uint32_t p = Channel((100 - S) * v255 * 60, Term::kP, hue, S, V);
-    const auto q = [&] { return Channel((6000 - S * F) * v255, Term::kQ, hue, S, V); };
-    const auto t = [&] { return Channel((6000 - S * (60 - F)) * v255, Term::kT, hue, S, V); };
+    // All four are formed, so the usual path has no branch but the sector's.
+    std::uint32_t half = 0;
+    const std::uint32_t v = Channel(v255 * 6000, half);
+    const std::uint32_t p = Channel((100 - S) * v255 * 60, half);
+    const std::uint32_t q = Channel((6000 - S * F) * v255, half);
+    const std::uint32_t t = Channel((6000 - S * (60 - F)) * v255, half);
+    if (half != 0) [[unlikely]]
+        return HsvToRgbHalfWay(hue, S, V);
     switch (sector) {
-        case 0: return {v, t(), p};
-        case 1: return {q(), v, p};
-        case 2: return {p, v, t()};
-        case 3: return {p, q(), v};
-        case 4: return {t(), p, v};
-        default: return {v, p, q()};
+        case 0: return {v, t, p};
+        case 1: return {q, v, p};
+        case 2: return {p, v, t};
+        case 3: return {p, q, v};
+        case 4: return {t, p, v};
+        default: return {v, p, q};
     }
 }
 
