@@ -9,7 +9,7 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 HUEVORA_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick)
 HUEVORA_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xclip
   g++-aarch64-linux-gnu qemu-user chromium clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev file)
+  desktop-file-utils appstream dpkg-dev file time)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "exact.h"
+#include "whole.h"
 #include "huevora/colour.h"
 
 namespace huevora {
@@ -98,6 +99,21 @@ TEST(WholeDomainTest, HsvToRgbMatchesX87ExtendedPrecision) {
 #else
     GTEST_SKIP() << "no x87 long double on this host; the digest test pins the results instead";
 #endif
+}
+
+// The division by a table of reciprocals over every numerator and divisor
+// it is promised for.
+TEST(WholeDomainTest, ReciprocalDivisionRoundsExactly) {
+    int mismatches = 0;
+    for (int d = 1; d < 256; ++d) {
+        for (int n = 0; n < (1 << 17); ++n) {
+            const int got = int(detail::RoundDivSmall(std::uint32_t(n), std::uint32_t(d)));
+            if (got != RoundDiv(n, d) && ++mismatches <= 5) {
+                ADD_FAILURE() << n << " / " << d << ": got " << got << " want " << RoundDiv(n, d);
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 // The shipped conversions decide most results in whole numbers and fall back
