@@ -104,8 +104,10 @@ private:
     }
 
     // Reads into the slot after the carried bytes until the slot holds at
-    // least one whole line or the input ends; what follows the last "\n" is
-    // carried to the next chunk. False when the input has ended (or failed).
+    // least one whole line or the input ends; carried bytes that already hold
+    // a whole line make a chunk without a read. What follows the chunk's last
+    // line is carried to the next one. False when the input has ended (or
+    // failed).
     bool FillChunk(Slot& slot, std::vector<char>& carry)
     {
         std::vector<char>& in = slot.input;
@@ -116,9 +118,10 @@ private:
         }
         std::memcpy(in.data(), carry.data(), carry.size());
         std::size_t size = carry.size();
-        std::size_t scanned = size;  // in[0, scanned) holds no '\n'
         carry.clear();
-        for (;;) {
+        std::size_t scanned = 0;  // in[0, scanned) holds no '\n'
+        while (std::memchr(in.data() + scanned, '\n', size - scanned) == nullptr) {
+            scanned = size;
             if (size == in.size())
                 in.resize(in.size() * 2);  // a line longer than a chunk
             const ssize_t n = ::read(inFd_, in.data() + size, in.size() - size);
@@ -129,36 +132,33 @@ private:
                     std::lock_guard lock(mutex_);
                     result_.readError = errno;
                 }
-                slot.inputSize = LastLineEnd(in.data(), size, n < 0);
+                // No '\n' in what is left: one unfinished last line, which a
+                // failed read drops.
+                slot.inputSize = n < 0 ? 0 : size;
                 return false;
             }
             size += static_cast<std::size_t>(n);
-            const void* newline = std::memchr(in.data() + scanned, '\n', size - scanned);
-            if (newline == nullptr) {
-                scanned = size;
-                continue;
-            }
-            const std::size_t end = LastNewline(in.data(), size) + 1;
-            carry.assign(in.data() + end, in.data() + size);
-            slot.inputSize = end;
-            return true;
         }
+        const std::size_t end = ChunkEnd(in.data(), size);
+        carry.assign(in.data() + end, in.data() + size);
+        slot.inputSize = end;
+        return true;
     }
 
-    static std::size_t LastNewline(const char* data, std::size_t size)
+    // Where a chunk of the bytes data[0, size), which hold a '\n', ends: after
+    // its last line, or after kMaxLines lines when it has more. Short lines
+    // would otherwise make a chunk's complaints many times its size.
+    static std::size_t ChunkEnd(const char* data, std::size_t size)
     {
-        const void* last = ::memrchr(data, '\n', size);
-        return static_cast<std::size_t>(static_cast<const char*>(last) - data);
-    }
-
-    // At the end of the input every byte read is a line, an unfinished last
-    // one too; after a failed read only the lines up to the last "\n" count.
-    static std::size_t LastLineEnd(const char* data, std::size_t size, bool failed)
-    {
-        if (!failed)
-            return size;
-        const void* last = ::memrchr(data, '\n', size);
-        return last == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
+        constexpr std::size_t kMaxLines = 16384;
+        if (static_cast<std::size_t>(std::count(data, data + size, '\n')) <= kMaxLines) {
+            const void* last = ::memrchr(data, '\n', size);
+            return static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
+        }
+        const char* at = data;
+        for (std::size_t k = 0; k < kMaxLines; ++k)
+            at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(data + size - at))) + 1;
+        return static_cast<std::size_t>(at - data);
     }
 
     // A worker: takes read chunks in order and formats them.

@@ -166,6 +166,22 @@ TEST(PipelineOrder, ManyChunksComeOutInInputOrder)
     EXPECT_FALSE(run.result.allGood);
 }
 
+// More short lines than a chunk takes at once: cut into several chunks,
+// numbered on across them.
+TEST(PipelineOrder, ManyShortBadLinesKeepTheirNumbers)
+{
+    std::string input;
+    std::vector<Report> reports;
+    for (int k = 1; k <= 40000; ++k) {
+        input += "bad\n";
+        reports.push_back({static_cast<unsigned long long>(k), "no: bad", 0});
+    }
+    input += "x\n";
+    const Outcome run = RunOn(input, kUsual);
+    EXPECT_EQ(run.output, "<x>\n");
+    EXPECT_EQ(run.reports, reports);
+}
+
 TEST(PipelineOrder, LineLongerThanAChunk)
 {
     const std::string longLine(1 << 20, 'x');
