@@ -104,8 +104,10 @@ inline WholeHsv RgbToHsvWhole(std::uint32_t r, std::uint32_t g, std::uint32_t b)
 // of it and both round to the same whole number: the quotient of n by 600000
 // rounded to nearest. Only where c is exactly half-way does the direction of
 // the tiny error decide, and there the channel is computed the slow way.
-// That happens for about one input in twenty, almost all of them the v
-// channel of V = 10, 30, 50, 70 and 90.
+// The v channel never needs it: its five half-way values (V = 10, 30, 50, 70
+// and 90) come out of the extended computation at their even neighbours,
+// 26, 76, 128, 178 and 230, so it is the grey of V. The other half-way
+// channels are rare: about 11,000 of the 3.6 million inputs.
 inline constexpr std::uint32_t kChannelDenominator = 600000;
 
 // The channel n / 600000 rounded; `half` becomes non-zero when n is
@@ -141,10 +143,10 @@ HUEVORA_ALWAYS_INLINE inline WholeRgb HsvToRgbWhole(std::uint32_t H, std::uint32
     const std::uint32_t sector = hue / 60;
     const std::uint32_t F = hue - 60 * sector;
     const std::uint32_t v255 = V * 255;
-    // The numerators over 600000 of the four terms times 255 (see above).
-    // All four are formed, so the usual path has no branch but the sector's.
+    // The numerators over 600000 of the terms times 255 (see above). All are
+    // formed, so the usual path has no branch but the sector's.
     std::uint32_t half = 0;
-    const std::uint32_t v = Channel(v255 * 6000, half);
+    const std::uint32_t v = Grey(V).r;
     const std::uint32_t p = Channel((100 - S) * v255 * 60, half);
     const std::uint32_t q = Channel((6000 - S * F) * v255, half);
     const std::uint32_t t = Channel((6000 - S * (60 - F)) * v255, half);
