@@ -68,19 +68,6 @@ BENCHMARK(BM_RgbToHsv);
 
 // The reference formulations the shipped routines fall back to, and which
 // they replaced: the "before" of each pair.
-void BM_RgbToHsvDouble(benchmark::State& state)
-{
-    const auto& primaries = Primaries();
-    std::size_t k = 0;
-    for (auto _ : state) {
-        auto hsv = huevora::detail::RgbToHsvDouble(primaries[k]);
-        benchmark::DoNotOptimize(hsv);
-        k = k + 1 == primaries.size() ? 0 : k + 1;
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_RgbToHsvDouble);
-
 template <huevora::TRGBColor (*Convert)(THSVColor)>
 void HsvToRgbOf(benchmark::State& state)
 {

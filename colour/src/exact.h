@@ -15,7 +15,7 @@ namespace huevora::detail {
 // HsvToRgb with every chromatic step in emulated extended precision.
 TRGBColor HsvToRgbExtended(THSVColor hsv);
 
-// RgbToHsv in double precision, for any finite channels.
+// RgbToHsv in double precision, for any finite channels (RgbToHsv itself).
 THSVColor RgbToHsvDouble(TRGBColor rgb);
 
 // ComputeSwatches with each step on doubles and HsvToRgbExtended.

@@ -49,13 +49,6 @@ std::uint32_t ExtendedChannel(Term term, std::uint32_t hue, std::uint32_t S, std
     return detail::RoundToInt(detail::Mul(ExtendedTerm(term, hue, S, V), detail::FromInt(255)));
 }
 
-// The channel as a whole number when it is one in 0..255 (and not -0).
-inline bool WholeChannel(double x, std::uint32_t& n) {
-    if (!(x >= 0 && x <= 255)) return false;
-    n = static_cast<std::uint32_t>(x);
-    return n == x && !std::signbit(x);
-}
-
 TRGBColor ToDoubles(detail::WholeRgb c) {
     return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)};
 }
@@ -73,14 +66,9 @@ double Round(double x) {
     return static_cast<std::int64_t>(whole) % 2 == 0 ? whole : whole + 1;
 }
 
-THSVColor RgbToHsv(TRGBColor rgb) {
-    std::uint32_t r = 0, g = 0, b = 0;
-    if (!WholeChannel(rgb.R, r) || !WholeChannel(rgb.G, g) || !WholeChannel(rgb.B, b)) {
-        return detail::RgbToHsvDouble(rgb);
-    }
-    const detail::WholeHsv hsv = detail::RgbToHsvWhole(r, g, b);
-    return {static_cast<double>(hsv.h), static_cast<double>(hsv.s), static_cast<double>(hsv.v)};
-}
+// In double precision, as measured faster on its own than the whole-number
+// form that SchemeColors uses (which saves converting back and forth there).
+THSVColor RgbToHsv(TRGBColor rgb) { return detail::RgbToHsvDouble(rgb); }
 
 TRGBColor HsvToRgb(THSVColor hsv) {
     return ToDoubles(detail::HsvToRgbWhole(static_cast<std::uint32_t>(hsv.H), static_cast<std::uint32_t>(hsv.S),

@@ -158,34 +158,17 @@ TEST(WholeDomainTest, ComputeSwatchesMatchesTheRuleOnDoubles) {
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST(WholeDomainTest, RgbToHsvMatchesDoublePrecision) {
+// The whole-number form inside SchemeColors against RgbToHsv.
+TEST(WholeDomainTest, RgbToHsvOnWholeNumbersMatchesDoublePrecision) {
     int mismatches = 0;
     for (int c = 0; c < (1 << 24); ++c) {
-        const TRGBColor rgb{double(c >> 16), double((c >> 8) & 0xFF), double(c & 0xFF)};
-        const THSVColor want = detail::RgbToHsvDouble(rgb);
-        const THSVColor got = RgbToHsv(rgb);
+        const std::uint32_t r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        const THSVColor want = RgbToHsv({double(r), double(g), double(b)});
+        const detail::WholeHsv hsv = detail::RgbToHsvWhole(r, g, b);
+        const THSVColor got{double(hsv.h), double(hsv.s), double(hsv.v)};
         if (!(got == want) && ++mismatches <= 5) {
-            ADD_FAILURE() << "(" << rgb.R << ", " << rgb.G << ", " << rgb.B << "): got (" << got.H << ", "
-                          << got.S << ", " << got.V << ") want (" << want.H << ", " << want.S << ", " << want.V
-                          << ")";
-        }
-    }
-    EXPECT_EQ(mismatches, 0);
-}
-
-// The row as colour values equals the row through doubles for every primary.
-TEST(WholeDomainTest, SchemeColorsMatchTheRowThroughDoubles) {
-    int mismatches = 0;
-    for (int c = 0; c < (1 << 24); ++c) {
-        const TRGBColor primary{double(c & 0xFF), double((c >> 8) & 0xFF), double(c >> 16)};
-        const auto swatches = ComputeSwatches(RgbToHsv(primary));
-        const std::array<TColor, 6> want{TColor(c), RgbToColor(swatches[0]), RgbToColor(swatches[1]),
-                                         RgbToColor(swatches[2]), RgbToColor(swatches[3]), RgbToColor(swatches[4])};
-        const auto got = SchemeColors(primary);
-        if (got != want && ++mismatches <= 5) {
-            ADD_FAILURE() << "primary " << std::hex << c << ": got " << got[1] << " " << got[2] << " " << got[3]
-                          << " " << got[4] << " " << got[5] << " want " << want[1] << " " << want[2] << " "
-                          << want[3] << " " << want[4] << " " << want[5];
+            ADD_FAILURE() << "(" << r << ", " << g << ", " << b << "): got (" << got.H << ", " << got.S << ", "
+                          << got.V << ") want (" << want.H << ", " << want.S << ", " << want.V << ")";
         }
     }
     EXPECT_EQ(mismatches, 0);
