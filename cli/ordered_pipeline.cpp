@@ -151,14 +151,21 @@ private:
     static std::size_t ChunkEnd(const char* data, std::size_t size)
     {
         constexpr std::size_t kMaxLines = 16384;
-        if (static_cast<std::size_t>(std::count(data, data + size, '\n')) <= kMaxLines) {
-            const void* last = ::memrchr(data, '\n', size);
-            return static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
+        constexpr std::size_t kBlock = 4096;  // counted at once, walked line by line only at the cut
+        std::size_t lines = 0;
+        for (const char* at = data; at != data + size;) {
+            const std::size_t block = std::min(kBlock, static_cast<std::size_t>(data + size - at));
+            const auto count = static_cast<std::size_t>(std::count(at, at + block, '\n'));
+            if (lines + count > kMaxLines) {
+                for (; lines < kMaxLines; ++lines)
+                    at = static_cast<const char*>(std::memchr(at, '\n', block)) + 1;
+                return static_cast<std::size_t>(at - data);
+            }
+            lines += count;
+            at += block;
         }
-        const char* at = data;
-        for (std::size_t k = 0; k < kMaxLines; ++k)
-            at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(data + size - at))) + 1;
-        return static_cast<std::size_t>(at - data);
+        const void* last = ::memrchr(data, '\n', size);
+        return static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
     }
 
     // A worker: takes read chunks in order and formats them.

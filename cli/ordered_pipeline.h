@@ -21,7 +21,7 @@ using BadLineSink = std::function<void(unsigned long long lineNumber, std::strin
 struct PipelineOptions {
     // Bytes asked of one read; a chunk is what a read returns, up to its last
     // complete line (more only for a line longer than this).
-    std::size_t chunkBytes = std::size_t{64} << 10;
+    std::size_t chunkBytes = std::size_t{128} << 10;
     // Chunks read, being formatted or waiting to be written: with the chunk
     // size, this bounds the memory whatever the number of lines.
     std::size_t chunksInFlight = 4;
