@@ -174,6 +174,24 @@ TEST(WholeDomainTest, RgbToHsvOnWholeNumbersMatchesDoublePrecision) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// The row as colour values equals the row through doubles for every primary.
+TEST(WholeDomainTest, SchemeColorsMatchTheRowThroughDoubles) {
+    int mismatches = 0;
+    for (int c = 0; c < (1 << 24); ++c) {
+        const TRGBColor primary{double(c & 0xFF), double((c >> 8) & 0xFF), double(c >> 16)};
+        const auto swatches = ComputeSwatches(RgbToHsv(primary));
+        const std::array<TColor, 6> want{TColor(c), RgbToColor(swatches[0]), RgbToColor(swatches[1]),
+                                         RgbToColor(swatches[2]), RgbToColor(swatches[3]), RgbToColor(swatches[4])};
+        const auto got = SchemeColors(primary);
+        if (got != want && ++mismatches <= 5) {
+            ADD_FAILURE() << "primary " << std::hex << c << ": got " << got[1] << " " << got[2] << " " << got[3]
+                          << " " << got[4] << " " << got[5] << " want " << want[1] << " " << want[2] << " "
+                          << want[3] << " " << want[4] << " " << want[5];
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 struct Fnv1a {
     std::uint64_t hash = 0xcbf29ce484222325u;
     void Add(double channel) {
