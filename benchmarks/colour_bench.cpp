@@ -5,6 +5,8 @@
 
 #include <huevora/colour.h>
 
+#include "exact.h"
+
 namespace {
 
 using huevora::THSVColor;
@@ -64,19 +66,87 @@ void BM_RgbToHsv(benchmark::State& state)
 }
 BENCHMARK(BM_RgbToHsv);
 
-// Arg 1: the chromatic branch with its extended-precision steps; arg 0: the
-// grey case.
-void BM_HsvToRgb(benchmark::State& state)
+// The reference formulations the shipped routines fall back to, and which
+// they replaced: the "before" of each pair.
+template <huevora::TRGBColor (*Convert)(THSVColor)>
+void HsvToRgbOf(benchmark::State& state)
 {
     const std::vector<THSVColor> inputs = HsvInputs(state.range(0) != 0);
     std::size_t k = 0;
     for (auto _ : state) {
-        auto rgb = huevora::HsvToRgb(inputs[k]);
+        auto rgb = Convert(inputs[k]);
         benchmark::DoNotOptimize(rgb);
         k = k + 1 == inputs.size() ? 0 : k + 1;
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+// Arg 1: the chromatic branch; arg 0: the grey case.
+void BM_HsvToRgb(benchmark::State& state) { HsvToRgbOf<huevora::HsvToRgb>(state); }
 BENCHMARK(BM_HsvToRgb)->ArgName("chromatic")->Arg(1)->Arg(0);
+
+// Every chromatic step in emulated extended precision.
+void BM_HsvToRgbExtended(benchmark::State& state) { HsvToRgbOf<huevora::detail::HsvToRgbExtended>(state); }
+BENCHMARK(BM_HsvToRgbExtended)->ArgName("chromatic")->Arg(1)->Arg(0);
+
+// The swatch row through doubles and the reference conversions.
+void BM_ComputeSwatchesDoubleOfPrimary(benchmark::State& state)
+{
+    const auto& primaries = Primaries();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        auto swatches = huevora::detail::ComputeSwatchesDouble(huevora::detail::RgbToHsvDouble(primaries[k]));
+        benchmark::DoNotOptimize(swatches);
+        k = k + 1 == primaries.size() ? 0 : k + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComputeSwatchesDoubleOfPrimary);
+
+// The whole row as colour values, as huevora-scheme takes it.
+void BM_SchemeColors(benchmark::State& state)
+{
+    const auto& primaries = Primaries();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        auto colors = huevora::SchemeColors(primaries[k]);
+        benchmark::DoNotOptimize(colors);
+        k = k + 1 == primaries.size() ? 0 : k + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SchemeColors);
+
+// Six codes as a string each, the way a caller of RgbToHtml writes a row...
+void BM_RgbToHtmlSixCodes(benchmark::State& state)
+{
+    const auto& primaries = Primaries();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        for (int n = 0; n < 6; ++n) {
+            auto code = huevora::RgbToHtml(primaries[k]);
+            benchmark::DoNotOptimize(code.data());
+        }
+        k = k + 1 == primaries.size() ? 0 : k + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RgbToHtmlSixCodes);
+
+// ...and written into one buffer.
+void BM_WriteHtmlSixCodes(benchmark::State& state)
+{
+    const auto& primaries = Primaries();
+    std::size_t k = 0;
+    char row[6 * 8];
+    for (auto _ : state) {
+        const huevora::TColor color = huevora::RgbToColor(primaries[k]);
+        for (int n = 0; n < 6; ++n) huevora::WriteHtml(color + n, row + 8 * n);
+        benchmark::DoNotOptimize(row);
+        k = k + 1 == primaries.size() ? 0 : k + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WriteHtmlSixCodes);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "format_line.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -14,10 +15,16 @@ namespace {
 // or colour needs them, their relative luminances: worked out once each, as
 // the 36 ratios of a table would otherwise take 72.
 struct Scheme {
-    std::array<TRGBColor, 6> colours;
-    std::array<std::string, 6> codes;
+    std::array<TColor, 6> colours;
+    std::array<std::array<char, 7>, 6> codes;
     std::array<double, 6> luminances;
+
+    std::string_view Code(std::size_t k) const { return {codes[k].data(), codes[k].size()}; }
 };
+
+int Red(TColor c) { return static_cast<int>(c & 0xFF); }
+int Green(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
+int Blue(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 bool ReadScheme(const Format& format, std::string_view code, Scheme& scheme,
                 std::string& error)
@@ -29,15 +36,18 @@ bool ReadScheme(const Format& format, std::string_view code, Scheme& scheme,
         error = MessageWithFullStop(e.Message());
         return false;
     }
-    const auto swatches = ComputeSwatches(RgbToHsv(primary));
-    scheme.colours[0] = primary;
-    for (std::size_t k = 0; k < swatches.size(); ++k)
-        scheme.colours[k + 1] = swatches[k];
+    // The row as packed values and codes written in place: the form the
+    // colour model offers for converting many colours, no string per code.
+    scheme.colours = SchemeColors(primary);
     for (std::size_t k = 0; k < scheme.colours.size(); ++k)
-        scheme.codes[k] = RgbToHtml(scheme.colours[k]);
+        WriteHtml(scheme.colours[k], scheme.codes[k].data());
     if (format.contrast || format.colour) {
-        for (std::size_t k = 0; k < scheme.colours.size(); ++k)
-            scheme.luminances[k] = RelativeLuminance(scheme.colours[k]);
+        for (std::size_t k = 0; k < scheme.colours.size(); ++k) {
+            const TColor c = scheme.colours[k];
+            scheme.luminances[k] = RelativeLuminance(TRGBColor{
+                static_cast<double>(Red(c)), static_cast<double>(Green(c)),
+                static_cast<double>(Blue(c))});
+        }
     }
     return true;
 }
@@ -74,11 +84,6 @@ void AppendRatio(double ratio, std::string& out, int width = 0)
     out.append(text, end);
 }
 
-int Channel(double value)
-{
-    return static_cast<int>(value);  // the model's channels are whole numbers
-}
-
 // ---------------------------------------------------------------------------
 // Plain
 
@@ -86,22 +91,22 @@ int Channel(double value)
 // stands out more against it; without colour just the code.
 void AppendCode(const Format& format, const Scheme& scheme, std::size_t k, std::string& out)
 {
-    const std::string& code = scheme.codes[k];
+    const std::string_view code = scheme.Code(k);
     if (!format.colour) {
         out += code;
         return;
     }
-    const TRGBColor& rgb = scheme.colours[k];
+    const TColor rgb = scheme.colours[k];
     // Black's luminance is 0, white's 1.
     const double luminance = scheme.luminances[k];
     const bool blackText =
         ContrastRatioOfLuminances(luminance, 0.0) >= ContrastRatioOfLuminances(luminance, 1.0);
     out += "\x1b[48;2;";
-    AppendInt(Channel(rgb.R), out);
+    AppendInt(Red(rgb), out);
     out += ';';
-    AppendInt(Channel(rgb.G), out);
+    AppendInt(Green(rgb), out);
     out += ';';
-    AppendInt(Channel(rgb.B), out);
+    AppendInt(Blue(rgb), out);
     out += blackText ? "m\x1b[38;2;0;0;0m" : "m\x1b[38;2;255;255;255m";
     out += code;
     out += "\x1b[0m";
@@ -143,6 +148,20 @@ void AppendContrastTable(const Format& format, const Scheme& scheme, std::string
 
 void AppendPlain(const Format& format, const Scheme& scheme, std::string& out)
 {
+    if (!format.colour) {
+        // The common case, millions of times over a table: the line built in
+        // place and appended at once.
+        char line[6 * 8];
+        for (std::size_t k = 0; k < 6; ++k) {
+            std::copy(scheme.codes[k].begin(), scheme.codes[k].end(), line + 8 * k);
+            line[8 * k + 7] = ' ';
+        }
+        line[sizeof line - 1] = '\n';
+        out.append(line, sizeof line);
+        if (format.contrast)
+            AppendContrastTable(format, scheme, out);
+        return;
+    }
     for (std::size_t k = 0; k < 6; ++k) {
         if (k > 0)
             out += ' ';
@@ -172,7 +191,7 @@ void AppendCss(const Format& format, const Scheme& scheme, std::string& out)
 {
     if (format.severalCodes) {
         out += ".huevora-";
-        out.append(scheme.codes[0], 1);  // without the '#'
+        out += scheme.Code(0).substr(1);  // without the '#'
         out += " {\n";
     } else {
         out += ":root {\n";
@@ -181,7 +200,7 @@ void AppendCss(const Format& format, const Scheme& scheme, std::string& out)
         out += "  ";
         out += kCssNames[k];
         out += ": ";
-        out += scheme.codes[k];
+        out += scheme.Code(k);
         out += ";\n";
     }
     out += "}\n";
@@ -197,7 +216,7 @@ void AppendJson(const Format& format, std::string_view code, const Scheme& schem
         if (k > 0)
             out += ',';
         out += '"';
-        out += scheme.codes[k];
+        out += scheme.Code(k);
         out += '"';
     }
     out += ']';
@@ -221,13 +240,13 @@ void AppendJson(const Format& format, std::string_view code, const Scheme& schem
 void AppendGpl(const Scheme& scheme, std::string& out)
 {
     for (std::size_t k = 0; k < 6; ++k) {
-        AppendInt(Channel(scheme.colours[k].R), out);
+        AppendInt(Red(scheme.colours[k]), out);
         out += ' ';
-        AppendInt(Channel(scheme.colours[k].G), out);
+        AppendInt(Green(scheme.colours[k]), out);
         out += ' ';
-        AppendInt(Channel(scheme.colours[k].B), out);
+        AppendInt(Blue(scheme.colours[k]), out);
         out += '\t';
-        out += scheme.codes[k];
+        out += scheme.Code(k);
         out += ' ';
         out += kRoleNames[k];
         out += '\n';
@@ -236,7 +255,10 @@ void AppendGpl(const Scheme& scheme, std::string& out)
 
 void AppendHtml(const Format& format, const Scheme& scheme, std::string& out)
 {
-    out += BuildSwatchPage(scheme.codes, format.siteAddress);
+    std::array<std::string, 6> codes;
+    for (std::size_t k = 0; k < codes.size(); ++k)
+        codes[k] = scheme.Code(k);
+    out += BuildSwatchPage(codes, format.siteAddress);
     // One code gives exactly the window's file, which has no line break.
     if (format.severalCodes)
         out += '\n';

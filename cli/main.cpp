@@ -19,6 +19,7 @@
 
 #include "format_line.h"
 #include "line_reader.h"
+#include "ordered_pipeline.h"
 #include "output.h"
 
 #ifndef HUEVORA_SITE_ADDRESS
@@ -225,8 +226,44 @@ bool DependsOnCount(const Format& format)
     return format.output == OutputFormat::Css || format.output == OutputFormat::Html;
 }
 
+// Every line on its own: formatted on both cores and written in input order,
+// each bad line reported after the output of the lines before it.
+int SchemeOfLinesInParallel(const Format& format)
+{
+    std::string start;
+    huevora::AppendFileStart(format, start);
+    if (const int error = huevora::WriteAll(STDOUT_FILENO, start); error != 0) {
+        Complain("cannot write standard output", MessageWithFullStop(ErrnoText(error)));
+        return 1;
+    }
+    const huevora::PipelineResult result = huevora::RunOrderedPipeline(
+        STDIN_FILENO, STDOUT_FILENO,
+        [&format](std::string_view line, std::string& out, std::string& error) {
+            return huevora::FormatLine(format, line, out, error);
+        },
+        [](unsigned long long lineNumber, std::string_view message) {
+            Complain("line " + std::to_string(lineNumber), message);
+        });
+    bool allGood = result.allGood;
+    if (result.readError != 0) {
+        Complain("cannot read standard input", MessageWithFullStop(ErrnoText(result.readError)));
+        allGood = false;
+    }
+    if (result.writeError != 0) {
+        Complain("cannot write standard output",
+                 MessageWithFullStop(ErrnoText(result.writeError)));
+        return 1;
+    }
+    return allGood ? 0 : 1;
+}
+
 int SchemeOfStandardInput(Format& format)
 {
+    if (!DependsOnCount(format))
+        return SchemeOfLinesInParallel(format);
+
+    // One code or several: the first line waits for the second, so these
+    // formats keep to one thread.
     SchemeWriter writer(format);
     huevora::LineReader in(STDIN_FILENO, [&writer] { writer.Flush(); });
     unsigned long long lineNumber = 0;
@@ -235,7 +272,7 @@ int SchemeOfStandardInput(Format& format)
     // Where one code is printed differently from several, the first line
     // waits until the second line or the end of the input settles which.
     std::optional<std::string> first;
-    if (DependsOnCount(format) && in.Next(line)) {
+    if (in.Next(line)) {
         first.emplace(line);
         format.severalCodes = in.Next(line);
         writer.Start();

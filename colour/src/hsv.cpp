@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "exact.h"
 #include "extended.h"
+#include "whole.h"
 
 namespace huevora {
 namespace {
@@ -22,6 +24,35 @@ constexpr std::array<detail::Extended, N> StoredQuotients(std::uint32_t divisor)
 constexpr auto kStoredPercent = StoredQuotients<101>(100);  // S / 100 and V / 100
 constexpr auto kStoredSixtieth = StoredQuotients<360>(60);  // H / 60
 
+// The four quantities a chromatic colour's channels are chosen from.
+enum class Term { kV, kP, kQ, kT };
+
+// One term exactly as the extended-precision computation forms it, before
+// it is scaled to a channel. hue: 0..359, S: 1..100, V: 0..100.
+detail::Extended ExtendedTerm(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
+    using namespace detail;
+    // Every step below is one extended-precision operation; StoreDouble marks
+    // where the value is kept as a double before it is used again.
+    const Extended s = kStoredPercent[S];
+    const Extended v = kStoredPercent[V];
+    if (term == Term::kV) return v;
+    if (term == Term::kP) return StoreDouble(Mul(OneMinus(s), v));
+    std::uint32_t sector = 0;
+    const Extended f = StoreDouble(FractionPart(kStoredSixtieth[hue], sector));
+    if (term == Term::kQ) return StoreDouble(Mul(OneMinus(Mul(s, f)), v));
+    return StoreDouble(Mul(OneMinus(Mul(OneMinus(f), s)), v));
+}
+
+// The channel 255 * term rounded as the extended-precision computation does
+// it.
+std::uint32_t ExtendedChannel(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
+    return detail::RoundToInt(detail::Mul(ExtendedTerm(term, hue, S, V), detail::FromInt(255)));
+}
+
+TRGBColor ToDoubles(detail::WholeRgb c) {
+    return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)};
+}
+
 }  // namespace
 
 double Round(double x) {
@@ -35,7 +66,72 @@ double Round(double x) {
     return static_cast<std::int64_t>(whole) % 2 == 0 ? whole : whole + 1;
 }
 
-THSVColor RgbToHsv(TRGBColor rgb) {
+// In double precision, as measured faster on its own than the whole-number
+// form that SchemeColors uses (which saves converting back and forth there).
+THSVColor RgbToHsv(TRGBColor rgb) { return detail::RgbToHsvDouble(rgb); }
+
+TRGBColor HsvToRgb(THSVColor hsv) {
+    return ToDoubles(detail::HsvToRgbWhole(static_cast<std::uint32_t>(hsv.H), static_cast<std::uint32_t>(hsv.S),
+                                           static_cast<std::uint32_t>(hsv.V)));
+}
+
+TColor RgbToColor(TRGBColor rgb) {
+    const auto r = static_cast<TColor>(Round(rgb.R));
+    const auto g = static_cast<TColor>(Round(rgb.G));
+    const auto b = static_cast<TColor>(Round(rgb.B));
+    return (b * 256 + g) * 256 + r;
+}
+
+double Clamp100(double x) {
+    if (x > 100) return 100;
+    if (x < 0) return 0;
+    return x;
+}
+
+namespace detail {
+
+WholeRgb HsvToRgbHalfWay(std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
+    const std::uint32_t F = hue % 60;
+    const std::uint32_t v255 = V * 255;
+    const auto channel = [&](std::uint32_t n, Term term) {
+        std::uint32_t half = 0;
+        const std::uint32_t rounded = Channel(n, half);
+        return half != 0 ? ExtendedChannel(term, hue, S, V) : rounded;
+    };
+    const std::uint32_t v = channel(v255 * 6000, Term::kV);
+    const std::uint32_t p = channel((100 - S) * v255 * 60, Term::kP);
+    const std::uint32_t q = channel((6000 - S * F) * v255, Term::kQ);
+    const std::uint32_t t = channel((6000 - S * (60 - F)) * v255, Term::kT);
+    switch (hue / 60) {
+        case 0: return {v, t, p};
+        case 1: return {q, v, p};
+        case 2: return {p, v, t};
+        case 3: return {p, q, v};
+        case 4: return {t, p, v};
+        default: return {v, p, q};
+    }
+}
+
+TRGBColor HsvToRgbExtended(THSVColor hsv) {
+    const auto H = static_cast<std::uint32_t>(hsv.H);
+    const auto S = static_cast<std::uint32_t>(hsv.S);
+    const auto V = static_cast<std::uint32_t>(hsv.V);
+    if (S == 0) return ToDoubles(Grey(V));
+
+    const std::uint32_t hue = H == 360 ? 0 : H;
+    const auto channel = [&](Term term) { return static_cast<double>(ExtendedChannel(term, hue, S, V)); };
+    const double v = channel(Term::kV), p = channel(Term::kP), q = channel(Term::kQ), t = channel(Term::kT);
+    switch (hue / 60) {
+        case 0: return {v, t, p};
+        case 1: return {q, v, p};
+        case 2: return {p, v, t};
+        case 3: return {p, q, v};
+        case 4: return {t, p, v};
+        default: return {v, p, q};
+    }
+}
+
+THSVColor RgbToHsvDouble(TRGBColor rgb) {
     const double R = rgb.R, G = rgb.G, B = rgb.B;
     const double max = std::max({R, G, B});
     const double min = std::min({R, G, B});
@@ -59,61 +155,5 @@ THSVColor RgbToHsv(TRGBColor rgb) {
     return {Round(hRaw), Round(sRaw), Round(vRaw)};
 }
 
-TRGBColor HsvToRgb(THSVColor hsv) {
-    using namespace detail;
-    const auto H = static_cast<std::uint32_t>(hsv.H);
-    const auto S = static_cast<std::uint32_t>(hsv.S);
-    const auto V = static_cast<std::uint32_t>(hsv.V);
-
-    if (S == 0) {
-        // V * 2.55 taken exactly: the greys of value 10, 30, 50, 70 and 90 sit
-        // on half-way points (50 gives 128, not the 127 of a double product).
-        const std::uint32_t n = V * 255;
-        std::uint32_t g = n / 100;
-        const std::uint32_t rem = n % 100;
-        if (rem > 50 || (rem == 50 && (g & 1u))) ++g;
-        const double c = g;
-        return {c, c, c};
-    }
-
-    // Every step below is one extended-precision operation; StoreDouble marks
-    // where the value is kept as a double before it is used again.
-    const Extended s = kStoredPercent[S];
-    const Extended v = kStoredPercent[V];
-    const Extended h = kStoredSixtieth[H == 360 ? 0 : H];
-    std::uint32_t i = 0;
-    const Extended f = StoreDouble(FractionPart(h, i));
-    const Extended p = StoreDouble(Mul(OneMinus(s), v));
-    const Extended q = StoreDouble(Mul(OneMinus(Mul(s, f)), v));
-    const Extended t = StoreDouble(Mul(OneMinus(Mul(OneMinus(f), s)), v));
-
-    Extended r, g, b;
-    switch (i) {
-        case 0: r = v; g = t; b = p; break;
-        case 1: r = q; g = v; b = p; break;
-        case 2: r = p; g = v; b = t; break;
-        case 3: r = p; g = q; b = v; break;
-        case 4: r = t; g = p; b = v; break;
-        default: r = v; g = p; b = q; break;
-    }
-    const Extended k255 = FromInt(255);
-    const auto channel = [&](Extended x) {
-        return static_cast<double>(RoundToInt(Mul(x, k255)));
-    };
-    return {channel(r), channel(g), channel(b)};
-}
-
-TColor RgbToColor(TRGBColor rgb) {
-    const auto r = static_cast<TColor>(Round(rgb.R));
-    const auto g = static_cast<TColor>(Round(rgb.G));
-    const auto b = static_cast<TColor>(Round(rgb.B));
-    return (b * 256 + g) * 256 + r;
-}
-
-double Clamp100(double x) {
-    if (x > 100) return 100;
-    if (x < 0) return 0;
-    return x;
-}
-
+}  // namespace detail
 }  // namespace huevora

@@ -1,6 +1,9 @@
 #include "huevora/colour.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace huevora {
@@ -8,11 +11,48 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-int HexDigitValue(char c) {
+constexpr int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
+}
+
+// The two digits of every byte, so a channel is written with one lookup.
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (std::size_t v = 0; v < 256; ++v) pairs[v] = {kHexDigits[v >> 4], kHexDigits[v & 0xF]};
+    return pairs;
+}();
+
+// Every byte's digit value, -1 for a byte that is not a hexadecimal digit.
+constexpr std::array<std::int8_t, 256> kDigitValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (std::size_t c = 0; c < 256; ++c) values[c] = static_cast<std::int8_t>(HexDigitValue(static_cast<char>(c)));
+    return values;
+}();
+
+// The rounded channel's low byte, as RgbToHtml writes it; whole channels
+// 0..255, the usual case, skip the rounding.
+unsigned ChannelByte(double x) {
+    if (x >= 0 && x <= 255) {
+        const auto v = static_cast<unsigned>(x);
+        if (v == x) return v;
+    }
+    return static_cast<unsigned>(Round(x)) & 0xFFu;
+}
+
+// The value of the six digits text[0..5] as 0xRRGGBB, or -1 if any of them
+// is not a hexadecimal digit.
+std::int32_t SixDigits(const char* text) {
+    std::int32_t value = 0;
+    std::int32_t bad = 0;
+    for (int k = 0; k < 6; ++k) {
+        const std::int32_t digit = kDigitValues[static_cast<unsigned char>(text[k])];
+        bad |= digit;
+        value = value * 16 + digit;
+    }
+    return bad < 0 ? -1 : value;
 }
 
 // Byte length of the UTF-8 character starting at text[i]. A byte that does
@@ -47,14 +87,16 @@ std::string QuotedMessage(std::string_view quoted, std::string_view rest) {
 }  // namespace
 
 std::string RgbToHtml(TRGBColor rgb) {
-    std::string code = "#000000";
-    const double channels[3] = {rgb.R, rgb.G, rgb.B};
-    for (int k = 0; k < 3; ++k) {
-        const auto v = static_cast<unsigned>(Round(channels[k]));
-        code[1 + 2 * k] = kHexDigits[(v >> 4) & 0xF];
-        code[2 + 2 * k] = kHexDigits[v & 0xF];
-    }
+    std::string code(7, '#');
+    WriteHtml(ChannelByte(rgb.R) | ChannelByte(rgb.G) << 8 | ChannelByte(rgb.B) << 16, code.data());
     return code;
+}
+
+void WriteHtml(TColor color, char* text) {
+    text[0] = '#';
+    std::memcpy(text + 1, kHexPairs[color & 0xFF].data(), 2);
+    std::memcpy(text + 3, kHexPairs[(color >> 8) & 0xFF].data(), 2);
+    std::memcpy(text + 5, kHexPairs[(color >> 16) & 0xFF].data(), 2);
 }
 
 int HexPairToInt(std::string_view pair) {
@@ -74,6 +116,17 @@ int HexPairToInt(std::string_view pair) {
 }
 
 TRGBColor HtmlToRgb(std::string_view code) {
+    // The usual forms first: six ASCII digits, with or without one leading
+    // byte. The digits are characters of their own, and so is any leading
+    // byte before them (a digit never continues a UTF-8 sequence), so these
+    // are exactly the seven- and six-character codes made of valid pairs.
+    if (code.size() == 7 || code.size() == 6) {
+        const std::int32_t value = SixDigits(code.data() + code.size() - 6);
+        if (value >= 0) {
+            return {static_cast<double>(value >> 16), static_cast<double>((value >> 8) & 0xFF),
+                    static_cast<double>(value & 0xFF)};
+        }
+    }
     // Split into at most eight characters: any text longer than seven is
     // rejected on its length alone.
     std::string_view chars[8];

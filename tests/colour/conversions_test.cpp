@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         RgbHsvCase{"HueHalfRoundsToZero", {255, 136, 135}, {0, 47, 100}},
         RgbHsvCase{"HueTwoAndAHalfRoundsDown", {255, 140, 135}, {2, 47, 100}},
         RgbHsvCase{"Hue359AndAHalfRoundsTo360", {200, 80, 81}, {360, 60, 78}},
-        RgbHsvCase{"SteelBlue", {51, 102, 153}, {210, 67, 60}}),
+        RgbHsvCase{"SteelBlue", {51, 102, 153}, {210, 67, 60}},
+        // Not a whole channel: outside the contract, still the double computation.
+        RgbHsvCase{"HalfChannelIsSaturatedBlack", {0.5, 0, 0}, {0, 100, 0}}),
     test::RowName{});
 
 struct HsvRgbCase {
@@ -86,6 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         HsvRgbCase{"ExtendedNotExact", {0, 25, 40}, {102, 77, 77}},
         HsvRgbCase{"ExtendedNotDoubleRoundsUp", {10, 20, 60}, {153, 128, 122}},
         HsvRgbCase{"ExtendedNotDoubleRoundsDown", {4, 75, 100}, {255, 76, 64}},
+        // Exactly half-way channels that the stored saturation pushes off the
+        // half: 0.8 is stored a little high (25.5 becomes 25), 0.7 a little low
+        // (76.5 becomes 77); the v channel 127.5 goes to the even 128.
+        HsvRgbCase{"HalfWayBelowFromStoredSaturation", {0, 80, 50}, {128, 25, 25}},
+        HsvRgbCase{"HalfWayAboveFromStoredSaturation", {0, 70, 100}, {255, 77, 77}},
         HsvRgbCase{"Red", {0, 100, 100}, {255, 0, 0}},
         HsvRgbCase{"Hue360IsRed", {360, 100, 100}, {255, 0, 0}},
         HsvRgbCase{"Green", {120, 100, 100}, {0, 255, 0}},

@@ -27,6 +27,25 @@ TEST(RgbToHtmlTest, EveryCodeReadsBackToItsColour) {
     }
 }
 
+// A colour value holds red in its lowest byte; the code names red first.
+TEST(WriteHtmlTest, WritesSevenCharactersRedFirst) {
+    const struct {
+        TColor color;
+        const char* code;
+    } rows[] = {{0x00FFAB12, "#12ABFF"}, {0x00000000, "#000000"}, {0x00010203, "#030201"}, {0x00FFFFFF, "#FFFFFF"}};
+    for (const auto& row : rows) {
+        char text[9] = "????????";
+        WriteHtml(row.color, text);
+        EXPECT_EQ(std::string(text), std::string(row.code) + "?") << row.code;
+    }
+}
+
+// Channels that are not whole are rounded, halves to even.
+TEST(RgbToHtmlTest, RoundsChannelsThatAreNotWhole) {
+    EXPECT_EQ(RgbToHtml({0.5, 1.5, 254.5}), "#0002FE");
+    EXPECT_EQ(RgbToHtml({127.5, 128.5, 10.4999}), "#80800A");
+}
+
 struct GoodCode {
     const char* name;
     const char* text;
@@ -47,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCode{"SevenFirstCharacterNotExamined", "xFF5500", {255, 85, 0}},
         GoodCode{"SevenNonAsciiFirstCharacter", "\xC2\xA3" "FF5500", {255, 85, 0}},
         GoodCode{"SevenStrayByteFirstCharacter", "\x80" "FF5500", {255, 85, 0}},
+        // A lead byte that no continuation byte follows is a character alone.
+        GoodCode{"SevenLoneLeadByteFirstCharacter", "\xE2" "FF5500", {255, 85, 0}},
         GoodCode{"FourDoublesDigits", "#F50", {255, 85, 0}},
         GoodCode{"FourMixed", "#F0A", {255, 0, 170}},
         GoodCode{"ThreeDoublesDigits", "ABC", {170, 187, 204}},
@@ -77,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadCode{"BadFirstPair", "#GG0000", "'$GG' is not a valid integer value"},
         BadCode{"BadThirdPairReportedAfterGoodOnes", "#FF55G0", "'$G0' is not a valid integer value"},
+        BadCode{"BadLastDigit", "#FF550G", "'$0G' is not a valid integer value"},
+        BadCode{"SixBareBadLastDigit", "FF550g", "'$0g' is not a valid integer value"},
         BadCode{"FirstBadPairWins", "#GGHHII", "'$GG' is not a valid integer value"},
         BadCode{"ShortFormPairIsDoubled", "#FZ0", "'$ZZ' is not a valid integer value"},
         BadCode{"BlankInsidePair", "#F 5500", "'$F ' is not a valid integer value"},

@@ -35,6 +35,19 @@ TEST_P(SwatchRowTest, GivesTheSixCodes) {
     EXPECT_EQ(Row(GetParam().primary), GetParam().row);
 }
 
+// The same row from the colour values of SchemeColors.
+TEST_P(SwatchRowTest, SchemeColorsGiveTheSixCodes) {
+    const auto colors = SchemeColors(HtmlToRgb(GetParam().primary));
+    std::string row;
+    for (const TColor color : colors) {
+        char code[7];
+        WriteHtml(color, code);
+        if (!row.empty()) row += ' ';
+        row.append(code, sizeof code);
+    }
+    EXPECT_EQ(row, GetParam().row);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Primaries, SwatchRowTest,
     testing::Values(

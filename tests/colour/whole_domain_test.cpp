@@ -4,10 +4,13 @@
 // build for another CPU must reproduce the same bits.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 
+#include "exact.h"
+#include "whole.h"
 #include "huevora/colour.h"
 
 namespace huevora {
@@ -96,6 +99,97 @@ TEST(WholeDomainTest, HsvToRgbMatchesX87ExtendedPrecision) {
 #else
     GTEST_SKIP() << "no x87 long double on this host; the digest test pins the results instead";
 #endif
+}
+
+// The division by a table of reciprocals over every numerator and divisor
+// it is promised for.
+TEST(WholeDomainTest, ReciprocalDivisionRoundsExactly) {
+    int mismatches = 0;
+    for (int d = 1; d < 256; ++d) {
+        for (int n = 0; n < (1 << 17); ++n) {
+            const int got = int(detail::RoundDivSmall(std::uint32_t(n), std::uint32_t(d)));
+            if (got != RoundDiv(n, d) && ++mismatches <= 5) {
+                ADD_FAILURE() << n << " / " << d << ": got " << got << " want " << RoundDiv(n, d);
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// The shipped conversions decide most results in whole numbers and fall back
+// to the reference formulations only near half-way points; these prove the
+// combination against the references on every host, x87 or not.
+TEST(WholeDomainTest, HsvToRgbMatchesTheExtendedEmulation) {
+    int mismatches = 0;
+    for (int h = 0; h <= 360; ++h) {
+        for (int s = 0; s <= 100; ++s) {
+            for (int v = 0; v <= 100; ++v) {
+                const THSVColor hsv{double(h), double(s), double(v)};
+                const TRGBColor want = detail::HsvToRgbExtended(hsv);
+                const TRGBColor got = HsvToRgb(hsv);
+                if (!(got == want) && ++mismatches <= 5) {
+                    ADD_FAILURE() << "(" << h << ", " << s << ", " << v << "): got (" << got.R << ", " << got.G
+                                  << ", " << got.B << ") want (" << want.R << ", " << want.G << ", " << want.B << ")";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(WholeDomainTest, ComputeSwatchesMatchesTheRuleOnDoubles) {
+    int mismatches = 0;
+    for (int h = 0; h <= 360; ++h) {
+        for (int s = 0; s <= 100; ++s) {
+            for (int v = 0; v <= 100; ++v) {
+                const THSVColor hsv{double(h), double(s), double(v)};
+                const auto want = detail::ComputeSwatchesDouble(hsv);
+                const auto got = ComputeSwatches(hsv);
+                for (std::size_t k = 0; k < got.size(); ++k) {
+                    if (!(got[k] == want[k]) && ++mismatches <= 5) {
+                        ADD_FAILURE() << "(" << h << ", " << s << ", " << v << ") swatch " << k + 2 << ": got ("
+                                      << got[k].R << ", " << got[k].G << ", " << got[k].B << ") want (" << want[k].R
+                                      << ", " << want[k].G << ", " << want[k].B << ")";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// The whole-number form inside SchemeColors against RgbToHsv.
+TEST(WholeDomainTest, RgbToHsvOnWholeNumbersMatchesDoublePrecision) {
+    int mismatches = 0;
+    for (int c = 0; c < (1 << 24); ++c) {
+        const std::uint32_t r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        const THSVColor want = RgbToHsv({double(r), double(g), double(b)});
+        const detail::WholeHsv hsv = detail::RgbToHsvWhole(r, g, b);
+        const THSVColor got{double(hsv.h), double(hsv.s), double(hsv.v)};
+        if (!(got == want) && ++mismatches <= 5) {
+            ADD_FAILURE() << "(" << r << ", " << g << ", " << b << "): got (" << got.H << ", " << got.S << ", "
+                          << got.V << ") want (" << want.H << ", " << want.S << ", " << want.V << ")";
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// The row as colour values equals the row through doubles for every primary.
+TEST(WholeDomainTest, SchemeColorsMatchTheRowThroughDoubles) {
+    int mismatches = 0;
+    for (int c = 0; c < (1 << 24); ++c) {
+        const TRGBColor primary{double(c & 0xFF), double((c >> 8) & 0xFF), double(c >> 16)};
+        const auto swatches = ComputeSwatches(RgbToHsv(primary));
+        const std::array<TColor, 6> want{TColor(c), RgbToColor(swatches[0]), RgbToColor(swatches[1]),
+                                         RgbToColor(swatches[2]), RgbToColor(swatches[3]), RgbToColor(swatches[4])};
+        const auto got = SchemeColors(primary);
+        if (got != want && ++mismatches <= 5) {
+            ADD_FAILURE() << "primary " << std::hex << c << ": got " << got[1] << " " << got[2] << " " << got[3]
+                          << " " << got[4] << " " << got[5] << " want " << want[1] << " " << want[2] << " "
+                          << want[3] << " " << want[4] << " " << want[5];
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 struct Fnv1a {

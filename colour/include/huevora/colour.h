@@ -87,6 +87,11 @@ double Clamp100(double x);
 // "#RRGGBB" in upper-case hexadecimal from rounded channels 0..255.
 std::string RgbToHtml(TRGBColor rgb);
 
+// "#RRGGBB" of a colour value written to text[0..6], no string built: for
+// writing many codes into one buffer. RgbToHtml(rgb) is the same text as
+// WriteHtml(RgbToColor(rgb)) for channels 0..255.
+void WriteHtml(TColor color, char* text);
+
 // Reads a two-character hexadecimal pair ("FF", "a0") as 0..255. Only the
 // digits 0-9, A-F and a-f; no blank, no sign. Throws EConvertError
 // "'$PAIR' is not a valid integer value" otherwise.
@@ -108,6 +113,12 @@ TRGBColor HtmlToRgb(std::string_view code);
 // band, [3] the contrast grey, [4] the equal grey. These are swatches 2..6
 // of the row; swatch 1 is the primary itself.
 std::array<TRGBColor, 5> ComputeSwatches(THSVColor hsv);
+
+// The whole swatch row of a primary (channels 0..255, as HtmlToRgb returns
+// them) as colour values: [0] the primary, [1..5] RgbToColor of each of
+// ComputeSwatches(RgbToHsv(primary)). The same results, without doubles on
+// the way: the form for converting many colours.
+std::array<TColor, 6> SchemeColors(TRGBColor primary);
 
 // Piecewise cubic Hermite curve through the given knots whose tangents are
 // limited the Fritsch-Carlson way, so that it never overshoots: between two

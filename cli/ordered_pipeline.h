@@ -1,0 +1,49 @@
+// Formats the lines of a file descriptor on worker threads and writes the
+// results in input order, so a filter can use every core and still keep its
+// output, and the place of each complaint in it, as a single thread would.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace huevora {
+
+// Appends the text for one line (without its line end) to `out` and returns
+// true, or sets `error` and returns false for a bad line, leaving `out` as
+// it was. Called on worker threads, several at once.
+using LineFormatter = std::function<bool(std::string_view line, std::string& out, std::string& error)>;
+
+// Told about a bad line, numbered from 1, with the formatter's message.
+using BadLineSink = std::function<void(unsigned long long lineNumber, std::string_view message)>;
+
+struct PipelineOptions {
+    // Bytes asked of one read; a chunk is what a read returns, up to its last
+    // complete line (more only for a line longer than this).
+    std::size_t chunkBytes = std::size_t{128} << 10;
+    // Chunks read, being formatted or waiting to be written: with the chunk
+    // size, this bounds the memory whatever the number of lines.
+    std::size_t chunksInFlight = 4;
+    // Formatting threads.
+    unsigned workers = 2;
+};
+
+struct PipelineResult {
+    bool allGood = true;  // no bad line
+    int readError = 0;    // errno of the read that failed, 0 if none did
+    int writeError = 0;   // errno of the write that failed, 0 if none did
+};
+
+// Reads `inFd` to its end, lines ended by "\n" or "\r\n" (a last line
+// without "\n" counts, with any '\r' it has), formats each with `format` and
+// writes the results to `outFd` in input order, each chunk as soon as it and
+// every chunk before it are done: someone typing lines gets each answer at
+// once. `badLine` runs on the calling thread, in input order, after all the
+// output for the lines before the bad one has been written. After a failed
+// write nothing more is read, written or reported; after a failed read the
+// unfinished line is dropped and the complete ones are still written.
+PipelineResult RunOrderedPipeline(int inFd, int outFd, const LineFormatter& format, const BadLineSink& badLine,
+                                  const PipelineOptions& options = {});
+
+}  // namespace huevora
