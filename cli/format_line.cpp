@@ -1,10 +1,10 @@
 #include "format_line.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include <huevora/colour.h>
 
@@ -153,7 +153,7 @@ void AppendPlain(const Format& format, const Scheme& scheme, std::string& out)
         // place and appended at once.
         char line[6 * 8];
         for (std::size_t k = 0; k < 6; ++k) {
-            std::copy(scheme.codes[k].begin(), scheme.codes[k].end(), line + 8 * k);
+            std::memcpy(line + 8 * k, scheme.codes[k].data(), 7);
             line[8 * k + 7] = ' ';
         }
         line[sizeof line - 1] = '\n';

@@ -145,6 +145,28 @@ private:
         return true;
     }
 
+    // The '\n' bytes in data[0, size), eight bytes at a time: with codes of
+    // eight bytes a line, a byte-by-byte count cost as much as reading them.
+    static std::size_t CountLineEnds(const char* data, std::size_t size)
+    {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+        std::size_t count = 0;
+        std::size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            const std::uint64_t x = word ^ (kOnes * '\n');  // a zero byte for each '\n'
+            // The high bit of each byte that is zero, and of no other: the
+            // sum cannot carry from one byte into the next.
+            const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
+            count += static_cast<std::size_t>(((zeros >> 7) * kOnes) >> 56);
+        }
+        for (; i < size; ++i)
+            count += data[i] == '\n' ? 1 : 0;
+        return count;
+    }
+
     // Where a chunk of the bytes data[0, size), which hold a '\n', ends: after
     // its last line, or after kMaxLines lines when it has more. Short lines
     // would otherwise make a chunk's complaints many times its size.
@@ -155,7 +177,7 @@ private:
         std::size_t lines = 0;
         for (const char* at = data; at != data + size;) {
             const std::size_t block = std::min(kBlock, static_cast<std::size_t>(data + size - at));
-            const auto count = static_cast<std::size_t>(std::count(at, at + block, '\n'));
+            const std::size_t count = CountLineEnds(at, block);
             if (lines + count > kMaxLines) {
                 for (; lines < kMaxLines; ++lines)
                     at = static_cast<const char*>(std::memchr(at, '\n', block)) + 1;
