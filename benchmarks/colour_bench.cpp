@@ -82,11 +82,17 @@ void HsvToRgbOf(benchmark::State& state)
 }
 
 // Arg 1: the chromatic branch; arg 0: the grey case.
-void BM_HsvToRgb(benchmark::State& state) { HsvToRgbOf<huevora::HsvToRgb>(state); }
+void BM_HsvToRgb(benchmark::State& state)
+{
+    HsvToRgbOf<huevora::HsvToRgb>(state);
+}
 BENCHMARK(BM_HsvToRgb)->ArgName("chromatic")->Arg(1)->Arg(0);
 
 // Every chromatic step in emulated extended precision.
-void BM_HsvToRgbExtended(benchmark::State& state) { HsvToRgbOf<huevora::detail::HsvToRgbExtended>(state); }
+void BM_HsvToRgbExtended(benchmark::State& state)
+{
+    HsvToRgbOf<huevora::detail::HsvToRgbExtended>(state);
+}
 BENCHMARK(BM_HsvToRgbExtended)->ArgName("chromatic")->Arg(1)->Arg(0);
 
 // The swatch row through doubles and the reference conversions.
@@ -95,7 +101,8 @@ void BM_ComputeSwatchesDoubleOfPrimary(benchmark::State& state)
     const auto& primaries = Primaries();
     std::size_t k = 0;
     for (auto _ : state) {
-        auto swatches = huevora::detail::ComputeSwatchesDouble(huevora::detail::RgbToHsvDouble(primaries[k]));
+        auto swatches =
+            huevora::detail::ComputeSwatchesDouble(huevora::detail::RgbToHsvDouble(primaries[k]));
         benchmark::DoNotOptimize(swatches);
         k = k + 1 == primaries.size() ? 0 : k + 1;
     }
@@ -141,7 +148,8 @@ void BM_WriteHtmlSixCodes(benchmark::State& state)
     char row[6 * 8];
     for (auto _ : state) {
         const huevora::TColor color = huevora::RgbToColor(primaries[k]);
-        for (int n = 0; n < 6; ++n) huevora::WriteHtml(color + n, row + 8 * n);
+        for (int n = 0; n < 6; ++n)
+            huevora::WriteHtml(color + n, row + 8 * n);
         benchmark::DoNotOptimize(row);
         k = k + 1 == primaries.size() ? 0 : k + 1;
     }

@@ -61,7 +61,8 @@ const NamedFormat kFormats[] = {
     {"json --contrast", {.output = huevora::OutputFormat::Json, .contrast = true}},
     {"gpl", {.output = huevora::OutputFormat::Gpl}},
     {"html",
-     {.output = huevora::OutputFormat::Html, .severalCodes = true,
+     {.output = huevora::OutputFormat::Html,
+      .severalCodes = true,
       .siteAddress = "https://huevora.example"}},
 };
 

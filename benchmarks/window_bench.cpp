@@ -27,8 +27,14 @@ void MoveAndRepaint(benchmark::State& state, QSlider* TForm1::*slider)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_UpdateCycleRed(benchmark::State& state) { MoveAndRepaint(state, &TForm1::TrackBarRed); }
-void BM_UpdateCycleBlue(benchmark::State& state) { MoveAndRepaint(state, &TForm1::TrackBarBlue); }
+void BM_UpdateCycleRed(benchmark::State& state)
+{
+    MoveAndRepaint(state, &TForm1::TrackBarRed);
+}
+void BM_UpdateCycleBlue(benchmark::State& state)
+{
+    MoveAndRepaint(state, &TForm1::TrackBarBlue);
+}
 BENCHMARK(BM_UpdateCycleRed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateCycleBlue)->Unit(benchmark::kMicrosecond);
 

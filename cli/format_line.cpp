@@ -22,12 +22,20 @@ struct Scheme {
     std::string_view Code(std::size_t k) const { return {codes[k].data(), codes[k].size()}; }
 };
 
-int Red(TColor c) { return static_cast<int>(c & 0xFF); }
-int Green(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-int Blue(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+int Red(TColor c)
+{
+    return static_cast<int>(c & 0xFF);
+}
+int Green(TColor c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+int Blue(TColor c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
-bool ReadScheme(const Format& format, std::string_view code, Scheme& scheme,
-                std::string& error)
+bool ReadScheme(const Format& format, std::string_view code, Scheme& scheme, std::string& error)
 {
     TRGBColor primary;
     try {
@@ -44,9 +52,9 @@ bool ReadScheme(const Format& format, std::string_view code, Scheme& scheme,
     if (format.contrast || format.colour) {
         for (std::size_t k = 0; k < scheme.colours.size(); ++k) {
             const TColor c = scheme.colours[k];
-            scheme.luminances[k] = RelativeLuminance(TRGBColor{
-                static_cast<double>(Red(c)), static_cast<double>(Green(c)),
-                static_cast<double>(Blue(c))});
+            scheme.luminances[k] = RelativeLuminance(TRGBColor{static_cast<double>(Red(c)),
+                                                               static_cast<double>(Green(c)),
+                                                               static_cast<double>(Blue(c))});
         }
     }
     return true;
@@ -206,8 +214,7 @@ void AppendCss(const Format& format, const Scheme& scheme, std::string& out)
     out += "}\n";
 }
 
-void AppendJson(const Format& format, std::string_view code, const Scheme& scheme,
-                std::string& out)
+void AppendJson(const Format& format, std::string_view code, const Scheme& scheme, std::string& out)
 {
     out += "{\"input\":";
     AppendJsonString(code, out);
@@ -227,8 +234,8 @@ void AppendJson(const Format& format, std::string_view code, const Scheme& schem
             for (std::size_t j = 0; j < 6; ++j) {
                 if (j > 0)
                     out += ',';
-                AppendRatio(
-                    ContrastRatioOfLuminances(scheme.luminances[i], scheme.luminances[j]), out);
+                AppendRatio(ContrastRatioOfLuminances(scheme.luminances[i], scheme.luminances[j]),
+                            out);
             }
             out += ']';
         }
@@ -330,16 +337,16 @@ void AppendJsonString(std::string_view text, std::string& out)
             continue;
         }
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20)
-                    AppendUnicodeEscape(c, out);
-                else
-                    out += static_cast<char>(c);
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20)
+                AppendUnicodeEscape(c, out);
+            else
+                out += static_cast<char>(c);
         }
         ++i;
     }
@@ -352,18 +359,17 @@ void AppendFileStart(const Format& format, std::string& out)
         out += "GIMP Palette\nName: Huevora scheme\nColumns: 6\n";
 }
 
-bool FormatLine(const Format& format, std::string_view code, std::string& out,
-                std::string& error)
+bool FormatLine(const Format& format, std::string_view code, std::string& out, std::string& error)
 {
     Scheme scheme;
     if (!ReadScheme(format, code, scheme, error))
         return false;
     switch (format.output) {
-        case OutputFormat::Plain: AppendPlain(format, scheme, out); break;
-        case OutputFormat::Css: AppendCss(format, scheme, out); break;
-        case OutputFormat::Json: AppendJson(format, code, scheme, out); break;
-        case OutputFormat::Gpl: AppendGpl(scheme, out); break;
-        case OutputFormat::Html: AppendHtml(format, scheme, out); break;
+    case OutputFormat::Plain: AppendPlain(format, scheme, out); break;
+    case OutputFormat::Css: AppendCss(format, scheme, out); break;
+    case OutputFormat::Json: AppendJson(format, code, scheme, out); break;
+    case OutputFormat::Gpl: AppendGpl(scheme, out); break;
+    case OutputFormat::Html: AppendHtml(format, scheme, out); break;
     }
     return true;
 }

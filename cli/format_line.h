@@ -39,8 +39,7 @@ void AppendFileStart(const Format& format, std::string& out);
 // scheme to `out` in `format` and returns true. When the code is bad, `out`
 // is left as it was, `error` receives the message as the user should read
 // it (full stop included) and the result is false.
-bool FormatLine(const Format& format, std::string_view code, std::string& out,
-                std::string& error);
+bool FormatLine(const Format& format, std::string_view code, std::string& out, std::string& error);
 
 // Appends `text` as a JSON string, quotes included: quotes, backslashes and
 // control characters escaped, each byte that is not part of well-formed

@@ -8,8 +8,7 @@
 
 namespace huevora {
 
-LineReader::LineReader(int fd, std::function<void()> beforeRead,
-                       std::size_t bufferSize)
+LineReader::LineReader(int fd, std::function<void()> beforeRead, std::size_t bufferSize)
     : fd_(fd), beforeRead_(std::move(beforeRead)), buffer_(bufferSize), initialSize_(bufferSize)
 {
 }

@@ -158,8 +158,7 @@ std::string ErrnoText(int error)
 // Reports a bad code after handing on the good lines before it, so both
 // streams keep their order when they share a terminal. Once standard output
 // has failed, that failure is the one thing left to report.
-void ReportBadCode(huevora::OutputBuffer& out, std::string_view where,
-                   std::string_view message)
+void ReportBadCode(huevora::OutputBuffer& out, std::string_view where, std::string_view message)
 {
     out.Flush();
     if (out.WriteError() == 0)
@@ -170,8 +169,7 @@ int Finish(huevora::OutputBuffer& out, bool allGood)
 {
     out.Flush();
     if (out.WriteError() != 0) {
-        Complain("cannot write standard output",
-                 MessageWithFullStop(ErrnoText(out.WriteError())));
+        Complain("cannot write standard output", MessageWithFullStop(ErrnoText(out.WriteError())));
         return 1;
     }
     return allGood ? 0 : 1;
@@ -250,8 +248,7 @@ int SchemeOfLinesInParallel(const Format& format)
         allGood = false;
     }
     if (result.writeError != 0) {
-        Complain("cannot write standard output",
-                 MessageWithFullStop(ErrnoText(result.writeError)));
+        Complain("cannot write standard output", MessageWithFullStop(ErrnoText(result.writeError)));
         return 1;
     }
     return allGood ? 0 : 1;
@@ -286,8 +283,7 @@ int SchemeOfStandardInput(Format& format)
         writer.Code(line, "line ", ++lineNumber);
     if (in.ReadError() != 0) {
         writer.Flush();
-        Complain("cannot read standard input",
-                 MessageWithFullStop(ErrnoText(in.ReadError())));
+        Complain("cannot read standard input", MessageWithFullStop(ErrnoText(in.ReadError())));
         writer.InputFailed();
     }
     return writer.Finish();
@@ -307,9 +303,8 @@ std::optional<std::uint32_t> ParseSeed(std::string_view text)
 std::optional<OutputFormat> ParseFormat(std::string_view text)
 {
     static constexpr std::pair<std::string_view, OutputFormat> kFormats[] = {
-        {"plain", OutputFormat::Plain}, {"css", OutputFormat::Css},
-        {"json", OutputFormat::Json},   {"gpl", OutputFormat::Gpl},
-        {"html", OutputFormat::Html},
+        {"plain", OutputFormat::Plain}, {"css", OutputFormat::Css},   {"json", OutputFormat::Json},
+        {"gpl", OutputFormat::Gpl},     {"html", OutputFormat::Html},
     };
     for (const auto& [name, format] : kFormats)
         if (text == name)
@@ -349,14 +344,10 @@ enum LongOnly : int {
 };
 
 const option kOptions[] = {
-    {"format", required_argument, nullptr, 'f'},
-    {"contrast", no_argument, nullptr, kContrast},
-    {"random", no_argument, nullptr, kRandom},
-    {"seed", required_argument, nullptr, kSeed},
-    {"color", required_argument, nullptr, kColor},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
+    {"format", required_argument, nullptr, 'f'},   {"contrast", no_argument, nullptr, kContrast},
+    {"random", no_argument, nullptr, kRandom},     {"seed", required_argument, nullptr, kSeed},
+    {"color", required_argument, nullptr, kColor}, {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
 };
 
 // Why getopt_long refused `argument` (the whole word as typed).
@@ -400,49 +391,41 @@ int Run(int argc, char* argv[])
         if (option == -1)
             break;
         switch (option) {
-            case 1:
-                codes.emplace_back(optind - 1, optarg);
-                break;
-            case 'f':
-                if (const auto parsed = ParseFormat(optarg))
-                    format.output = *parsed;
-                else
-                    return UsageError("unknown format '" + std::string(optarg) +
-                                      "' (plain, css, json, gpl or html)");
-                break;
-            case kContrast:
-                format.contrast = true;
-                break;
-            case kRandom:
-                random = true;
-                break;
-            case kSeed:
-                seed = ParseSeed(optarg);
-                if (!seed)
-                    return UsageError("bad seed '" + std::string(optarg) +
-                                      "' (a whole number 0..4294967295)");
-                random = true;
-                break;
-            case kColor:
-                if (const auto parsed = ParseColourWhen(optarg))
-                    colourWhen = *parsed;
-                else
-                    return UsageError("bad value '" + std::string(optarg) +
-                                      "' for --color (auto, always or never)");
-                break;
-            case kHelp: {
-                std::string help(kSynopsis);
-                help += kHelpText;
-                return huevora::WriteAll(STDOUT_FILENO, help) == 0 ? 0 : 1;
-            }
-            case kVersion: {
-                const std::string version = "huevora-scheme " HUEVORA_VERSION_TEXT "\n";
-                return huevora::WriteAll(STDOUT_FILENO, version) == 0 ? 0 : 1;
-            }
-            case ':':
-                return UsageError("option '" + std::string(argv[at]) + "' needs a value");
-            default:
-                return UsageError(RefusedOption(argv[at]));
+        case 1: codes.emplace_back(optind - 1, optarg); break;
+        case 'f':
+            if (const auto parsed = ParseFormat(optarg))
+                format.output = *parsed;
+            else
+                return UsageError("unknown format '" + std::string(optarg) +
+                                  "' (plain, css, json, gpl or html)");
+            break;
+        case kContrast: format.contrast = true; break;
+        case kRandom: random = true; break;
+        case kSeed:
+            seed = ParseSeed(optarg);
+            if (!seed)
+                return UsageError("bad seed '" + std::string(optarg) +
+                                  "' (a whole number 0..4294967295)");
+            random = true;
+            break;
+        case kColor:
+            if (const auto parsed = ParseColourWhen(optarg))
+                colourWhen = *parsed;
+            else
+                return UsageError("bad value '" + std::string(optarg) +
+                                  "' for --color (auto, always or never)");
+            break;
+        case kHelp: {
+            std::string help(kSynopsis);
+            help += kHelpText;
+            return huevora::WriteAll(STDOUT_FILENO, help) == 0 ? 0 : 1;
+        }
+        case kVersion: {
+            const std::string version = "huevora-scheme " HUEVORA_VERSION_TEXT "\n";
+            return huevora::WriteAll(STDOUT_FILENO, version) == 0 ? 0 : 1;
+        }
+        case ':': return UsageError("option '" + std::string(argv[at]) + "' needs a value");
+        default: return UsageError(RefusedOption(argv[at]));
         }
     }
     for (int i = optind; i < argc; ++i)
@@ -457,8 +440,8 @@ int Run(int argc, char* argv[])
     format.colour = format.output == OutputFormat::Plain && ColourWanted(colourWhen);
 
     if (random) {
-        const std::string code =
-            huevora::RgbToHtml(huevora::RandomPrimary(seed ? *seed : huevora::MillisecondsSinceMidnightUtc()));
+        const std::string code = huevora::RgbToHtml(
+            huevora::RandomPrimary(seed ? *seed : huevora::MillisecondsSinceMidnightUtc()));
         return SchemeOfArguments(format, {{0, code}});
     }
     // Like cat, "--" alone still reads standard input.

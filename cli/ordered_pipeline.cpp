@@ -32,10 +32,10 @@ struct Slot {
     enum class Stage { kFree, kRead, kFormatting, kFormatted };
     Stage stage = Stage::kFree;
     std::uint64_t sequence = 0;
-    std::vector<char> input;   // whole lines; at the end of the input maybe an unfinished last one
+    std::vector<char> input;  // whole lines; at the end of the input maybe an unfinished last one
     std::size_t inputSize = 0;
     std::string output;
-    std::string messages;      // the bad lines' messages, one after another
+    std::string messages;  // the bad lines' messages, one after another
     std::vector<BadLine> bad;
     std::uint64_t lines = 0;
 };
@@ -44,7 +44,10 @@ class Pipeline {
 public:
     Pipeline(int inFd, int outFd, const LineFormatter& format, const BadLineSink& badLine,
              const PipelineOptions& options)
-        : inFd_(inFd), outFd_(outFd), format_(format), badLine_(badLine),
+        : inFd_(inFd),
+          outFd_(outFd),
+          format_(format),
+          badLine_(badLine),
           chunkBytes_(options.chunkBytes > 0 ? options.chunkBytes : 1),
           slots_(options.chunksInFlight > 0 ? options.chunksInFlight : 1),
           workerCount_(options.workers > 0 ? options.workers : 1)
@@ -173,7 +176,8 @@ private:
     static std::size_t ChunkEnd(const char* data, std::size_t size)
     {
         constexpr std::size_t kMaxLines = 16384;
-        constexpr std::size_t kBlock = 4096;  // counted at once, walked line by line only at the cut
+        constexpr std::size_t kBlock =
+            4096;  // counted at once, walked line by line only at the cut
         std::size_t lines = 0;
         for (const char* at = data; at != data + size;) {
             const std::size_t block = std::min(kBlock, static_cast<std::size_t>(data + size - at));
@@ -287,11 +291,13 @@ private:
         std::size_t messageStart = 0;
         for (const BadLine& bad : slot.bad) {
             result_.allGood = false;
-            if (!WriteOutput(std::string_view(slot.output).substr(written, bad.outputBefore - written)))
+            if (!WriteOutput(
+                    std::string_view(slot.output).substr(written, bad.outputBefore - written)))
                 return;
             written = bad.outputBefore;
             badLine_(firstLine + bad.line,
-                     std::string_view(slot.messages).substr(messageStart, bad.messageEnd - messageStart));
+                     std::string_view(slot.messages)
+                         .substr(messageStart, bad.messageEnd - messageStart));
             messageStart = bad.messageEnd;
         }
         WriteOutput(std::string_view(slot.output).substr(written));
@@ -352,8 +358,8 @@ private:
 
 }  // namespace
 
-PipelineResult RunOrderedPipeline(int inFd, int outFd, const LineFormatter& format, const BadLineSink& badLine,
-                                  const PipelineOptions& options)
+PipelineResult RunOrderedPipeline(int inFd, int outFd, const LineFormatter& format,
+                                  const BadLineSink& badLine, const PipelineOptions& options)
 {
     return Pipeline(inFd, outFd, format, badLine, options).Run();
 }

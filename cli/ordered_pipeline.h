@@ -13,7 +13,8 @@ namespace huevora {
 // Appends the text for one line (without its line end) to `out` and returns
 // true, or sets `error` and returns false for a bad line, leaving `out` as
 // it was. Called on worker threads, several at once.
-using LineFormatter = std::function<bool(std::string_view line, std::string& out, std::string& error)>;
+using LineFormatter =
+    std::function<bool(std::string_view line, std::string& out, std::string& error)>;
 
 // Told about a bad line, numbered from 1, with the formatter's message.
 using BadLineSink = std::function<void(unsigned long long lineNumber, std::string_view message)>;
@@ -43,7 +44,7 @@ struct PipelineResult {
 // output for the lines before the bad one has been written. After a failed
 // write nothing more is read, written or reported; after a failed read the
 // unfinished line is dropped and the complete ones are still written.
-PipelineResult RunOrderedPipeline(int inFd, int outFd, const LineFormatter& format, const BadLineSink& badLine,
-                                  const PipelineOptions& options = {});
+PipelineResult RunOrderedPipeline(int inFd, int outFd, const LineFormatter& format,
+                                  const BadLineSink& badLine, const PipelineOptions& options = {});
 
 }  // namespace huevora

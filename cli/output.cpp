@@ -19,8 +19,7 @@ int WriteAll(int fd, std::string_view data)
     return 0;
 }
 
-OutputBuffer::OutputBuffer(int fd, std::size_t flushAt)
-    : fd_(fd), flushAt_(flushAt)
+OutputBuffer::OutputBuffer(int fd, std::size_t flushAt) : fd_(fd), flushAt_(flushAt)
 {
     // Room for a full buffer plus the line that tips it over.
     text_.reserve(flushAt + 256);

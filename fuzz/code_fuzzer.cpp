@@ -10,36 +10,46 @@
 #include <string_view>
 #include <vector>
 
-#include "huevora/colour.h"
 #include "format_line.h"
+#include "huevora/colour.h"
 #include "scheme_line.h"
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, std::string_view text) {
+[[noreturn]] void Fail(const char* what, std::string_view text)
+{
     std::fprintf(stderr, "property violated: %s (input of %zu bytes)\n", what, text.size());
     std::abort();
 }
 
-int Hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+int Hex(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // The characters of a text as a person typing it sees them: a well-formed
 // UTF-8 sequence is one character, any other byte is one character.
-std::vector<std::string_view> Characters(std::string_view text) {
+std::vector<std::string_view> Characters(std::string_view text)
+{
     std::vector<std::string_view> chars;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
-        const std::size_t want = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 1;
+        const std::size_t want = b >= 0xF0 && b <= 0xF4   ? 4
+                                 : b >= 0xE0 && b <= 0xEF ? 3
+                                 : b >= 0xC2 && b <= 0xDF ? 2
+                                                          : 1;
         std::size_t len = 1;
         if (want > 1 && i + want <= text.size()) {
             len = want;
             for (std::size_t k = 1; k < want; ++k) {
-                if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) len = 1;
+                if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                    len = 1;
             }
         }
         chars.push_back(text.substr(i, len));
@@ -50,21 +60,28 @@ std::vector<std::string_view> Characters(std::string_view text) {
 
 // The number of characters of a text that is well-formed UTF-8 (no overlong
 // form, no surrogate, nothing past U+10FFFF), or SIZE_MAX if it is not.
-std::size_t CountCharactersIfWellFormed(std::string_view text) {
+std::size_t CountCharactersIfWellFormed(std::string_view text)
+{
     std::size_t count = 0;
     for (std::size_t i = 0; i < text.size(); ++count) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80) { ++i; continue; }
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-        if (b < 0xC2 || b > 0xF4 || i + len > text.size()) return SIZE_MAX;
+        if (b < 0xC2 || b > 0xF4 || i + len > text.size())
+            return SIZE_MAX;
         std::uint32_t cp = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
         for (std::size_t k = 1; k < len; ++k) {
             const unsigned char t = static_cast<unsigned char>(text[i + k]);
-            if ((t & 0xC0) != 0x80) return SIZE_MAX;
+            if ((t & 0xC0) != 0x80)
+                return SIZE_MAX;
             cp = cp << 6 | (t & 0x3F);
         }
         const std::uint32_t least = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
-        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return SIZE_MAX;
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return SIZE_MAX;
         i += len;
     }
     return count;
@@ -72,7 +89,8 @@ std::size_t CountCharactersIfWellFormed(std::string_view text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string_view> chars = Characters(text);
     const std::size_t n = chars.size();
@@ -80,14 +98,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Where each channel's two digits come from, by form.
     std::vector<std::string> pairs;
-    if (n == 7) pairs = {std::string(chars[1]) + std::string(chars[2]), std::string(chars[3]) + std::string(chars[4]),
-                         std::string(chars[5]) + std::string(chars[6])};
-    if (n == 6) pairs = {std::string(chars[0]) + std::string(chars[1]), std::string(chars[2]) + std::string(chars[3]),
-                         std::string(chars[4]) + std::string(chars[5])};
-    if (n == 4) pairs = {std::string(chars[1]) + std::string(chars[1]), std::string(chars[2]) + std::string(chars[2]),
-                         std::string(chars[3]) + std::string(chars[3])};
-    if (n == 3) pairs = {std::string(chars[0]) + std::string(chars[0]), std::string(chars[1]) + std::string(chars[1]),
-                         std::string(chars[2]) + std::string(chars[2])};
+    if (n == 7)
+        pairs = {std::string(chars[1]) + std::string(chars[2]),
+                 std::string(chars[3]) + std::string(chars[4]),
+                 std::string(chars[5]) + std::string(chars[6])};
+    if (n == 6)
+        pairs = {std::string(chars[0]) + std::string(chars[1]),
+                 std::string(chars[2]) + std::string(chars[3]),
+                 std::string(chars[4]) + std::string(chars[5])};
+    if (n == 4)
+        pairs = {std::string(chars[1]) + std::string(chars[1]),
+                 std::string(chars[2]) + std::string(chars[2]),
+                 std::string(chars[3]) + std::string(chars[3])};
+    if (n == 3)
+        pairs = {std::string(chars[0]) + std::string(chars[0]),
+                 std::string(chars[1]) + std::string(chars[1]),
+                 std::string(chars[2]) + std::string(chars[2])};
 
     std::string message;
     huevora::TRGBColor colour;
@@ -102,36 +128,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (parsed) {
-        if (!goodLength) Fail("a code of a bad length was read", text);
+        if (!goodLength)
+            Fail("a code of a bad length was read", text);
         const double channels[3] = {colour.R, colour.G, colour.B};
         for (int k = 0; k < 3; ++k) {
             const std::string& p = pairs[k];
-            if (p.size() != 2 || Hex(p[0]) < 0 || Hex(p[1]) < 0) Fail("a non-digit pair was read", text);
-            if (channels[k] != Hex(p[0]) * 16 + Hex(p[1])) Fail("a channel differs from its digits", text);
+            if (p.size() != 2 || Hex(p[0]) < 0 || Hex(p[1]) < 0)
+                Fail("a non-digit pair was read", text);
+            if (channels[k] != Hex(p[0]) * 16 + Hex(p[1]))
+                Fail("a channel differs from its digits", text);
         }
     } else if (!goodLength) {
-        if (message != "'" + std::string(text) + "' is not a valid HTML hex color code") Fail("length message", text);
+        if (message != "'" + std::string(text) + "' is not a valid HTML hex color code")
+            Fail("length message", text);
     } else {
         // The first pair that is not two hex digits is the one reported.
         std::size_t bad = 0;
-        while (bad < 3 && pairs[bad].size() == 2 && Hex(pairs[bad][0]) >= 0 && Hex(pairs[bad][1]) >= 0) ++bad;
-        if (bad == 3) Fail("a good code was rejected", text);
-        if (message != "'$" + pairs[bad] + "' is not a valid integer value") Fail("pair message", text);
+        while (bad < 3 && pairs[bad].size() == 2 && Hex(pairs[bad][0]) >= 0 &&
+               Hex(pairs[bad][1]) >= 0)
+            ++bad;
+        if (bad == 3)
+            Fail("a good code was rejected", text);
+        if (message != "'$" + pairs[bad] + "' is not a valid integer value")
+            Fail("pair message", text);
     }
 
     // The tool's line handling: the same verdict, the same message with its
     // full stop, and nothing written for a bad line.
     std::string out = "kept", error;
     const bool lineOk = huevora::SchemeLine(text, out, error);
-    if (lineOk != parsed) Fail("tool and reader disagree", text);
+    if (lineOk != parsed)
+        Fail("tool and reader disagree", text);
     if (lineOk) {
         const std::string code = huevora::RgbToHtml(colour);
-        if (out.size() != 4 + 6 * 8 || out.compare(0, 4, "kept") != 0 || out.compare(4, 7, code) != 0 || out.back() != '\n') {
+        if (out.size() != 4 + 6 * 8 || out.compare(0, 4, "kept") != 0 ||
+            out.compare(4, 7, code) != 0 || out.back() != '\n') {
             Fail("scheme line malformed", text);
         }
     } else {
-        if (out != "kept") Fail("a bad line wrote output", text);
-        if (error != huevora::MessageWithFullStop(message)) Fail("tool message differs", text);
+        if (out != "kept")
+            Fail("a bad line wrote output", text);
+        if (error != huevora::MessageWithFullStop(message))
+            Fail("tool message differs", text);
     }
 
     // A JSON line quotes the typed text: whatever the bytes, it is one line,
@@ -140,14 +178,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     json.output = huevora::OutputFormat::Json;
     json.contrast = true;
     std::string line, jsonError;
-    if (huevora::FormatLine(json, text, line, jsonError) != parsed) Fail("json and reader disagree", text);
+    if (huevora::FormatLine(json, text, line, jsonError) != parsed)
+        Fail("json and reader disagree", text);
     if (parsed) {
-        if (line.back() != '\n') Fail("json line not ended", text);
+        if (line.back() != '\n')
+            Fail("json line not ended", text);
         line.pop_back();
         for (const char c : line) {
-            if (static_cast<unsigned char>(c) < 0x20) Fail("raw control character in json", text);
+            if (static_cast<unsigned char>(c) < 0x20)
+                Fail("raw control character in json", text);
         }
-        if (CountCharactersIfWellFormed(line) == SIZE_MAX) Fail("json is not UTF-8", text);
+        if (CountCharactersIfWellFormed(line) == SIZE_MAX)
+            Fail("json is not UTF-8", text);
     } else if (!line.empty() || jsonError != error) {
         Fail("json bad line", text);
     }

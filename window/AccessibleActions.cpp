@@ -37,9 +37,9 @@ int RowIndex(const Row& row, const QWidget* widget)
 // it.
 class RowCommandAccessible : public QAccessibleWidget {
 public:
-    RowCommandAccessible(QWidget* widget, QAccessible::Role role, QString name,
-                         QString description)
-        : QAccessibleWidget(widget, role), name_(std::move(name)),
+    RowCommandAccessible(QWidget* widget, QAccessible::Role role, QString name, QString description)
+        : QAccessibleWidget(widget, role),
+          name_(std::move(name)),
           description_(std::move(description))
     {
     }

@@ -62,8 +62,7 @@ bool PressRouter::eventFilter(QObject*, QEvent* event)
             emit swatchReleased(target);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return false;
 }
@@ -92,8 +91,7 @@ bool StatusBarClicks::eventFilter(QObject*, QEvent* event)
             emit clicked();
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -39,8 +39,9 @@ void PickMode::Tick()
         // Following a screen that cannot be read would only show colours
         // the user never pointed at.
         Leave();
-        throw std::runtime_error("Cannot read the screen: picking a desktop color is not "
-                                 "available in this session");
+        throw std::runtime_error(
+            "Cannot read the screen: picking a desktop color is not "
+            "available in this session");
     }
     const int red = qRed(*pixel);
     const int green = qGreen(*pixel);

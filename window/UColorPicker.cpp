@@ -122,7 +122,8 @@ void TForm1::ShapeToPrimary(Swatch* shape)
 
 void TForm1::LabelDblClick(QLabel* label)
 {
-    Handle([label] { QGuiApplication::clipboard()->setText(label->text(), QClipboard::Clipboard); });
+    Handle(
+        [label] { QGuiApplication::clipboard()->setText(label->text(), QClipboard::Clipboard); });
 }
 
 void TForm1::M15Click()
@@ -168,7 +169,8 @@ void TForm1::M16Click()
         // never was), the dialog cannot show it, so offer the name alone.
         if (!lastExportPath_.isEmpty()) {
             const QFileInfo last(lastExportPath_);
-            SaveDialog1->selectFile(last.absoluteDir().exists() ? lastExportPath_ : last.fileName());
+            SaveDialog1->selectFile(last.absoluteDir().exists() ? lastExportPath_
+                                                                : last.fileName());
         }
         const QString path = ExecSaveDialog(*SaveDialog1);
         if (path.isEmpty())
@@ -199,12 +201,13 @@ void TForm1::M99Click()
 {
     Handle([this] {
         const QString site = QString::fromLatin1(kSiteAddress);
-        const QString text =
-            QStringLiteral("Huevora version " HUEVORA_VERSION_TEXT "\n") +
-            QString::fromLatin1(kCreditLine) + QLatin1Char('\n') + site + QStringLiteral("\n\n") +
-            QStringLiteral("Visit the web site for more information and updates. "
-                           "You can also subscribe to the mailing list to "
-                           "receive a short e-mail when an update will be released.");
+        const QString text = QStringLiteral("Huevora version " HUEVORA_VERSION_TEXT "\n") +
+                             QString::fromLatin1(kCreditLine) + QLatin1Char('\n') + site +
+                             QStringLiteral("\n\n") +
+                             QStringLiteral(
+                                 "Visit the web site for more information and updates. "
+                                 "You can also subscribe to the mailing list to "
+                                 "receive a short e-mail when an update will be released.");
         QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text,
                         QMessageBox::Ok | QMessageBox::Cancel, this);
         box.setTextFormat(Qt::PlainText);

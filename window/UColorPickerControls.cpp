@@ -216,7 +216,8 @@ void TForm1::BuildSwatchGroup(QWidget* client)
         label->setToolTipDuration(HintStyle::kHintDurationMs);
         label->setAccessibleName(QStringLiteral("Code ") + number);
         label->setAccessibleDescription(QString::fromLatin1(kInitialCode));
-        connect(label, &CodeLabel::doubleClicked, this, [this](QLabel* code) { LabelDblClick(code); });
+        connect(label, &CodeLabel::doubleClicked, this,
+                [this](QLabel* code) { LabelDblClick(code); });
         labels[i] = label;
     }
     Shape1 = shapes[0];
@@ -299,8 +300,8 @@ void TForm1::RouteMouse()
     // Mouse releases are judged where Qt receives them for the whole window,
     // before they are routed to a widget.
     create();
-    pressRouter_ = new PressRouter(this, {Shape2, Shape3, Shape4, Shape5, Shape6},
-                                   [this] { return IsPicking(); }, this);
+    pressRouter_ = new PressRouter(
+        this, {Shape2, Shape3, Shape4, Shape5, Shape6}, [this] { return IsPicking(); }, this);
     connect(pressRouter_, &PressRouter::swatchReleased, this,
             [this](Swatch* shape) { ShapeToPrimary(shape); });
     windowHandle()->installEventFilter(pressRouter_);

@@ -1,8 +1,8 @@
 // Start-up of a desktop program as a user meets it: the time from exec to its
 // first window on screen and to the first painted frame in that window, the
-// CPU time it took to get there, and the memory it holds one second later. Two programs run alternately in
-// pairs on a private Xvfb (the order swapped every pair), so a busy machine
-// slows both alike: the per-pair ratios hold where absolute times do not.
+// CPU time it took to get there, and the memory it holds one second later. Two programs run
+// alternately in pairs on a private Xvfb (the order swapped every pair), so a busy machine slows
+// both alike: the per-pair ratios hold where absolute times do not.
 //
 // A frame counts as painted when X DAMAGE reports drawing in the window and
 // the window's pixels are no longer all one colour: the server's own clearing
@@ -92,8 +92,7 @@ double CpuMs(pid_t pid)
 
 // An Xvfb of our own: nothing else draws on it, no window manager, and the
 // root is black so that an unpainted window reads as one colour.
-class PrivateServer
-{
+class PrivateServer {
 public:
     PrivateServer()
     {
@@ -109,8 +108,8 @@ public:
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                   "-br", "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-br",
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(ready[1]);
@@ -146,8 +145,7 @@ private:
     std::string name_;
 };
 
-class Program
-{
+class Program {
 public:
     Program(const std::string& path, const std::string& display, const std::string& runtime_dir,
             bool show_output)
@@ -188,11 +186,9 @@ private:
     pid_t pid_;
 };
 
-class Display
-{
+class Display {
 public:
-    explicit Display(const std::string& name)
-        : connection_(xcb_connect(name.c_str(), nullptr))
+    explicit Display(const std::string& name) : connection_(xcb_connect(name.c_str(), nullptr))
     {
         if (xcb_connection_has_error(connection_))
             throw std::runtime_error("cannot connect to " + name);
@@ -205,8 +201,8 @@ public:
         if (damage == nullptr || !damage->present)
             throw std::runtime_error("the X server has no DAMAGE extension");
         damage_notify_ = damage->first_event + XCB_DAMAGE_NOTIFY;
-        free(xcb_damage_query_version_reply(
-            connection_, xcb_damage_query_version(connection_, 1, 1), nullptr));
+        free(xcb_damage_query_version_reply(connection_,
+                                            xcb_damage_query_version(connection_, 1, 1), nullptr));
 
         // Every new top-level window and its mapping, whoever makes it.
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -231,8 +227,8 @@ public:
             return false;
         std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> image(
             xcb_get_image_reply(connection_,
-                                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0,
-                                              0, geometry->width, geometry->height, ~0u),
+                                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                              geometry->width, geometry->height, ~0u),
                                 nullptr),
             &free);
         if (!image)
@@ -259,11 +255,9 @@ private:
 
 // The private server, our connection to it, and the XDG_RUNTIME_DIR the
 // programs get (as on a desktop session; Qt complains without one).
-class Harness
-{
+class Harness {
 public:
-    explicit Harness(bool verbose)
-        : display_(server_.Name()), verbose_(verbose)
+    explicit Harness(bool verbose) : display_(server_.Name()), verbose_(verbose)
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "huevora-runtime.XXXXXX");
         if (mkdtemp(pattern.data()) == nullptr)
@@ -327,15 +321,13 @@ Sample Harness::Measure(const std::string& path)
             const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
             if (created->parent == display_.Root()) {
                 const xcb_damage_damage_t damage = xcb_generate_id(c);
-                xcb_damage_create(c, damage, created->window,
-                                  XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_damage_create(c, damage, created->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
                 watched.emplace_back(created->window, damage);
                 xcb_flush(c);
             }
         } else if (type == XCB_MAP_NOTIFY) {
             const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event);
-            if (top == XCB_NONE && mapped->event == display_.Root() &&
-                !mapped->override_redirect) {
+            if (top == XCB_NONE && mapped->event == display_.Root() && !mapped->override_redirect) {
                 top = mapped->window;
                 sample.map_ms = MsSince(start, received);
                 std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
@@ -455,8 +447,7 @@ int main(int argc, char* argv[])
                              "CPU %6.1f / %6.1f ms, RSS %5.1f / %5.1f MiB, "
                              "window %dx%d / %dx%d\n",
                              pair + 1, a.map_ms, b.map_ms, a.paint_ms, b.paint_ms, a.cpu_ms,
-                             b.cpu_ms, a.rss_mib, b.rss_mib, a.width, a.height, b.width,
-                             b.height);
+                             b.cpu_ms, a.rss_mib, b.rss_mib, a.width, a.height, b.width, b.height);
         }
 
         struct Row {

@@ -27,7 +27,8 @@ struct U128 {
 };
 
 // a * b from four 32-bit partial products.
-constexpr U128 ProductPortable(std::uint64_t a, std::uint64_t b) {
+constexpr U128 ProductPortable(std::uint64_t a, std::uint64_t b)
+{
     const std::uint64_t aLo = a & 0xFFFFFFFFu, aHi = a >> 32;
     const std::uint64_t bLo = b & 0xFFFFFFFFu, bHi = b >> 32;
     const std::uint64_t ll = aLo * bLo, lh = aLo * bHi, hl = aHi * bLo, hh = aHi * bHi;
@@ -36,7 +37,8 @@ constexpr U128 ProductPortable(std::uint64_t a, std::uint64_t b) {
 }
 
 // a * b exactly; one instruction where the compiler has a 128-bit type.
-constexpr U128 Product(std::uint64_t a, std::uint64_t b) {
+constexpr U128 Product(std::uint64_t a, std::uint64_t b)
+{
 #if defined(__SIZEOF_INT128__)
     __extension__ using Wide = unsigned __int128;
     const Wide p = static_cast<Wide>(a) * b;
@@ -46,37 +48,57 @@ constexpr U128 Product(std::uint64_t a, std::uint64_t b) {
 #endif
 }
 
-constexpr int BitLength(std::uint64_t x) { return 64 - std::countl_zero(x); }
+constexpr int BitLength(std::uint64_t x)
+{
+    return 64 - std::countl_zero(x);
+}
 
-constexpr int BitLength(U128 x) { return x.hi != 0 ? 64 + BitLength(x.hi) : BitLength(x.lo); }
+constexpr int BitLength(U128 x)
+{
+    return x.hi != 0 ? 64 + BitLength(x.hi) : BitLength(x.lo);
+}
 
-constexpr bool Bit(U128 x, int i) { return i >= 64 ? (x.hi >> (i - 64)) & 1u : (x.lo >> i) & 1u; }
+constexpr bool Bit(U128 x, int i)
+{
+    return i >= 64 ? (x.hi >> (i - 64)) & 1u : (x.lo >> i) & 1u;
+}
 
 // True when any of the bits below position i is set.
-constexpr bool AnyBelow(U128 x, int i) {
-    if (i <= 0) return false;
-    if (i >= 64) return x.lo != 0 || (i > 64 && (x.hi << (128 - i)) != 0);
+constexpr bool AnyBelow(U128 x, int i)
+{
+    if (i <= 0)
+        return false;
+    if (i >= 64)
+        return x.lo != 0 || (i > 64 && (x.hi << (128 - i)) != 0);
     return (x.lo << (64 - i)) != 0;
 }
 
-constexpr U128 ShiftRight(U128 x, int s) {
-    if (s == 0) return x;
-    if (s >= 64) return {0, x.hi >> (s - 64)};
+constexpr U128 ShiftRight(U128 x, int s)
+{
+    if (s == 0)
+        return x;
+    if (s >= 64)
+        return {0, x.hi >> (s - 64)};
     return {x.hi >> s, (x.lo >> s) | (x.hi << (64 - s))};
 }
 
-constexpr U128 ShiftLeft(U128 x, int s) {
-    if (s == 0) return x;
-    if (s >= 64) return {x.lo << (s - 64), 0};
+constexpr U128 ShiftLeft(U128 x, int s)
+{
+    if (s == 0)
+        return x;
+    if (s >= 64)
+        return {x.lo << (s - 64), 0};
     return {(x.hi << s) | (x.lo >> (64 - s)), x.lo << s};
 }
 
 // v * 2^e (plus something smaller than v's last bit when `sticky`) rounded
 // to a 64-bit significand, ties to even. With `sticky` set, v must have more
 // than 64 bits.
-constexpr Extended Round64(U128 v, int e, bool sticky) {
+constexpr Extended Round64(U128 v, int e, bool sticky)
+{
     const int n = BitLength(v);
-    if (n == 0) return {};
+    if (n == 0)
+        return {};
     if (n <= 64) {
         const int s = 64 - n;
         return {v.lo << s, e - s};
@@ -101,11 +123,15 @@ constexpr Extended Round64(U128 v, int e, bool sticky) {
 using wide::U128;
 
 // The whole number n exactly.
-constexpr Extended FromInt(std::uint32_t n) { return wide::Round64({0, n}, 0, false); }
+constexpr Extended FromInt(std::uint32_t n)
+{
+    return wide::Round64({0, n}, 0, false);
+}
 
 // a / b, the exact quotient rounded once to a 64-bit significand.
 // a: 0..2^20, b: 1..2^31.
-constexpr Extended Quotient(std::uint32_t a, std::uint32_t b) {
+constexpr Extended Quotient(std::uint32_t a, std::uint32_t b)
+{
     // a * 2^96 / b keeps at least 66 quotient bits for the allowed ranges,
     // so the remainder only ever acts as a sticky bit.
     const U128 num = wide::ShiftLeft({0, a}, 96);
@@ -124,8 +150,10 @@ constexpr Extended Quotient(std::uint32_t a, std::uint32_t b) {
 }
 
 // x * y rounded to a 64-bit significand.
-constexpr Extended Mul(Extended x, Extended y) {
-    if (x.m == 0 || y.m == 0) return {};
+constexpr Extended Mul(Extended x, Extended y)
+{
+    if (x.m == 0 || y.m == 0)
+        return {};
     // Both significands have bit 63 set, so the product has bit 127 or 126
     // set: shift by one at most, then the low half is the part rounded away.
     U128 p = wide::Product(x.m, y.m);
@@ -149,8 +177,10 @@ constexpr Extended Mul(Extended x, Extended y) {
 
 // 1 - x rounded to a 64-bit significand; x: 0..1, and at least 2^-60 when
 // not zero.
-constexpr Extended OneMinus(Extended x) {
-    if (x.m == 0) return FromInt(1);
+constexpr Extended OneMinus(Extended x)
+{
+    if (x.m == 0)
+        return FromInt(1);
     // x = m * 2^-k with 63 <= k <= 124, so 1 - x = (2^k - m) * 2^-k exactly.
     const int k = -x.e;
     const U128 one = wide::ShiftLeft({0, 1}, k);
@@ -160,9 +190,11 @@ constexpr Extended OneMinus(Extended x) {
 
 // x - n exactly, n being the whole part of x (0 <= x < 2^32), which is
 // stored in wholePart.
-constexpr Extended FractionPart(Extended x, std::uint32_t& wholePart) {
+constexpr Extended FractionPart(Extended x, std::uint32_t& wholePart)
+{
     wholePart = 0;
-    if (x.m == 0 || x.e <= -64) return x;
+    if (x.m == 0 || x.e <= -64)
+        return x;
     const int s = -x.e;  // 32 < s < 64 for the values handed in
     wholePart = static_cast<std::uint32_t>(x.m >> s);
     return wide::Round64({0, x.m & ((std::uint64_t{1} << s) - 1)}, x.e, false);
@@ -170,22 +202,30 @@ constexpr Extended FractionPart(Extended x, std::uint32_t& wholePart) {
 
 // x rounded to a 53-bit significand: what storing it in a double does. The
 // result is still an Extended, its low 11 bits zero.
-constexpr Extended StoreDouble(Extended x) {
-    if (x.m == 0) return x;
+constexpr Extended StoreDouble(Extended x)
+{
+    if (x.m == 0)
+        return x;
     std::uint64_t top = x.m >> 11;
     const bool roundBit = (x.m >> 10) & 1u;
     const bool lower = (x.m & 0x3FFu) != 0;
-    if (roundBit && (lower || (top & 1u))) ++top;
-    if (top >> 53) return {std::uint64_t{1} << 63, x.e + 1};
+    if (roundBit && (lower || (top & 1u)))
+        ++top;
+    if (top >> 53)
+        return {std::uint64_t{1} << 63, x.e + 1};
     return {top << 11, x.e};
 }
 
 // x (below 2^32) rounded to the nearest whole number, halves to even.
-constexpr std::uint32_t RoundToInt(Extended x) {
-    if (x.m == 0) return 0;
+constexpr std::uint32_t RoundToInt(Extended x)
+{
+    if (x.m == 0)
+        return 0;
     const int s = -x.e;  // x < 2^32 means s > 32
-    if (s > 64) return 0;  // below one half
-    if (s == 64) return (x.m << 1) != 0 ? 1 : 0;  // in [1/2, 1): exactly 1/2 goes to 0
+    if (s > 64)
+        return 0;  // below one half
+    if (s == 64)
+        return (x.m << 1) != 0 ? 1 : 0;  // in [1/2, 1): exactly 1/2 goes to 0
     const std::uint64_t whole = x.m >> s;
     const bool roundBit = (x.m >> (s - 1)) & 1u;
     const bool lower = (x.m & ((std::uint64_t{1} << (s - 1)) - 1)) != 0;

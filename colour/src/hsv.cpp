@@ -15,9 +15,11 @@ namespace {
 // The three divisions are the dearest steps and take few distinct inputs,
 // so their stored results are tabled when the library is compiled.
 template <std::size_t N>
-constexpr std::array<detail::Extended, N> StoredQuotients(std::uint32_t divisor) {
+constexpr std::array<detail::Extended, N> StoredQuotients(std::uint32_t divisor)
+{
     std::array<detail::Extended, N> table{};
-    for (std::uint32_t k = 0; k < N; ++k) table[k] = detail::StoreDouble(detail::Quotient(k, divisor));
+    for (std::uint32_t k = 0; k < N; ++k)
+        table[k] = detail::StoreDouble(detail::Quotient(k, divisor));
     return table;
 }
 
@@ -29,68 +31,90 @@ enum class Term { kV, kP, kQ, kT };
 
 // One term exactly as the extended-precision computation forms it, before
 // it is scaled to a channel. hue: 0..359, S: 1..100, V: 0..100.
-detail::Extended ExtendedTerm(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
+detail::Extended ExtendedTerm(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V)
+{
     using namespace detail;
     // Every step below is one extended-precision operation; StoreDouble marks
     // where the value is kept as a double before it is used again.
     const Extended s = kStoredPercent[S];
     const Extended v = kStoredPercent[V];
-    if (term == Term::kV) return v;
-    if (term == Term::kP) return StoreDouble(Mul(OneMinus(s), v));
+    if (term == Term::kV)
+        return v;
+    if (term == Term::kP)
+        return StoreDouble(Mul(OneMinus(s), v));
     std::uint32_t sector = 0;
     const Extended f = StoreDouble(FractionPart(kStoredSixtieth[hue], sector));
-    if (term == Term::kQ) return StoreDouble(Mul(OneMinus(Mul(s, f)), v));
+    if (term == Term::kQ)
+        return StoreDouble(Mul(OneMinus(Mul(s, f)), v));
     return StoreDouble(Mul(OneMinus(Mul(OneMinus(f), s)), v));
 }
 
 // The channel 255 * term rounded as the extended-precision computation does
 // it.
-std::uint32_t ExtendedChannel(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
+std::uint32_t ExtendedChannel(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V)
+{
     return detail::RoundToInt(detail::Mul(ExtendedTerm(term, hue, S, V), detail::FromInt(255)));
 }
 
-TRGBColor ToDoubles(detail::WholeRgb c) {
+TRGBColor ToDoubles(detail::WholeRgb c)
+{
     return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)};
 }
 
 }  // namespace
 
-double Round(double x) {
-    if (!(std::fabs(x) < 4503599627370496.0)) return x;  // 2^52: already whole (or NaN)
+double Round(double x)
+{
+    if (!(std::fabs(x) < 4503599627370496.0))
+        return x;  // 2^52: already whole (or NaN)
     double whole = static_cast<double>(static_cast<std::int64_t>(x));
-    if (whole == x) return x;  // the usual case: channels are whole numbers
-    if (whole > x) whole -= 1;  // truncation went up for a negative x: take the floor
+    if (whole == x)
+        return x;  // the usual case: channels are whole numbers
+    if (whole > x)
+        whole -= 1;                 // truncation went up for a negative x: take the floor
     const double diff = x - whole;  // exact below 2^52
-    if (diff > 0.5) return whole + 1;
-    if (diff < 0.5) return whole;
+    if (diff > 0.5)
+        return whole + 1;
+    if (diff < 0.5)
+        return whole;
     return static_cast<std::int64_t>(whole) % 2 == 0 ? whole : whole + 1;
 }
 
 // In double precision, as measured faster on its own than the whole-number
 // form that SchemeColors uses (which saves converting back and forth there).
-THSVColor RgbToHsv(TRGBColor rgb) { return detail::RgbToHsvDouble(rgb); }
+THSVColor RgbToHsv(TRGBColor rgb)
+{
+    return detail::RgbToHsvDouble(rgb);
+}
 
-TRGBColor HsvToRgb(THSVColor hsv) {
-    return ToDoubles(detail::HsvToRgbWhole(static_cast<std::uint32_t>(hsv.H), static_cast<std::uint32_t>(hsv.S),
+TRGBColor HsvToRgb(THSVColor hsv)
+{
+    return ToDoubles(detail::HsvToRgbWhole(static_cast<std::uint32_t>(hsv.H),
+                                           static_cast<std::uint32_t>(hsv.S),
                                            static_cast<std::uint32_t>(hsv.V)));
 }
 
-TColor RgbToColor(TRGBColor rgb) {
+TColor RgbToColor(TRGBColor rgb)
+{
     const auto r = static_cast<TColor>(Round(rgb.R));
     const auto g = static_cast<TColor>(Round(rgb.G));
     const auto b = static_cast<TColor>(Round(rgb.B));
     return (b * 256 + g) * 256 + r;
 }
 
-double Clamp100(double x) {
-    if (x > 100) return 100;
-    if (x < 0) return 0;
+double Clamp100(double x)
+{
+    if (x > 100)
+        return 100;
+    if (x < 0)
+        return 0;
     return x;
 }
 
 namespace detail {
 
-WholeRgb HsvToRgbHalfWay(std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
+WholeRgb HsvToRgbHalfWay(std::uint32_t hue, std::uint32_t S, std::uint32_t V)
+{
     const std::uint32_t F = hue % 60;
     const std::uint32_t v255 = V * 255;
     const auto channel = [&](std::uint32_t n, Term term) {
@@ -103,35 +127,41 @@ WholeRgb HsvToRgbHalfWay(std::uint32_t hue, std::uint32_t S, std::uint32_t V) {
     const std::uint32_t q = channel((6000 - S * F) * v255, Term::kQ);
     const std::uint32_t t = channel((6000 - S * (60 - F)) * v255, Term::kT);
     switch (hue / 60) {
-        case 0: return {v, t, p};
-        case 1: return {q, v, p};
-        case 2: return {p, v, t};
-        case 3: return {p, q, v};
-        case 4: return {t, p, v};
-        default: return {v, p, q};
+    case 0: return {v, t, p};
+    case 1: return {q, v, p};
+    case 2: return {p, v, t};
+    case 3: return {p, q, v};
+    case 4: return {t, p, v};
+    default: return {v, p, q};
     }
 }
 
-TRGBColor HsvToRgbExtended(THSVColor hsv) {
+TRGBColor HsvToRgbExtended(THSVColor hsv)
+{
     const auto H = static_cast<std::uint32_t>(hsv.H);
     const auto S = static_cast<std::uint32_t>(hsv.S);
     const auto V = static_cast<std::uint32_t>(hsv.V);
-    if (S == 0) return ToDoubles(Grey(V));
+    if (S == 0)
+        return ToDoubles(Grey(V));
 
     const std::uint32_t hue = H == 360 ? 0 : H;
-    const auto channel = [&](Term term) { return static_cast<double>(ExtendedChannel(term, hue, S, V)); };
-    const double v = channel(Term::kV), p = channel(Term::kP), q = channel(Term::kQ), t = channel(Term::kT);
+    const auto channel = [&](Term term) {
+        return static_cast<double>(ExtendedChannel(term, hue, S, V));
+    };
+    const double v = channel(Term::kV), p = channel(Term::kP), q = channel(Term::kQ),
+                 t = channel(Term::kT);
     switch (hue / 60) {
-        case 0: return {v, t, p};
-        case 1: return {q, v, p};
-        case 2: return {p, v, t};
-        case 3: return {p, q, v};
-        case 4: return {t, p, v};
-        default: return {v, p, q};
+    case 0: return {v, t, p};
+    case 1: return {q, v, p};
+    case 2: return {p, v, t};
+    case 3: return {p, q, v};
+    case 4: return {t, p, v};
+    default: return {v, p, q};
     }
 }
 
-THSVColor RgbToHsvDouble(TRGBColor rgb) {
+THSVColor RgbToHsvDouble(TRGBColor rgb)
+{
     const double R = rgb.R, G = rgb.G, B = rgb.B;
     const double max = std::max({R, G, B});
     const double min = std::min({R, G, B});
@@ -149,7 +179,8 @@ THSVColor RgbToHsvDouble(TRGBColor rgb) {
         } else {
             hRaw = 240 + (60 * (R - G)) / d;
         }
-        if (hRaw < 0) hRaw += 360;
+        if (hRaw < 0)
+            hRaw += 360;
     }
     // The hue is rounded after the wrap, so 359.5 becomes 360, not 0.
     return {Round(hRaw), Round(sRaw), Round(vRaw)};

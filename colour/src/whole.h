@@ -43,7 +43,8 @@ inline std::uint32_t RoundDiv(std::uint32_t n, std::uint32_t d)
 // distance 1 / d >= 1/255 from n / d up to the next whole number.
 inline constexpr auto kReciprocals = [] {
     std::array<std::uint64_t, 256> table{};
-    for (std::uint64_t d = 1; d < 256; ++d) table[d] = (std::uint64_t{1} << 32) / d + 1;
+    for (std::uint64_t d = 1; d < 256; ++d)
+        table[d] = (std::uint64_t{1} << 32) / d + 1;
     return table;
 }();
 
@@ -65,7 +66,8 @@ inline WholeHsv RgbToHsvWhole(std::uint32_t r, std::uint32_t g, std::uint32_t b)
     const std::uint32_t min = r < g ? (r < b ? r : b) : (g < b ? g : b);
     const std::uint32_t d = max - min;
     const std::uint32_t V = RoundDiv(100 * max, 255);
-    if (d == 0) return {0, 0, V};
+    if (d == 0)
+        return {0, 0, V};
     const std::uint32_t S = RoundDivSmall(100 * d, max);
     // The hue as a numerator over d, wrapped into [0, 360 d) before it is
     // rounded, so 359.5 becomes 360, not 0. Tested in the order R, G, B.
@@ -136,9 +138,11 @@ inline WholeRgb Grey(std::uint32_t V)
 }
 
 // HsvToRgb of H 0..360, S and V 0..100, bit-exact.
-HUEVORA_ALWAYS_INLINE inline WholeRgb HsvToRgbWhole(std::uint32_t H, std::uint32_t S, std::uint32_t V)
+HUEVORA_ALWAYS_INLINE inline WholeRgb HsvToRgbWhole(std::uint32_t H, std::uint32_t S,
+                                                    std::uint32_t V)
 {
-    if (S == 0) return Grey(V);
+    if (S == 0)
+        return Grey(V);
     const std::uint32_t hue = H == 360 ? 0 : H;
     const std::uint32_t sector = hue / 60;
     const std::uint32_t F = hue - 60 * sector;
@@ -153,12 +157,12 @@ HUEVORA_ALWAYS_INLINE inline WholeRgb HsvToRgbWhole(std::uint32_t H, std::uint32
     if (half != 0) [[unlikely]]
         return HsvToRgbHalfWay(hue, S, V);
     switch (sector) {
-        case 0: return {v, t, p};
-        case 1: return {q, v, p};
-        case 2: return {p, v, t};
-        case 3: return {p, q, v};
-        case 4: return {t, p, v};
-        default: return {v, p, q};
+    case 0: return {v, t, p};
+    case 1: return {q, v, p};
+    case 2: return {p, v, t};
+    case 3: return {p, q, v};
+    case 4: return {t, p, v};
+    default: return {v, p, q};
     }
 }
 

@@ -145,7 +145,10 @@ struct FormatCase {
     std::string out;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Formats : public testing::TestWithParam<FormatCase> {};
 
@@ -165,34 +168,44 @@ std::vector<FormatCase> FormatCases()
         {"PlainByName", {.args = {"--format=plain", "#FF0000", "#336699"}}, kRed + kSteel},
         {"PlainContrast", {.args = {"--contrast", "#FF0000"}}, kRedContrastTable},
         {"PlainContrastJustUnderThresholds",
-         {.args = {"--contrast", "#C3BE69", "#4646A5"}}, kJustUnderTables},
+         {.args = {"--contrast", "#C3BE69", "#4646A5"}},
+         kJustUnderTables},
 
-        {"CssOneCodeIsRoot", {.args = {"--format=css", "#336699"}},
+        {"CssOneCodeIsRoot",
+         {.args = {"--format=css", "#336699"}},
          ":root {\n" + kSteelProperties + "}\n"},
-        {"CssSeveralCodesAreClasses", {.args = {"-f", "css", "#336699", "f00"}},
+        {"CssSeveralCodesAreClasses",
+         {.args = {"-f", "css", "#336699", "f00"}},
          ".huevora-336699 {\n" + kSteelProperties + "}\n.huevora-FF0000 {\n" + kRedProperties +
              "}\n"},
-        {"CssOneLineIsRoot", {.args = {"-fcss"}, .input = "#336699\n"},
+        {"CssOneLineIsRoot",
+         {.args = {"-fcss"}, .input = "#336699\n"},
          ":root {\n" + kSteelProperties + "}\n"},
-        {"CssSeveralLinesAreClasses", {.args = {"-fcss"}, .input = "#336699\r\nF00"},
+        {"CssSeveralLinesAreClasses",
+         {.args = {"-fcss"}, .input = "#336699\r\nF00"},
          ".huevora-336699 {\n" + kSteelProperties + "}\n.huevora-FF0000 {\n" + kRedProperties +
              "}\n"},
 
         {"JsonLines", {.args = {"--format", "json", "#FF0000", "336699"}}, kRedJson + kSteelJson},
-        {"JsonLinesFromStandardInput", {.args = {"-f", "json"}, .input = "#FF0000\n336699\n"},
+        {"JsonLinesFromStandardInput",
+         {.args = {"-f", "json"}, .input = "#FF0000\n336699\n"},
          kRedJson + kSteelJson},
         {"JsonContrast", {.args = {"--format=json", "--contrast", "#FF0000"}}, kRedContrastJson},
 
-        {"GplOnePaletteForAllCodes", {.args = {"--format=gpl", "#FF0000", "#336699"}},
+        {"GplOnePaletteForAllCodes",
+         {.args = {"--format=gpl", "#FF0000", "#336699"}},
          kPaletteHeader + kRedEntries + kSteelEntries},
-        {"GplFromStandardInput", {.args = {"--format=gpl"}, .input = "#336699\n"},
+        {"GplFromStandardInput",
+         {.args = {"--format=gpl"}, .input = "#336699\n"},
          kPaletteHeader + kSteelEntries},
 
         {"HtmlOneCodeIsTheExportedFile", {.args = {"--format=html", "#FF0000"}}, kRedPage},
         {"HtmlOneLineIsTheExportedFile", {.args = {"--format=html"}, .input = "F00\n"}, kRedPage},
-        {"HtmlSeveralCodesOnePageALine", {.args = {"--format=html", "#FF0000", "F00"}},
+        {"HtmlSeveralCodesOnePageALine",
+         {.args = {"--format=html", "#FF0000", "F00"}},
          kRedPage + "\n" + kRedPage + "\n"},
-        {"HtmlSeveralLinesOnePageALine", {.args = {"--format=html"}, .input = "#F00\nff0000\n"},
+        {"HtmlSeveralLinesOnePageALine",
+         {.args = {"--format=html"}, .input = "#F00\nff0000\n"},
          kRedPage + "\n" + kRedPage + "\n"},
 
     };
@@ -212,7 +225,10 @@ struct DrawCase {
     const char* primary;
 };
 
-void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DrawCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RandomDraw : public testing::TestWithParam<DrawCase> {};
 
@@ -266,7 +282,8 @@ TEST(RandomDraw, FromTheClock)
 
 TEST(MachineFormats, BadCodeIsLeftOut)
 {
-    const ToolResult json = RunTool({.args = {"-f", "json"}, .input = "#FF0000\n#GG0000\n336699\n"});
+    const ToolResult json =
+        RunTool({.args = {"-f", "json"}, .input = "#FF0000\n#GG0000\n336699\n"});
     EXPECT_EQ(json.out, kRedJson + kSteelJson);
     EXPECT_EQ(json.err, "huevora-scheme: line 2: '$GG' is not a valid integer value.\n");
     EXPECT_EQ(json.exitCode, 1);
@@ -286,7 +303,10 @@ struct UsageCase {
     const char* message;
 };
 
-void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UsageErrors : public testing::TestWithParam<UsageCase> {};
 
@@ -300,9 +320,11 @@ TEST_P(UsageErrors, PrintNothingAndExitTwo)
 }
 
 const UsageCase kUsageCases[] = {
-    {"UnknownFormat", {"--format=yaml", "#FF0000"},
+    {"UnknownFormat",
+     {"--format=yaml", "#FF0000"},
      "unknown format 'yaml' (plain, css, json, gpl or html)"},
-    {"FormatIsCaseSensitive", {"-f", "JSON", "#FF0000"},
+    {"FormatIsCaseSensitive",
+     {"-f", "JSON", "#FF0000"},
      "unknown format 'JSON' (plain, css, json, gpl or html)"},
     {"EmptyFormat", {"--format=", "#FF0000"}, "unknown format '' (plain, css, json, gpl or html)"},
     {"FormatWithoutValue", {"#FF0000", "--format"}, "option '--format' needs a value"},
@@ -313,17 +335,22 @@ const UsageCase kUsageCases[] = {
     {"SeedWithBlank", {"--seed= 5"}, "bad seed ' 5' (a whole number 0..4294967295)"},
     {"SeedInHex", {"--seed=0x10"}, "bad seed '0x10' (a whole number 0..4294967295)"},
     {"EmptySeed", {"--seed="}, "bad seed '' (a whole number 0..4294967295)"},
-    {"UnknownColorWhen", {"--color=sometimes", "#FF0000"},
+    {"UnknownColorWhen",
+     {"--color=sometimes", "#FF0000"},
      "bad value 'sometimes' for --color (auto, always or never)"},
     {"ColorWithoutValue", {"--color"}, "option '--color' needs a value"},
     {"RandomWithACode", {"--random", "#FF0000"}, "--random takes no CODE (argument 2)"},
-    {"SeedWithACodeAfterDoubleDash", {"--seed=1", "--", "-F00"},
+    {"SeedWithACodeAfterDoubleDash",
+     {"--seed=1", "--", "-F00"},
      "--random takes no CODE (argument 3)"},
-    {"ContrastWithCss", {"--contrast", "-f", "css", "#FF0000"},
+    {"ContrastWithCss",
+     {"--contrast", "-f", "css", "#FF0000"},
      "--contrast works with the plain and json formats only"},
-    {"ContrastWithGpl", {"--format=gpl", "--contrast"},
+    {"ContrastWithGpl",
+     {"--format=gpl", "--contrast"},
      "--contrast works with the plain and json formats only"},
-    {"ContrastWithHtml", {"--format=html", "--contrast", "#FF0000"},
+    {"ContrastWithHtml",
+     {"--format=html", "--contrast", "#FF0000"},
      "--contrast works with the plain and json formats only"},
     {"UnknownLongOption", {"#FF0000", "--colour=always"}, "unknown option '--colour=always'"},
     {"AmbiguousOption", {"--co", "#FF0000"}, "ambiguous option '--co' (--contrast, --color)"},
@@ -376,7 +403,10 @@ struct ColourCase {
     std::string out;
 };
 
-void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ColourCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Colour : public testing::TestWithParam<ColourCase> {};
 
@@ -397,17 +427,25 @@ const huevora::test::Environment kNoColorUnset{{"NO_COLOR", std::nullopt}};
 const ColourCase kColourCases[] = {
     {"PipeAuto", Output::Pipe, {"#FF0000"}, kNoColorUnset, kRed},
     {"PipeAlways", Output::Pipe, {"--color=always", "#FF0000"}, kNoColorUnset, kRedInColour},
-    {"PipeAlwaysDespiteNoColor", Output::Pipe, {"--color=always", "#FF0000"},
-     {{"NO_COLOR", "1"}}, kRedInColour},
+    {"PipeAlwaysDespiteNoColor",
+     Output::Pipe,
+     {"--color=always", "#FF0000"},
+     {{"NO_COLOR", "1"}},
+     kRedInColour},
     {"TerminalAuto", Output::Terminal, {"#FF0000"}, kNoColorUnset, kRedInColour},
     {"TerminalAutoNoColor", Output::Terminal, {"#FF0000"}, {{"NO_COLOR", "1"}}, kRed},
-    {"TerminalAutoEmptyNoColor", Output::Terminal, {"#FF0000"}, {{"NO_COLOR", ""}},
-     kRedInColour},
+    {"TerminalAutoEmptyNoColor", Output::Terminal, {"#FF0000"}, {{"NO_COLOR", ""}}, kRedInColour},
     {"TerminalNever", Output::Terminal, {"--color=never", "#FF0000"}, kNoColorUnset, kRed},
-    {"TerminalJsonNeverColoured", Output::Terminal, {"-f", "json", "#FF0000"}, kNoColorUnset,
+    {"TerminalJsonNeverColoured",
+     Output::Terminal,
+     {"-f", "json", "#FF0000"},
+     kNoColorUnset,
      kRedJson},
-    {"TerminalAlwaysGplNeverColoured", Output::Terminal, {"--color=always", "-f", "gpl", "F00"},
-     kNoColorUnset, kPaletteHeader + kRedEntries},
+    {"TerminalAlwaysGplNeverColoured",
+     Output::Terminal,
+     {"--color=always", "-f", "gpl", "F00"},
+     kNoColorUnset,
+     kPaletteHeader + kRedEntries},
 };
 
 INSTANTIATE_TEST_SUITE_P(Streams, Colour, testing::ValuesIn(kColourCases),
@@ -422,14 +460,15 @@ std::string WithoutEscapes(const std::string& text)
 // the plain table.
 TEST(ColourTable, CodesOnBlocksNumbersPlain)
 {
-    const ToolResult result =
-        RunTool({.args = {"--contrast", "#FF0000"}, .env = kNoColorUnset, .outputToTerminal = true});
+    const ToolResult result = RunTool(
+        {.args = {"--contrast", "#FF0000"}, .env = kNoColorUnset, .outputToTerminal = true});
     EXPECT_EQ(WithoutEscapes(result.out), kRedContrastTable);
     std::size_t blocks = 0;
     for (std::size_t at = 0; (at = result.out.find("\x1b[48;2;", at)) != std::string::npos; ++at)
         ++blocks;
     EXPECT_EQ(blocks, 18u);  // the line, the header row, the row labels
-    EXPECT_THAT(result.out, HasSubstr("\x1b[48;2;0;0;0m\x1b[38;2;255;255;255m#000000\x1b[0m   5.25 AA"));
+    EXPECT_THAT(result.out,
+                HasSubstr("\x1b[48;2;0;0;0m\x1b[38;2;255;255;255m#000000\x1b[0m   5.25 AA"));
     EXPECT_EQ(result.exitCode, 0);
 }
 
@@ -456,10 +495,14 @@ TEST(JsonOutput, ParsesWithPythonsReader)
         GTEST_SKIP() << "python3 is not installed";
 
     // Each input is a good code: any first character stands for '#'.
-    const ToolResult result = RunTool(
-        {.args = {"-f", "json", "--contrast"},
-         .input = "\"FF0000\n\\FF0000\n\x01" "FF0000\n\tFF0000\n\xc2\xa3" "FF0000\n"
-                  "\xff" "FF0000\n\xe0\x80\x80" "FF0000\n\x7f" "FF0000\n\0FF0000\n"s});
+    const ToolResult result = RunTool({.args = {"-f", "json", "--contrast"},
+                                       .input = "\"FF0000\n\\FF0000\n\x01"
+                                                "FF0000\n\tFF0000\n\xc2\xa3"
+                                                "FF0000\n"
+                                                "\xff"
+                                                "FF0000\n\xe0\x80\x80"
+                                                "FF0000\n\x7f"
+                                                "FF0000\n\0FF0000\n"s});
     ASSERT_EQ(result.err, "");
     ASSERT_EQ(result.exitCode, 0);
 
@@ -473,7 +516,8 @@ TEST(JsonOutput, ParsesWithPythonsReader)
         "for line in sys.stdin.buffer.read().decode(\"utf-8\").splitlines():\n"
         "    o = json.loads(line)\n"
         "    assert sorted(o) == [\"colors\", \"contrast\", \"input\"], o\n"
-        "    assert o[\"colors\"] == [\"#FF0000\", \"#B30000\", \"#FF5500\", \"#B33B00\", \"#000000\", \"#FFFFFF\"]\n"
+        "    assert o[\"colors\"] == [\"#FF0000\", \"#B30000\", \"#FF5500\", \"#B33B00\", "
+        "\"#000000\", \"#FFFFFF\"]\n"
         "    assert o[\"contrast\"][4][5] == 21 and o[\"contrast\"][0][5] == 4\n"
         "    assert all(len(row) == 6 for row in o[\"contrast\"]) and len(o[\"contrast\"]) == 6\n"
         "    print(json.dumps(o[\"input\"]))\n";

@@ -18,7 +18,10 @@ struct JsonCase {
     std::string json;
 };
 
-void PrintTo(const JsonCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JsonCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class JsonString : public testing::TestWithParam<JsonCase> {};
 
@@ -43,9 +46,15 @@ const JsonCase kCases[] = {
     {"FourByteCharacter", "\xf0\x9f\x8e\xa8", "\"\xf0\x9f\x8e\xa8\""},
     {"LastCodePoint", "\xf4\x8f\xbf\xbf", "\"\xf4\x8f\xbf\xbf\""},
     // Each byte that is not part of a well-formed sequence is one U+FFFD.
-    {"StrayContinuationByte", "\x80" "A", R"("\uFFFDA")"},
+    {"StrayContinuationByte",
+     "\x80"
+     "A",
+     R"("\uFFFDA")"},
     {"LeadByteAtTheEnd", "A\xc3", R"("A\uFFFD")"},
-    {"CutShort", "\xe2\x82" "F", R"("\uFFFD\uFFFDF")"},
+    {"CutShort",
+     "\xe2\x82"
+     "F",
+     R"("\uFFFD\uFFFDF")"},
     {"OverlongSlash", "\xc0\xaf", R"("\uFFFD\uFFFD")"},
     {"OverlongThreeBytes", "\xe0\x80\x80", R"("\uFFFD\uFFFD\uFFFD")"},
     {"Surrogate", "\xed\xa0\x80", R"("\uFFFD\uFFFD\uFFFD")"},

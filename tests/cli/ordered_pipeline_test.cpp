@@ -61,7 +61,8 @@ public:
         fd_ = ::mkstemp(name);
         name_ = name;
         if (!content.empty()) {
-            EXPECT_EQ(::write(fd_, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+            EXPECT_EQ(::write(fd_, content.data(), content.size()),
+                      static_cast<ssize_t>(content.size()));
         }
         ::lseek(fd_, 0, SEEK_SET);
     }
@@ -96,11 +97,14 @@ Outcome RunOn(const std::string& input, const PipelineOptions& options)
 {
     TempFile in(input), out;
     Outcome run;
-    run.result = RunOrderedPipeline(in.Fd(), out.Fd(), Bracket, [&](unsigned long long line, std::string_view message) {
-        struct stat st {};
-        ::fstat(out.Fd(), &st);
-        run.reports.push_back({line, std::string(message), static_cast<long long>(st.st_size)});
-    }, options);
+    run.result = RunOrderedPipeline(
+        in.Fd(), out.Fd(), Bracket,
+        [&](unsigned long long line, std::string_view message) {
+            struct stat st {};
+            ::fstat(out.Fd(), &st);
+            run.reports.push_back({line, std::string(message), static_cast<long long>(st.st_size)});
+        },
+        options);
     run.output = out.Content();
     return run;
 }
@@ -112,7 +116,10 @@ struct LinesCase {
     std::vector<Report> reports;
 };
 
-void PrintTo(const LinesCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const LinesCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const LinesCase kLines[] = {
     {"TwoLines", "a\nb\n", "<a>\n<b>\n", {}},
@@ -121,7 +128,9 @@ const LinesCase kLines[] = {
     {"LastLineKeepsItsCarriageReturn", "a\nb\r", "<a>\n<b\r>\n", {}},
     {"EmptyLinesAreLines", "\n\n", "<>\n<>\n", {}},
     {"NoInput", "", "", {}},
-    {"BadLinesAfterTheOutputBeforeThem", "a\nbad1\nc\nbad2", "<a>\n<c>\n",
+    {"BadLinesAfterTheOutputBeforeThem",
+     "a\nbad1\nc\nbad2",
+     "<a>\n<c>\n",
      {{2, "no: bad1", 4}, {4, "no: bad2", 8}}},
     {"BadFirstLine", "bad\nz\n", "<z>\n", {{1, "no: bad", 0}}},
 };
@@ -156,7 +165,8 @@ TEST(PipelineOrder, ManyChunksComeOutInInputOrder)
         const std::string line = (k % 997 == 0 ? "bad" : "L") + std::to_string(k);
         input += line + "\n";
         if (k % 997 == 0)
-            reports.push_back({static_cast<unsigned long long>(k), "no: " + line, static_cast<long long>(output.size())});
+            reports.push_back({static_cast<unsigned long long>(k), "no: " + line,
+                               static_cast<long long>(output.size())});
         else
             output += "<" + line + ">\n";
     }
@@ -196,8 +206,8 @@ TEST(PipelineFailure, ReadErrorIsReported)
     ASSERT_GE(dir, 0);
     TempFile out;
     int reports = 0;
-    const PipelineResult result =
-        RunOrderedPipeline(dir, out.Fd(), Bracket, [&](unsigned long long, std::string_view) { ++reports; });
+    const PipelineResult result = RunOrderedPipeline(
+        dir, out.Fd(), Bracket, [&](unsigned long long, std::string_view) { ++reports; });
     ::close(dir);
     EXPECT_EQ(result.readError, EISDIR);
     EXPECT_EQ(out.Content(), "");
@@ -212,8 +222,8 @@ TEST(PipelineFailure, WriteErrorStopsTheReports)
     ASSERT_GE(full, 0);
     TempFile in("a\nbad\nc\n");
     int reports = 0;
-    const PipelineResult result =
-        RunOrderedPipeline(in.Fd(), full, Bracket, [&](unsigned long long, std::string_view) { ++reports; });
+    const PipelineResult result = RunOrderedPipeline(
+        in.Fd(), full, Bracket, [&](unsigned long long, std::string_view) { ++reports; });
     ::close(full);
     EXPECT_EQ(result.writeError, ENOSPC);
     EXPECT_EQ(reports, 0);
@@ -227,7 +237,8 @@ TEST(PipelineFailure, FormatterExceptionReachesTheCaller)
             throw std::bad_alloc();
         return Bracket(line, text, error);
     };
-    EXPECT_THROW(RunOrderedPipeline(in.Fd(), out.Fd(), throwing, [](unsigned long long, std::string_view) {}),
+    EXPECT_THROW(RunOrderedPipeline(in.Fd(), out.Fd(), throwing,
+                                    [](unsigned long long, std::string_view) {}),
                  std::bad_alloc);
 }
 
@@ -251,8 +262,9 @@ TEST(PipelineInteractive, AnswersEachLineBeforeTheInputEnds)
     std::vector<unsigned long long> badLines;
     PipelineResult result;
     std::thread run([&] {
-        result = RunOrderedPipeline(in[0], out[1], Bracket,
-                                    [&](unsigned long long line, std::string_view) { badLines.push_back(line); });
+        result = RunOrderedPipeline(
+            in[0], out[1], Bracket,
+            [&](unsigned long long line, std::string_view) { badLines.push_back(line); });
         ::close(out[1]);
     });
     ASSERT_EQ(::write(in[1], "first\n", 6), 6);

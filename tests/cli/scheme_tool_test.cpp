@@ -65,7 +65,10 @@ struct Case {
     int exitCode;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SchemeTool : public testing::TestWithParam<Case> {};
 
@@ -80,15 +83,22 @@ TEST_P(SchemeTool, Runs)
 
 std::vector<Case> Cases()
 {
-    const std::string nulPair("\0" "0", 2);
+    const std::string nulPair(
+        "\0"
+        "0",
+        2);
     return {
         // Arguments
         {"ArgumentsIgnoreStandardInput",
          {.args = {"#FF0000", "#000000"}, .input = "#336699\n"},
-         Eq(kRed + kBlack), IsEmpty(), 0},
+         Eq(kRed + kBlack),
+         IsEmpty(),
+         0},
         {"EveryCodeFormAndCase",
          {.args = {"#ff0000", "FF0000", "xFF0000", "#F00", "f00"}},
-         Eq(kRed + kRed + kRed + kRed + kRed), IsEmpty(), 0},
+         Eq(kRed + kRed + kRed + kRed + kRed),
+         IsEmpty(),
+         0},
         {"BadArgumentsAreNumberedAndSkipped",
          {.args = {"#FF0000", "#GG0000", "#FFF", "#FF55G0", "x", " #FFF"}},
          Eq(kRed + kWhite),
@@ -97,51 +107,63 @@ std::vector<Case> Cases()
          1},
         {"ArgumentCountsWithDoubleDash",
          {.args = {"--", "-F00", "--help", "#000"}},
-         Eq(kRed + kBlack), Eq(BadPair("argument 3", "--")), 1},
-        {"LoneDashIsACode",
-         {.args = {"-"}},
-         IsEmpty(), Eq(BadLength("argument 1", "-")), 1},
+         Eq(kRed + kBlack),
+         Eq(BadPair("argument 3", "--")),
+         1},
+        {"LoneDashIsACode", {.args = {"-"}}, IsEmpty(), Eq(BadLength("argument 1", "-")), 1},
         {"EmptyArgumentIsACode",
          {.args = {"#FF0000", ""}},
-         Eq(kRed), Eq(BadLength("argument 2", "")), 1},
+         Eq(kRed),
+         Eq(BadLength("argument 2", "")),
+         1},
 
         // Options
         {"Help",
          {.args = {"--help"}},
          AllOf(StartsWith("Usage: huevora-scheme [OPTION]... [--] [CODE]...\n"),
                HasSubstr("--help"), HasSubstr("Exit status")),
-         IsEmpty(), 0},
+         IsEmpty(),
+         0},
         {"HelpWinsOverCodes",
          {.args = {"#FF0000", "--help"}},
-         StartsWith("Usage: huevora-scheme"), IsEmpty(), 0},
+         StartsWith("Usage: huevora-scheme"),
+         IsEmpty(),
+         0},
         {"UnknownOption",
          {.args = {"#FF0000", "--bogus"}},
          IsEmpty(),
-         StartsWith("huevora-scheme: unknown option '--bogus'\nUsage: huevora-scheme"), 2},
+         StartsWith("huevora-scheme: unknown option '--bogus'\nUsage: huevora-scheme"),
+         2},
         {"CodeStartingWithDashNeedsDoubleDash",
          {.args = {"-FF0000"}},
-         IsEmpty(), StartsWith("huevora-scheme: unknown option '-FF0000'\nUsage:"), 2},
-        {"OptionsEndAtDoubleDash",
-         {.args = {"--", "-FF0000"}},
-         Eq(kRed), IsEmpty(), 0},
+         IsEmpty(),
+         StartsWith("huevora-scheme: unknown option '-FF0000'\nUsage:"),
+         2},
+        {"OptionsEndAtDoubleDash", {.args = {"--", "-FF0000"}}, Eq(kRed), IsEmpty(), 0},
         {"DoubleDashAloneReadsStandardInput",
          {.args = {"--"}, .input = "#FF0000\n"},
-         Eq(kRed), IsEmpty(), 0},
+         Eq(kRed),
+         IsEmpty(),
+         0},
 
         // Standard input
         {"Lines",
          {.input = "#FF0000\n#000000\n#336699\n"},
-         Eq(kRed + kBlack + kSteel), IsEmpty(), 0},
+         Eq(kRed + kBlack + kSteel),
+         IsEmpty(),
+         0},
         {"CrLfLines",
          {.input = "#FF0000\r\n#336699\r\nFFF\r\n"},
-         Eq(kRed + kSteel + kWhite), IsEmpty(), 0},
-        {"LastLineWithoutNewline",
-         {.input = "#FF0000\n#336699"},
-         Eq(kRed + kSteel), IsEmpty(), 0},
+         Eq(kRed + kSteel + kWhite),
+         IsEmpty(),
+         0},
+        {"LastLineWithoutNewline", {.input = "#FF0000\n#336699"}, Eq(kRed + kSteel), IsEmpty(), 0},
         {"EmptyInput", {.input = ""}, IsEmpty(), IsEmpty(), 0},
         {"EmptyLine",
          {.input = "#FF0000\n\n#336699\n"},
-         Eq(kRed + kSteel), Eq(BadLength("line 2", "")), 1},
+         Eq(kRed + kSteel),
+         Eq(BadLength("line 2", "")),
+         1},
         {"LoneNewline", {.input = "\n"}, IsEmpty(), Eq(BadLength("line 1", "")), 1},
         {"NothingElseIsTrimmed",
          {.input = " #FFF\n#FF0000 \n\t#FFF\n#FFF\n"},
@@ -152,14 +174,20 @@ std::vector<Case> Cases()
         {"CarriageReturnWithoutNewlineIsKept",
          {.input = "#FF0000\r\r\n#FF0000\r"},
          IsEmpty(),
-         Eq(BadLength("line 1", "#FF0000\r") + BadLength("line 2", "#FF0000\r")), 1},
+         Eq(BadLength("line 1", "#FF0000\r") + BadLength("line 2", "#FF0000\r")),
+         1},
         {"MixedGoodAndBadLines",
          {.input = "#GG0000\n#FF0000\nxyz\n#000\n#FF55G0\nFFFFFF"},
          Eq(kRed + kBlack + kWhite),
-         Eq(BadPair("line 1", "GG") + BadPair("line 3", "xx") + BadPair("line 5", "G0")), 1},
+         Eq(BadPair("line 1", "GG") + BadPair("line 3", "xx") + BadPair("line 5", "G0")),
+         1},
         {"NulByteIsABadDigit",
-         {.input = std::string("#FF\0" "000\n#FF0000\n", 16)},
-         Eq(kRed), Eq(BadPair("line 1", nulPair)), 1},
+         {.input = std::string("#FF\0"
+                               "000\n#FF0000\n",
+                               16)},
+         Eq(kRed),
+         Eq(BadPair("line 1", nulPair)),
+         1},
         {"BinaryGarbageIsABadCode",
          {.input = std::string("\xff\xfe\x00\x01\x80\xc3\x1b[\n#336699\n", 17)},
          Eq(kSteel),
@@ -167,28 +195,46 @@ std::vector<Case> Cases()
                EndsWith(".\n"), Not(HasSubstr("line 2"))),
          1},
         {"UnicodeCharactersCountOnce",
-         {.input = "\xc2\xa3""FF0000\n\xc2\xa3""F00\n"},
-         Eq(kRed + kRed), IsEmpty(), 0},
+         {.input = "\xc2\xa3"
+                   "FF0000\n\xc2\xa3"
+                   "F00\n"},
+         Eq(kRed + kRed),
+         IsEmpty(),
+         0},
         // A byte that starts no whole UTF-8 sequence is a character of its
         // own: a stray lead byte, a sequence cut short, an overlong form.
         // The bad line comes back byte for byte.
         {"InvalidUtf8BytesCountOneEach",
-         {.input = "\xff""FF0000\n\xe2\x82""F00\n\xc3""F00\n\xc0\xaf""F00\n"},
+         {.input = "\xff"
+                   "FF0000\n\xe2\x82"
+                   "F00\n\xc3"
+                   "F00\n\xc0\xaf"
+                   "F00\n"},
          Eq(kRed + kRed),
-         Eq(BadLength("line 2", "\xe2\x82""F00") + BadLength("line 4", "\xc0\xaf""F00")), 1},
+         Eq(BadLength("line 2",
+                      "\xe2\x82"
+                      "F00") +
+            BadLength("line 4",
+                      "\xc0\xaf"
+                      "F00")),
+         1},
 
         // Failing streams
         {"StandardInputIsAFolder",
          {.inputPath = "/"},
-         IsEmpty(), Eq("huevora-scheme: cannot read standard input: Is a directory.\n"), 1},
+         IsEmpty(),
+         Eq("huevora-scheme: cannot read standard input: Is a directory.\n"),
+         1},
         {"StandardOutputIsFull",
          {.args = {"#FF0000"}, .outputPath = "/dev/full"},
          IsEmpty(),
-         Eq("huevora-scheme: cannot write standard output: No space left on device.\n"), 1},
+         Eq("huevora-scheme: cannot write standard output: No space left on device.\n"),
+         1},
         {"StandardOutputIsFullReadingLines",
          {.input = "#FF0000\n#GG0000\n#000000\n", .outputPath = "/dev/full"},
          IsEmpty(),
-         Eq("huevora-scheme: cannot write standard output: No space left on device.\n"), 1},
+         Eq("huevora-scheme: cannot write standard output: No space left on device.\n"),
+         1},
     };
 }
 
@@ -204,8 +250,7 @@ TEST(SchemeToolStreaming, LongLines)
 {
     const std::string longLine(3 * 1024 * 1024 + 5, 'F');
     const std::string longLastLine(1024 * 1024, 'G');
-    const ToolResult result =
-        RunTool({.input = longLine + "\n#FF0000\n" + longLastLine});
+    const ToolResult result = RunTool({.input = longLine + "\n#FF0000\n" + longLastLine});
 
     EXPECT_EQ(result.out, kRed);
     EXPECT_TRUE(result.err == BadLength("line 1", longLine) + BadLength("line 3", longLastLine))
@@ -234,13 +279,19 @@ ManyLines MakeManyLines()
         seed = seed * 1664525u + 1013904223u;
         const unsigned rgb = seed >> 8;
         switch (n % 7) {
-            case 0: std::snprintf(code, sizeof code, "#%06X", rgb); break;
-            case 1: std::snprintf(code, sizeof code, "%06x", rgb); break;
-            case 2: std::snprintf(code, sizeof code, "#%03X", rgb & 0xFFF); break;
-            case 3: std::snprintf(code, sizeof code, "%03X", rgb & 0xFFF); break;
-            case 4: std::snprintf(code, sizeof code, "#%06X", rgb); code[3] = 'G'; break;
-            case 5: std::snprintf(code, sizeof code, "#%06X", rgb); code[rgb % 8] = '\0'; break;
-            default: std::snprintf(code, sizeof code, "x%06X", rgb); break;
+        case 0: std::snprintf(code, sizeof code, "#%06X", rgb); break;
+        case 1: std::snprintf(code, sizeof code, "%06x", rgb); break;
+        case 2: std::snprintf(code, sizeof code, "#%03X", rgb & 0xFFF); break;
+        case 3: std::snprintf(code, sizeof code, "%03X", rgb & 0xFFF); break;
+        case 4:
+            std::snprintf(code, sizeof code, "#%06X", rgb);
+            code[3] = 'G';
+            break;
+        case 5:
+            std::snprintf(code, sizeof code, "#%06X", rgb);
+            code[rgb % 8] = '\0';
+            break;
+        default: std::snprintf(code, sizeof code, "x%06X", rgb); break;
         }
         line = code;
         many.input += line;

@@ -15,8 +15,8 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <spawn.h>
-#include <termios.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -199,8 +199,7 @@ pid_t SpawnTool(const std::vector<std::string>& args, int in, int out, int err,
 
     pid_t pid = -1;
     // By path search, so an emulator named without its folder is found.
-    const int error = posix_spawnp(&pid, argv[0], &actions, &attributes,
-                                   argv.data(), envp.data());
+    const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {

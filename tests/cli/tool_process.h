@@ -1,9 +1,9 @@
 // Runs the built huevora-scheme as a child process, the way a shell would.
 #pragma once
 
+#include <sys/types.h>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -22,12 +22,12 @@ using Environment = std::vector<std::pair<std::string, std::optional<std::string
 struct ToolRun {
     std::vector<std::string> args{};
     Environment env{};
-    std::string input{};              // standard input, from a file
-    std::string inputPath{};          // or this file as standard input
-    bool inputThroughPipe = false;    // or `input` written into a pipe
-    std::string outputPath{};         // standard output to this file
-    bool outputThroughPipe = false;   // or into a pipe (for small outputs)
-    bool outputToTerminal = false;    // or to a pseudo-terminal in raw mode
+    std::string input{};             // standard input, from a file
+    std::string inputPath{};         // or this file as standard input
+    bool inputThroughPipe = false;   // or `input` written into a pipe
+    std::string outputPath{};        // standard output to this file
+    bool outputThroughPipe = false;  // or into a pipe (for small outputs)
+    bool outputToTerminal = false;   // or to a pseudo-terminal in raw mode
 };
 
 ToolResult RunTool(const ToolRun& run);

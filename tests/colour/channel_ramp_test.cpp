@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "gtest_support.h"
@@ -23,21 +23,23 @@ struct ColumnCase {
 class ChannelRampColumnTest : public testing::TestWithParam<ColumnCase> {};
 
 // The strip passes through the columns it was drawn to, exactly.
-TEST_P(ChannelRampColumnTest, PassesThroughTheGivenColumn) {
+TEST_P(ChannelRampColumnTest, PassesThroughTheGivenColumn)
+{
     const auto ramp = ChannelRamp();
     EXPECT_EQ(int(ramp[std::size_t(GetParam().column)]), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Columns, ChannelRampColumnTest,
-    testing::Values(ColumnCase{"left_edge", 0, 0}, ColumnCase{"x54", 54, 22},
-                    ColumnCase{"x107", 107, 52}, ColumnCase{"x160", 160, 88},
-                    ColumnCase{"middle", 214, 128}, ColumnCase{"x268", 268, 167},
-                    ColumnCase{"x321", 321, 203}, ColumnCase{"x374", 374, 233},
-                    ColumnCase{"right_edge", 428, 255}),
-    test::RowName{});
+INSTANTIATE_TEST_SUITE_P(Columns, ChannelRampColumnTest,
+                         testing::Values(ColumnCase{"left_edge", 0, 0}, ColumnCase{"x54", 54, 22},
+                                         ColumnCase{"x107", 107, 52}, ColumnCase{"x160", 160, 88},
+                                         ColumnCase{"middle", 214, 128},
+                                         ColumnCase{"x268", 268, 167}, ColumnCase{"x321", 321, 203},
+                                         ColumnCase{"x374", 374, 233},
+                                         ColumnCase{"right_edge", 428, 255}),
+                         test::RowName{});
 
-TEST(ChannelRampTest, NeverFallsAndIsSlowAtBothEnds) {
+TEST(ChannelRampTest, NeverFallsAndIsSlowAtBothEnds)
+{
     const auto ramp = ChannelRamp();
     for (std::size_t x = 1; x < ramp.size(); ++x)
         ASSERT_GE(ramp[x], ramp[x - 1]) << "falls at column " << x;
@@ -49,7 +51,8 @@ TEST(ChannelRampTest, NeverFallsAndIsSlowAtBothEnds) {
 
 // The reason for Fritsch-Carlson rather than a plain cubic spline: no
 // overshoot next to a plateau.
-TEST(MonotoneCubicTest, StaysFlatBetweenEqualValues) {
+TEST(MonotoneCubicTest, StaysFlatBetweenEqualValues)
+{
     const std::vector<MonotoneCubic::Knot> knots{{0, 0}, {10, 0}, {20, 100}, {30, 100}, {40, 101}};
     const MonotoneCubic curve(knots);
     double previous = curve(0);
@@ -69,7 +72,8 @@ TEST(MonotoneCubicTest, StaysFlatBetweenEqualValues) {
     EXPECT_EQ(curve(50), 101.0);
 }
 
-TEST(MonotoneCubicTest, RejectsKnotsOutOfOrderOrTooFew) {
+TEST(MonotoneCubicTest, RejectsKnotsOutOfOrderOrTooFew)
+{
     const std::vector<MonotoneCubic::Knot> backwards{{0, 0}, {10, 5}, {10, 6}};
     EXPECT_THROW(MonotoneCubic{backwards}, std::invalid_argument);
     const std::vector<MonotoneCubic::Knot> single{{0, 0}};

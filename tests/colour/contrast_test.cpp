@@ -15,12 +15,15 @@ struct RatioCase {
     const char* name;
     const char* a;
     const char* b;
-    double ratio;  // unrounded, to 4 decimals
+    double ratio;       // unrounded, to 4 decimals
     const char* shown;  // with two decimals, as the tool prints it
     bool passesAA;
 };
 
-void PrintTo(const RatioCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RatioCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ContrastRatioTest : public testing::TestWithParam<RatioCase> {};
 

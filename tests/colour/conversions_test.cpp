@@ -21,7 +21,8 @@ struct RoundCase {
 
 class RoundTest : public testing::TestWithParam<RoundCase> {};
 
-TEST_P(RoundTest, HalvesGoToTheEvenNeighbour) {
+TEST_P(RoundTest, HalvesGoToTheEvenNeighbour)
+{
     EXPECT_EQ(Round(GetParam().in), GetParam().out);
 }
 
@@ -29,8 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RoundTest,
     testing::Values(RoundCase{"TwoAndAHalfDown", 2.5, 2}, RoundCase{"ThreeAndAHalfUp", 3.5, 4},
                     RoundCase{"HalfToZero", 0.5, 0}, RoundCase{"HueHalfUpTo360", 359.5, 360},
-                    RoundCase{"JustBelowHalf", 57.49999999, 57}, RoundCase{"JustAboveHalf", 0.50000001, 1},
-                    RoundCase{"Whole", 255, 255}, RoundCase{"NegativeHalf", -2.5, -2}),
+                    RoundCase{"JustBelowHalf", 57.49999999, 57},
+                    RoundCase{"JustAboveHalf", 0.50000001, 1}, RoundCase{"Whole", 255, 255},
+                    RoundCase{"NegativeHalf", -2.5, -2}),
     test::RowName{});
 
 struct RgbHsvCase {
@@ -41,32 +43,32 @@ struct RgbHsvCase {
 
 class RgbToHsvTest : public testing::TestWithParam<RgbHsvCase> {};
 
-TEST_P(RgbToHsvTest, GivesRoundedHsv) {
+TEST_P(RgbToHsvTest, GivesRoundedHsv)
+{
     EXPECT_EQ(RgbToHsv(GetParam().rgb), GetParam().hsv);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RgbToHsvTest,
-    testing::Values(
-        RgbHsvCase{"Black", {0, 0, 0}, {0, 0, 0}},
-        RgbHsvCase{"White", {255, 255, 255}, {0, 0, 100}},
-        RgbHsvCase{"GreyHasNoHue", {77, 77, 77}, {0, 0, 30}},
-        RgbHsvCase{"Red", {255, 0, 0}, {0, 100, 100}},
-        RgbHsvCase{"Green", {0, 255, 0}, {120, 100, 100}},
-        RgbHsvCase{"Blue", {0, 0, 255}, {240, 100, 100}},
-        RgbHsvCase{"RedAndGreenTieUsesRedFormula", {255, 255, 0}, {60, 100, 100}},
-        RgbHsvCase{"FaintBlueCastRoundsHueTo360", {255, 0, 1}, {360, 100, 100}},
-        RgbHsvCase{"TwoStepsOfBlueCastStill360", {255, 0, 2}, {360, 100, 100}},
-        RgbHsvCase{"SaturationHalfRoundsToZero", {200, 199, 199}, {0, 0, 78}},
-        RgbHsvCase{"SaturationOneAndAHalfRoundsUp", {200, 197, 197}, {0, 2, 78}},
-        RgbHsvCase{"SaturationTwoAndAHalfRoundsDown", {200, 195, 195}, {0, 2, 78}},
-        RgbHsvCase{"SaturationMultipliedBeforeDividing", {40, 17, 17}, {0, 58, 16}},
-        RgbHsvCase{"HueHalfRoundsToZero", {255, 136, 135}, {0, 47, 100}},
-        RgbHsvCase{"HueTwoAndAHalfRoundsDown", {255, 140, 135}, {2, 47, 100}},
-        RgbHsvCase{"Hue359AndAHalfRoundsTo360", {200, 80, 81}, {360, 60, 78}},
-        RgbHsvCase{"SteelBlue", {51, 102, 153}, {210, 67, 60}},
-        // Not a whole channel: outside the contract, still the double computation.
-        RgbHsvCase{"HalfChannelIsSaturatedBlack", {0.5, 0, 0}, {0, 100, 0}}),
+    testing::Values(RgbHsvCase{"Black", {0, 0, 0}, {0, 0, 0}},
+                    RgbHsvCase{"White", {255, 255, 255}, {0, 0, 100}},
+                    RgbHsvCase{"GreyHasNoHue", {77, 77, 77}, {0, 0, 30}},
+                    RgbHsvCase{"Red", {255, 0, 0}, {0, 100, 100}},
+                    RgbHsvCase{"Green", {0, 255, 0}, {120, 100, 100}},
+                    RgbHsvCase{"Blue", {0, 0, 255}, {240, 100, 100}},
+                    RgbHsvCase{"RedAndGreenTieUsesRedFormula", {255, 255, 0}, {60, 100, 100}},
+                    RgbHsvCase{"FaintBlueCastRoundsHueTo360", {255, 0, 1}, {360, 100, 100}},
+                    RgbHsvCase{"TwoStepsOfBlueCastStill360", {255, 0, 2}, {360, 100, 100}},
+                    RgbHsvCase{"SaturationHalfRoundsToZero", {200, 199, 199}, {0, 0, 78}},
+                    RgbHsvCase{"SaturationOneAndAHalfRoundsUp", {200, 197, 197}, {0, 2, 78}},
+                    RgbHsvCase{"SaturationTwoAndAHalfRoundsDown", {200, 195, 195}, {0, 2, 78}},
+                    RgbHsvCase{"SaturationMultipliedBeforeDividing", {40, 17, 17}, {0, 58, 16}},
+                    RgbHsvCase{"HueHalfRoundsToZero", {255, 136, 135}, {0, 47, 100}},
+                    RgbHsvCase{"HueTwoAndAHalfRoundsDown", {255, 140, 135}, {2, 47, 100}},
+                    RgbHsvCase{"Hue359AndAHalfRoundsTo360", {200, 80, 81}, {360, 60, 78}},
+                    RgbHsvCase{"SteelBlue", {51, 102, 153}, {210, 67, 60}},
+                    // Not a whole channel: outside the contract, still the double computation.
+                    RgbHsvCase{"HalfChannelIsSaturatedBlack", {0.5, 0, 0}, {0, 100, 0}}),
     test::RowName{});
 
 struct HsvRgbCase {
@@ -77,7 +79,8 @@ struct HsvRgbCase {
 
 class HsvToRgbTest : public testing::TestWithParam<HsvRgbCase> {};
 
-TEST_P(HsvToRgbTest, GivesBitExactChannels) {
+TEST_P(HsvToRgbTest, GivesBitExactChannels)
+{
     EXPECT_EQ(HsvToRgb(GetParam().hsv), GetParam().rgb);
 }
 
@@ -110,13 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
         HsvRgbCase{"BlackWithHue", {300, 100, 0}, {0, 0, 0}}),
     test::RowName{});
 
-TEST(RgbToColorTest, PacksRedInTheLowestByte) {
+TEST(RgbToColorTest, PacksRedInTheLowestByte)
+{
     EXPECT_EQ(RgbToColor({1, 2, 3}), 0x00030201u);
     EXPECT_EQ(RgbToColor({255, 255, 255}), 0x00FFFFFFu);
     EXPECT_EQ(RgbToColor({255, 0, 0}), 0x000000FFu);
 }
 
-TEST(Clamp100Test, KeepsPercentInRange) {
+TEST(Clamp100Test, KeepsPercentInRange)
+{
     EXPECT_EQ(Clamp100(-10), 0);
     EXPECT_EQ(Clamp100(0), 0);
     EXPECT_EQ(Clamp100(58), 58);
@@ -124,7 +129,8 @@ TEST(Clamp100Test, KeepsPercentInRange) {
     EXPECT_EQ(Clamp100(130), 100);
 }
 
-TEST(MessageWithFullStopTest, AddsAStopAfterLettersAndDigitsOnly) {
+TEST(MessageWithFullStopTest, AddsAStopAfterLettersAndDigitsOnly)
+{
     EXPECT_EQ(MessageWithFullStop("'$GG' is not a valid integer value"),
               "'$GG' is not a valid integer value.");
     EXPECT_EQ(MessageWithFullStop("Stream write error"), "Stream write error.");

@@ -10,10 +10,18 @@
 namespace huevora::detail {
 namespace {
 
-TEST(ExtendedTest, PortableProductMatchesBuiltInProduct) {
+TEST(ExtendedTest, PortableProductMatchesBuiltInProduct)
+{
 #if defined(__SIZEOF_INT128__)
-    const std::uint64_t edges[] = {0, 1, 2, 0xFFFFFFFFu, 0x100000000u, 0x8000000000000000u,
-                                   0xFFFFFFFFFFFFFFFFu, 0xFFFFFFFF00000001u, 0xCCCCCCCCCCCCCCCDu};
+    const std::uint64_t edges[] = {0,
+                                   1,
+                                   2,
+                                   0xFFFFFFFFu,
+                                   0x100000000u,
+                                   0x8000000000000000u,
+                                   0xFFFFFFFFFFFFFFFFu,
+                                   0xFFFFFFFF00000001u,
+                                   0xCCCCCCCCCCCCCCCDu};
     std::uint64_t x = 0x9E3779B97F4A7C15u;
     for (int k = 0; k < 100000; ++k) {
         x ^= x << 13;

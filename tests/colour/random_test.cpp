@@ -16,7 +16,10 @@ struct DrawCase {
     TRGBColor primary;
 };
 
-void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DrawCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RandomPrimaryTest : public testing::TestWithParam<DrawCase> {};
 
@@ -26,22 +29,21 @@ TEST_P(RandomPrimaryTest, DrawsBlueRedGreen)
 }
 
 // Each step is seed := seed * 134775813 + 1 (mod 2^32), then 255 * seed div 2^32.
-INSTANTIATE_TEST_SUITE_P(
-    Seeds, RandomPrimaryTest,
-    testing::Values(
-        // 0 -> 1: blue 255 div 2^32 = 0; 1 -> 134775814: red 34367832570 div
-        // 2^32 = 8; -> 3698175007: green 943034626785 div 2^32 = 219.
-        DrawCase{"Midnight", 0, {8, 219, 0}},
-        // 1000 -> 1631826825: blue 96; -> 3006080430: red 178;
-        // -> 1690268775: green 100.
-        DrawCase{"OneSecondAfterMidnight", 1000, {178, 100, 96}},
-        // The first step lands on 2^32 - 1: 255 * (2^32 - 1) div 2^32 = 254,
-        // the largest draw there is.
-        DrawCase{"LargestDrawIs254", 1298181734, {246, 51, 254}},
-        // The largest seed the tool accepts: 4294967295 -> 4160191484 (246),
-        // -> 866343917 (51), -> 2231304098 (132).
-        DrawCase{"LargestSeed", 4294967295u, {51, 132, 246}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPrimaryTest,
+                         testing::Values(
+                             // 0 -> 1: blue 255 div 2^32 = 0; 1 -> 134775814: red 34367832570 div
+                             // 2^32 = 8; -> 3698175007: green 943034626785 div 2^32 = 219.
+                             DrawCase{"Midnight", 0, {8, 219, 0}},
+                             // 1000 -> 1631826825: blue 96; -> 3006080430: red 178;
+                             // -> 1690268775: green 100.
+                             DrawCase{"OneSecondAfterMidnight", 1000, {178, 100, 96}},
+                             // The first step lands on 2^32 - 1: 255 * (2^32 - 1) div 2^32 = 254,
+                             // the largest draw there is.
+                             DrawCase{"LargestDrawIs254", 1298181734, {246, 51, 254}},
+                             // The largest seed the tool accepts: 4294967295 -> 4160191484 (246),
+                             // -> 866343917 (51), -> 2231304098 (132).
+                             DrawCase{"LargestSeed", 4294967295u, {51, 132, 246}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LinearCongruentialTest, AdvancesTheSeedBeforeEachDraw)
 {

@@ -55,7 +55,10 @@ struct PageCase {
     const std::string* page;
 };
 
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SwatchPageTest : public testing::TestWithParam<PageCase> {};
 
@@ -68,13 +71,12 @@ TEST_P(SwatchPageTest, ExactBytes)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SwatchPageTest,
-    testing::Values(
-        PageCase{"RightAfterStart",
-                 {"#000000", "#000000", "#000000", "#000000", "#000000", "#000000"},
-                 &kStartPage},
-        PageCase{"PrimaryRed",
-                 {"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"},
-                 &kRedPage}),
+    testing::Values(PageCase{"RightAfterStart",
+                             {"#000000", "#000000", "#000000", "#000000", "#000000", "#000000"},
+                             &kStartPage},
+                    PageCase{"PrimaryRed",
+                             {"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"},
+                             &kRedPage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ShapeCase {
@@ -83,7 +85,10 @@ struct ShapeCase {
     const char* site;
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SwatchPageShapeTest : public testing::TestWithParam<ShapeCase> {};
 
@@ -94,8 +99,8 @@ TEST_P(SwatchPageShapeTest, OneAsciiLineWithEachCodeTwiceInOrder)
     const ShapeCase& c = GetParam();
     const std::string page = BuildSwatchPage(c.codes, c.site);
 
-    EXPECT_TRUE(page.starts_with(
-        "<html><head><title>Colors created by Huevora</title></head><body>"));
+    EXPECT_TRUE(
+        page.starts_with("<html><head><title>Colors created by Huevora</title></head><body>"));
     EXPECT_TRUE(page.ends_with("</body></html>"));
     EXPECT_EQ(page.find_first_of("\r\n"), std::string::npos);
     EXPECT_FALSE(page.starts_with("\xEF\xBB\xBF"));
@@ -118,13 +123,12 @@ TEST_P(SwatchPageShapeTest, OneAsciiLineWithEachCodeTwiceInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SwatchPageShapeTest,
-    testing::Values(
-        ShapeCase{"SteelBluesRow",
-                  {"#336699", "#4D99E6", "#998832", "#E6B34D", "#666666", "#999999"},
-                  "https://huevora.example"},
-        ShapeCase{"SixDifferentCodesAnotherSite",
-                  {"#C85051", "#7A3131", "#C7AC9F", "#7A6A62", "#383838", "#C7C7C7"},
-                  "http://example.org/colours"}),
+    testing::Values(ShapeCase{"SteelBluesRow",
+                              {"#336699", "#4D99E6", "#998832", "#E6B34D", "#666666", "#999999"},
+                              "https://huevora.example"},
+                    ShapeCase{"SixDifferentCodesAnotherSite",
+                              {"#C85051", "#7A3131", "#C7AC9F", "#7A6A62", "#383838", "#C7C7C7"},
+                              "http://example.org/colours"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The link carries whatever site address the program is built with.

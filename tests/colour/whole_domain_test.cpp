@@ -10,21 +10,24 @@
 #include <cstdint>
 
 #include "exact.h"
-#include "whole.h"
 #include "huevora/colour.h"
+#include "whole.h"
 
 namespace huevora {
 namespace {
 
 // Nearest whole number to n / d for n >= 0, d > 0, halves to even.
-int RoundDiv(int n, int d) {
+int RoundDiv(int n, int d)
+{
     int q = n / d;
     const int twice = 2 * (n % d);
-    if (twice > d || (twice == d && (q & 1))) ++q;
+    if (twice > d || (twice == d && (q & 1)))
+        ++q;
     return q;
 }
 
-TEST(WholeDomainTest, RgbToHsvMatchesExactRationalArithmetic) {
+TEST(WholeDomainTest, RgbToHsvMatchesExactRationalArithmetic)
+{
     int mismatches = 0;
     for (int r = 0; r < 256; ++r) {
         for (int g = 0; g < 256; ++g) {
@@ -32,16 +35,20 @@ TEST(WholeDomainTest, RgbToHsvMatchesExactRationalArithmetic) {
                 const int max = std::max({r, g, b}), min = std::min({r, g, b}), d = max - min;
                 int h = 0;
                 if (d != 0) {
-                    int n = r == max ? 60 * (g - b) : g == max ? 120 * d + 60 * (b - r) : 240 * d + 60 * (r - g);
-                    if (n < 0) n += 360 * d;
+                    int n = r == max   ? 60 * (g - b)
+                            : g == max ? 120 * d + 60 * (b - r)
+                                       : 240 * d + 60 * (r - g);
+                    if (n < 0)
+                        n += 360 * d;
                     h = RoundDiv(n, d);
                 }
                 const THSVColor want{double(h), double(max == 0 ? 0 : RoundDiv(100 * d, max)),
                                      double(RoundDiv(100 * max, 255))};
                 const THSVColor got = RgbToHsv({double(r), double(g), double(b)});
                 if (!(got == want) && ++mismatches <= 5) {
-                    ADD_FAILURE() << "(" << r << ", " << g << ", " << b << "): got (" << got.H << ", " << got.S
-                                  << ", " << got.V << ") want (" << want.H << ", " << want.S << ", " << want.V << ")";
+                    ADD_FAILURE() << "(" << r << ", " << g << ", " << b << "): got (" << got.H
+                                  << ", " << got.S << ", " << got.V << ") want (" << want.H << ", "
+                                  << want.S << ", " << want.V << ")";
                 }
             }
         }
@@ -52,12 +59,14 @@ TEST(WholeDomainTest, RgbToHsvMatchesExactRationalArithmetic) {
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
 // The conversion exactly as an x87 program computes it: every operation in
 // 80-bit registers, every named quantity stored as a double.
-TRGBColor HsvToRgbX87(int H, int S, int V) {
+TRGBColor HsvToRgbX87(int H, int S, int V)
+{
     if (S == 0) {
         const double g = static_cast<double>(std::nearbyint(static_cast<long double>(V) * 2.55L));
         return {g, g, g};
     }
-    if (H == 360) H = 0;
+    if (H == 360)
+        H = 0;
     const double s = static_cast<double>(S / 100.0L);
     const double v = static_cast<double>(V / 100.0L);
     const double h = static_cast<double>(H / 60.0L);
@@ -68,19 +77,46 @@ TRGBColor HsvToRgbX87(int H, int S, int V) {
     const double t = static_cast<double>((1.0L - (1.0L - f) * s) * v);
     double r, g, b;
     switch (i) {
-        case 0: r = v; g = t; b = p; break;
-        case 1: r = q; g = v; b = p; break;
-        case 2: r = p; g = v; b = t; break;
-        case 3: r = p; g = q; b = v; break;
-        case 4: r = t; g = p; b = v; break;
-        default: r = v; g = p; b = q; break;
+    case 0:
+        r = v;
+        g = t;
+        b = p;
+        break;
+    case 1:
+        r = q;
+        g = v;
+        b = p;
+        break;
+    case 2:
+        r = p;
+        g = v;
+        b = t;
+        break;
+    case 3:
+        r = p;
+        g = q;
+        b = v;
+        break;
+    case 4:
+        r = t;
+        g = p;
+        b = v;
+        break;
+    default:
+        r = v;
+        g = p;
+        b = q;
+        break;
     }
-    const auto ch = [](double x) { return static_cast<double>(std::nearbyint(static_cast<long double>(x) * 255.0L)); };
+    const auto ch = [](double x) {
+        return static_cast<double>(std::nearbyint(static_cast<long double>(x) * 255.0L));
+    };
     return {ch(r), ch(g), ch(b)};
 }
 #endif
 
-TEST(WholeDomainTest, HsvToRgbMatchesX87ExtendedPrecision) {
+TEST(WholeDomainTest, HsvToRgbMatchesX87ExtendedPrecision)
+{
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
     int mismatches = 0;
     for (int h = 0; h <= 360; ++h) {
@@ -89,8 +125,9 @@ TEST(WholeDomainTest, HsvToRgbMatchesX87ExtendedPrecision) {
                 const TRGBColor want = HsvToRgbX87(h, s, v);
                 const TRGBColor got = HsvToRgb({double(h), double(s), double(v)});
                 if (!(got == want) && ++mismatches <= 5) {
-                    ADD_FAILURE() << "(" << h << ", " << s << ", " << v << "): got (" << got.R << ", " << got.G
-                                  << ", " << got.B << ") want (" << want.R << ", " << want.G << ", " << want.B << ")";
+                    ADD_FAILURE() << "(" << h << ", " << s << ", " << v << "): got (" << got.R
+                                  << ", " << got.G << ", " << got.B << ") want (" << want.R << ", "
+                                  << want.G << ", " << want.B << ")";
                 }
             }
         }
@@ -103,7 +140,8 @@ TEST(WholeDomainTest, HsvToRgbMatchesX87ExtendedPrecision) {
 
 // The division by a table of reciprocals over every numerator and divisor
 // it is promised for.
-TEST(WholeDomainTest, ReciprocalDivisionRoundsExactly) {
+TEST(WholeDomainTest, ReciprocalDivisionRoundsExactly)
+{
     int mismatches = 0;
     for (int d = 1; d < 256; ++d) {
         for (int n = 0; n < (1 << 17); ++n) {
@@ -119,7 +157,8 @@ TEST(WholeDomainTest, ReciprocalDivisionRoundsExactly) {
 // The shipped conversions decide most results in whole numbers and fall back
 // to the reference formulations only near half-way points; these prove the
 // combination against the references on every host, x87 or not.
-TEST(WholeDomainTest, HsvToRgbMatchesTheExtendedEmulation) {
+TEST(WholeDomainTest, HsvToRgbMatchesTheExtendedEmulation)
+{
     int mismatches = 0;
     for (int h = 0; h <= 360; ++h) {
         for (int s = 0; s <= 100; ++s) {
@@ -128,8 +167,9 @@ TEST(WholeDomainTest, HsvToRgbMatchesTheExtendedEmulation) {
                 const TRGBColor want = detail::HsvToRgbExtended(hsv);
                 const TRGBColor got = HsvToRgb(hsv);
                 if (!(got == want) && ++mismatches <= 5) {
-                    ADD_FAILURE() << "(" << h << ", " << s << ", " << v << "): got (" << got.R << ", " << got.G
-                                  << ", " << got.B << ") want (" << want.R << ", " << want.G << ", " << want.B << ")";
+                    ADD_FAILURE() << "(" << h << ", " << s << ", " << v << "): got (" << got.R
+                                  << ", " << got.G << ", " << got.B << ") want (" << want.R << ", "
+                                  << want.G << ", " << want.B << ")";
                 }
             }
         }
@@ -137,7 +177,8 @@ TEST(WholeDomainTest, HsvToRgbMatchesTheExtendedEmulation) {
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST(WholeDomainTest, ComputeSwatchesMatchesTheRuleOnDoubles) {
+TEST(WholeDomainTest, ComputeSwatchesMatchesTheRuleOnDoubles)
+{
     int mismatches = 0;
     for (int h = 0; h <= 360; ++h) {
         for (int s = 0; s <= 100; ++s) {
@@ -147,9 +188,10 @@ TEST(WholeDomainTest, ComputeSwatchesMatchesTheRuleOnDoubles) {
                 const auto got = ComputeSwatches(hsv);
                 for (std::size_t k = 0; k < got.size(); ++k) {
                     if (!(got[k] == want[k]) && ++mismatches <= 5) {
-                        ADD_FAILURE() << "(" << h << ", " << s << ", " << v << ") swatch " << k + 2 << ": got ("
-                                      << got[k].R << ", " << got[k].G << ", " << got[k].B << ") want (" << want[k].R
-                                      << ", " << want[k].G << ", " << want[k].B << ")";
+                        ADD_FAILURE() << "(" << h << ", " << s << ", " << v << ") swatch " << k + 2
+                                      << ": got (" << got[k].R << ", " << got[k].G << ", "
+                                      << got[k].B << ") want (" << want[k].R << ", " << want[k].G
+                                      << ", " << want[k].B << ")";
                     }
                 }
             }
@@ -159,7 +201,8 @@ TEST(WholeDomainTest, ComputeSwatchesMatchesTheRuleOnDoubles) {
 }
 
 // The whole-number form inside SchemeColors against RgbToHsv.
-TEST(WholeDomainTest, RgbToHsvOnWholeNumbersMatchesDoublePrecision) {
+TEST(WholeDomainTest, RgbToHsvOnWholeNumbersMatchesDoublePrecision)
+{
     int mismatches = 0;
     for (int c = 0; c < (1 << 24); ++c) {
         const std::uint32_t r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
@@ -167,26 +210,32 @@ TEST(WholeDomainTest, RgbToHsvOnWholeNumbersMatchesDoublePrecision) {
         const detail::WholeHsv hsv = detail::RgbToHsvWhole(r, g, b);
         const THSVColor got{double(hsv.h), double(hsv.s), double(hsv.v)};
         if (!(got == want) && ++mismatches <= 5) {
-            ADD_FAILURE() << "(" << r << ", " << g << ", " << b << "): got (" << got.H << ", " << got.S << ", "
-                          << got.V << ") want (" << want.H << ", " << want.S << ", " << want.V << ")";
+            ADD_FAILURE() << "(" << r << ", " << g << ", " << b << "): got (" << got.H << ", "
+                          << got.S << ", " << got.V << ") want (" << want.H << ", " << want.S
+                          << ", " << want.V << ")";
         }
     }
     EXPECT_EQ(mismatches, 0);
 }
 
 // The row as colour values equals the row through doubles for every primary.
-TEST(WholeDomainTest, SchemeColorsMatchTheRowThroughDoubles) {
+TEST(WholeDomainTest, SchemeColorsMatchTheRowThroughDoubles)
+{
     int mismatches = 0;
     for (int c = 0; c < (1 << 24); ++c) {
         const TRGBColor primary{double(c & 0xFF), double((c >> 8) & 0xFF), double(c >> 16)};
         const auto swatches = ComputeSwatches(RgbToHsv(primary));
-        const std::array<TColor, 6> want{TColor(c), RgbToColor(swatches[0]), RgbToColor(swatches[1]),
-                                         RgbToColor(swatches[2]), RgbToColor(swatches[3]), RgbToColor(swatches[4])};
+        const std::array<TColor, 6> want{TColor(c),
+                                         RgbToColor(swatches[0]),
+                                         RgbToColor(swatches[1]),
+                                         RgbToColor(swatches[2]),
+                                         RgbToColor(swatches[3]),
+                                         RgbToColor(swatches[4])};
         const auto got = SchemeColors(primary);
         if (got != want && ++mismatches <= 5) {
-            ADD_FAILURE() << "primary " << std::hex << c << ": got " << got[1] << " " << got[2] << " " << got[3]
-                          << " " << got[4] << " " << got[5] << " want " << want[1] << " " << want[2] << " "
-                          << want[3] << " " << want[4] << " " << want[5];
+            ADD_FAILURE() << "primary " << std::hex << c << ": got " << got[1] << " " << got[2]
+                          << " " << got[3] << " " << got[4] << " " << got[5] << " want " << want[1]
+                          << " " << want[2] << " " << want[3] << " " << want[4] << " " << want[5];
         }
     }
     EXPECT_EQ(mismatches, 0);
@@ -194,31 +243,40 @@ TEST(WholeDomainTest, SchemeColorsMatchTheRowThroughDoubles) {
 
 struct Fnv1a {
     std::uint64_t hash = 0xcbf29ce484222325u;
-    void Add(double channel) {
+    void Add(double channel)
+    {
         hash ^= static_cast<std::uint64_t>(channel);
         hash *= 0x100000001b3u;
     }
-    void Add(const TRGBColor& c) { Add(c.R); Add(c.G); Add(c.B); }
+    void Add(const TRGBColor& c)
+    {
+        Add(c.R);
+        Add(c.G);
+        Add(c.B);
+    }
 };
 
 // Digests of every output over the whole input domain. They were taken on
 // x86-64, where the two tests above prove the outputs; any other host must
 // reproduce them to the bit.
-TEST(WholeDomainTest, OutputsHaveTheRecordedDigests) {
+TEST(WholeDomainTest, OutputsHaveTheRecordedDigests)
+{
     Fnv1a hsvToRgb, swatches;
     for (int h = 0; h <= 360; ++h) {
         for (int s = 0; s <= 100; ++s) {
             for (int v = 0; v <= 100; ++v) {
                 hsvToRgb.Add(HsvToRgb({double(h), double(s), double(v)}));
                 if ((h * 10201 + s * 101 + v) % 7 == 0) {
-                    for (const TRGBColor& c : ComputeSwatches({double(h), double(s), double(v)})) swatches.Add(c);
+                    for (const TRGBColor& c : ComputeSwatches({double(h), double(s), double(v)}))
+                        swatches.Add(c);
                 }
             }
         }
     }
     Fnv1a rgbToHsv;
     for (int c = 0; c < (1 << 24); c += 3) {
-        const THSVColor hsv = RgbToHsv({double(c >> 16), double((c >> 8) & 0xFF), double(c & 0xFF)});
+        const THSVColor hsv =
+            RgbToHsv({double(c >> 16), double((c >> 8) & 0xFF), double(c & 0xFF)});
         rgbToHsv.Add(hsv.H);
         rgbToHsv.Add(hsv.S);
         rgbToHsv.Add(hsv.V);

@@ -56,28 +56,31 @@ private slots:
         if (!QFileInfo::exists(kChromium))
             QSKIP("chromium is not installed");
 
-        const std::array<std::string, 6> codes{"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"};
+        const std::array<std::string, 6> codes{"#FF0000", "#B30000", "#FF5500",
+                                               "#B33B00", "#000000", "#FFFFFF"};
         QTemporaryDir work;
         QVERIFY(work.isValid());
         const QString page = work.filePath(QStringLiteral("colors.html"));
         const QString shot = work.filePath(QStringLiteral("shot.png"));
-        huevora::WriteSwatchPage(page, QByteArray::fromStdString(
-                                           huevora::BuildSwatchPage(codes, "https://huevora.example")));
+        huevora::WriteSwatchPage(page, QByteArray::fromStdString(huevora::BuildSwatchPage(
+                                           codes, "https://huevora.example")));
 
         QProcess chromium;
         chromium.setProcessChannelMode(QProcess::MergedChannels);
-        chromium.start(kChromium,
-                       {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                        QStringLiteral("--disable-background-networking"),
-                        QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                        QStringLiteral("--no-first-run"),
-                        QStringLiteral("--user-data-dir=") + work.filePath(QStringLiteral("profile")),
-                        QStringLiteral("--window-size=1200,800"), QStringLiteral("--screenshot=") + shot,
-                        QUrl::fromLocalFile(page).toString()});
+        chromium.start(
+            kChromium,
+            {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+             QStringLiteral("--disable-gpu"), QStringLiteral("--disable-background-networking"),
+             QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+             QStringLiteral("--no-first-run"),
+             QStringLiteral("--user-data-dir=") + work.filePath(QStringLiteral("profile")),
+             QStringLiteral("--window-size=1200,800"), QStringLiteral("--screenshot=") + shot,
+             QUrl::fromLocalFile(page).toString()});
         // Slow to start on a busy machine; the test's own timeout is the real bound.
         QVERIFY2(chromium.waitForFinished(180000), "chromium did not finish");
         const QByteArray log = chromium.readAll().right(2000);
-        QVERIFY2(chromium.exitStatus() == QProcess::NormalExit && chromium.exitCode() == 0, log.constData());
+        QVERIFY2(chromium.exitStatus() == QProcess::NormalExit && chromium.exitCode() == 0,
+                 log.constData());
 
         const QImage image(shot);
         QVERIFY2(!image.isNull(), log.constData());
@@ -89,18 +92,20 @@ private slots:
                 continue;
             bool matches = true;
             for (std::size_t i = 0; i < runs.size() && matches; ++i) {
-                const bool right = runs[i].colour == (QColor(QString::fromStdString(codes[i])).rgb() & 0xFFFFFFu);
+                const bool right =
+                    runs[i].colour == (QColor(QString::fromStdString(codes[i])).rgb() & 0xFFFFFFu);
                 // Side by side at the pitch of a block: 100 + 2 x 1 border + 2 x 20 margin.
-                const bool inStep = i == 0 || (runs[i].start - runs[i - 1].start >= 140
-                                               && runs[i].start - runs[i - 1].start <= 144);
+                const bool inStep = i == 0 || (runs[i].start - runs[i - 1].start >= 140 &&
+                                               runs[i].start - runs[i - 1].start <= 144);
                 matches = right && inStep && runs[i].length <= 102;
             }
             if (matches)
                 ++blockRows;
         }
         // A block is 100 rows high; only the line with its code text breaks the run.
-        QVERIFY2(blockRows >= 60 && blockRows <= 102,
-                 qPrintable(QStringLiteral("rows showing the six blocks in order: %1").arg(blockRows)));
+        QVERIFY2(
+            blockRows >= 60 && blockRows <= 102,
+            qPrintable(QStringLiteral("rows showing the six blocks in order: %1").arg(blockRows)));
     }
 };
 

@@ -63,7 +63,8 @@ private slots:
         form.TrackBarGreen->setValue(green);
         form.TrackBarBlue->setValue(blue);
 
-        const QByteArray fromWindow = ExportedPage(form, dir.filePath(QStringLiteral("colors.html")));
+        const QByteArray fromWindow =
+            ExportedPage(form, dir.filePath(QStringLiteral("colors.html")));
         const QByteArray fromTool = ToolOutput({QStringLiteral("--format=html"), code});
 
         QVERIFY(fromWindow.startsWith("<html>"));
@@ -88,7 +89,8 @@ private slots:
         form.RandomSeedClock = [seed] { return seed; };
         form.Button1Click();
 
-        const QByteArray fromWindow = ExportedPage(form, dir.filePath(QStringLiteral("colors.html")));
+        const QByteArray fromWindow =
+            ExportedPage(form, dir.filePath(QStringLiteral("colors.html")));
         const QByteArray fromTool =
             ToolOutput({QStringLiteral("--format=html"), QStringLiteral("--seed=%1").arg(seed)});
 

@@ -37,7 +37,8 @@ constexpr uid_t kNobody = 65534;
 const QByteArray kPage = QByteArray::fromStdString(huevora::BuildSwatchPage(
     {"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"}, "https://huevora.example"));
 
-const QByteArray kOldPage = QByteArray("<html><body>the user's earlier export</body></html>").repeated(40);
+const QByteArray kOldPage =
+    QByteArray("<html><body>the user's earlier export</body></html>").repeated(40);
 
 struct ChildLimits {
     bool unprivileged = false;
@@ -93,7 +94,8 @@ QString RunInChild(const ChildLimits& limits, const std::function<void()>& body)
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{limits.fileSizeLimit, limits.fileSizeLimit};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                ChildExit(out, 3, std::string("cannot set file-size limit: ") + std::strerror(errno));
+                ChildExit(out, 3,
+                          std::string("cannot set file-size limit: ") + std::strerror(errno));
         }
         if (limits.alarmSeconds != 0)
             ::alarm(limits.alarmSeconds);
@@ -128,12 +130,9 @@ QString RunInChild(const ChildLimits& limits, const std::function<void()>& body)
     if (!WIFEXITED(status))
         return QStringLiteral("ended abnormally");
     switch (WEXITSTATUS(status)) {
-    case 0:
-        return QStringLiteral("returned");
-    case 1:
-        return QStringLiteral("threw: ") + message;
-    default:
-        return QStringLiteral("child exit %1: %2").arg(WEXITSTATUS(status)).arg(message);
+    case 0: return QStringLiteral("returned");
+    case 1: return QStringLiteral("threw: ") + message;
+    default: return QStringLiteral("child exit %1: %2").arg(WEXITSTATUS(status)).arg(message);
     }
 }
 
@@ -148,8 +147,8 @@ QByteArray ReadFile(const QString& path)
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-           && file.flush();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size() && file.flush();
 }
 
 mode_t Mode(const QString& path)
@@ -169,13 +168,14 @@ bool SetMode(const QString& path, mode_t mode)
 // failed write would show up here.
 QStringList Entries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QString CannotCreate(const QString& path)
 {
-    return QStringLiteral("Cannot create file ") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return QStringLiteral("Cannot create file ") +
+           QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 // The read end of a named pipe, opened without waiting for a writer.
@@ -304,8 +304,8 @@ private slots:
         QVERIFY(SetMode(folder, 0777));
         const QString path = folder + QStringLiteral("/colors.html");
 
-        const QString outcome = RunInChild({.unprivileged = true},
-                                           [&] { huevora::WriteSwatchPage(path, kPage); });
+        const QString outcome =
+            RunInChild({.unprivileged = true}, [&] { huevora::WriteSwatchPage(path, kPage); });
 
         QCOMPARE(outcome, QStringLiteral("returned"));
         QCOMPARE(ReadFile(path), kPage);
@@ -315,7 +315,8 @@ private slots:
     void refused_data()
     {
         QTest::addColumn<Refusal>("refusal");
-        QTest::newRow("new file in a folder without write permission") << Refusal::NewFileInLockedFolder;
+        QTest::newRow("new file in a folder without write permission")
+            << Refusal::NewFileInLockedFolder;
         // Writable file, but no temporary file can be made beside it: refused
         // rather than overwritten in place.
         QTest::newRow("existing file in a folder without write permission")
@@ -339,9 +340,7 @@ private slots:
         mode_t folderMode = 0777;
 
         switch (refusal) {
-        case Refusal::NewFileInLockedFolder:
-            folderMode = 0555;
-            break;
+        case Refusal::NewFileInLockedFolder: folderMode = 0555; break;
         case Refusal::ExistingFileInLockedFolder:
             QVERIFY(WriteFile(path, kOldPage));
             QVERIFY(SetMode(path, 0666));
@@ -353,18 +352,14 @@ private slots:
             QVERIFY(SetMode(path, 0444));
             oldFile = true;
             break;
-        case Refusal::PathIsFolder:
-            QVERIFY(QDir().mkdir(path));
-            break;
-        case Refusal::MissingFolder:
-            path = folder + QStringLiteral("/missing/colors.html");
-            break;
+        case Refusal::PathIsFolder: QVERIFY(QDir().mkdir(path)); break;
+        case Refusal::MissingFolder: path = folder + QStringLiteral("/missing/colors.html"); break;
         }
         QVERIFY(SetMode(folder, folderMode));
         const QStringList before = Entries(folder);
 
-        const QString outcome = RunInChild({.unprivileged = true},
-                                           [&] { huevora::WriteSwatchPage(path, kPage); });
+        const QString outcome =
+            RunInChild({.unprivileged = true}, [&] { huevora::WriteSwatchPage(path, kPage); });
 
         QVERIFY(SetMode(folder, 0755));  // lets the cleanup in, also after a failure
         QCOMPARE(outcome, QStringLiteral("threw: ") + CannotCreate(path));
@@ -397,8 +392,8 @@ private slots:
         const rlim_t limit = 100;
         QVERIFY(kPage.size() > static_cast<qsizetype>(limit));
 
-        const QString outcome = RunInChild({.fileSizeLimit = limit},
-                                           [&] { huevora::WriteSwatchPage(path, kPage); });
+        const QString outcome =
+            RunInChild({.fileSizeLimit = limit}, [&] { huevora::WriteSwatchPage(path, kPage); });
 
         QCOMPARE(outcome, QStringLiteral("threw: Stream write error"));
         QCOMPARE(Entries(folder.path()), before);
@@ -432,8 +427,8 @@ private slots:
             QVERIFY(filled > 0);
         }
 
-        const QString outcome = RunInChild({.alarmSeconds = 10},
-                                           [&] { huevora::WriteSwatchPage(path, kPage); });
+        const QString outcome =
+            RunInChild({.alarmSeconds = 10}, [&] { huevora::WriteSwatchPage(path, kPage); });
 
         QCOMPARE(outcome, QStringLiteral("threw: ") + CannotCreate(path));
         QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());  // still the pipe
@@ -452,8 +447,8 @@ private slots:
         PipeReader reader(path);
         QVERIFY(reader.IsOpen());
 
-        const QString outcome = RunInChild({.alarmSeconds = 10},
-                                           [&] { huevora::WriteSwatchPage(path, kPage); });
+        const QString outcome =
+            RunInChild({.alarmSeconds = 10}, [&] { huevora::WriteSwatchPage(path, kPage); });
 
         QCOMPARE(outcome, QStringLiteral("returned"));
         QCOMPARE(reader.Drain(), kPage);
@@ -482,8 +477,10 @@ private slots:
         QVERIFY(S_ISCHR(after.st_mode));
         QCOMPARE(after.st_rdev, before.st_rdev);
         QCOMPARE(after.st_ino, before.st_ino);
-        const QStringList leftovers = QDir(QStringLiteral("/dev")).entryList(
-            {QStringLiteral("full.*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        const QStringList leftovers =
+            QDir(QStringLiteral("/dev"))
+                .entryList({QStringLiteral("full.*")},
+                           QDir::AllEntries | QDir::Hidden | QDir::System);
         QCOMPARE(leftovers, QStringList());
     }
 };

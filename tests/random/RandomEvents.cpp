@@ -44,12 +44,13 @@ const QString kSite = QString::fromLatin1(kSiteAddress);
 void RandomRunTest::SliderSetValue()
 {
     const int channel = dice_->Below(3);
-    QSlider* slider =
-        std::array{form_->TrackBarRed, form_->TrackBarGreen, form_->TrackBarBlue}[std::size_t(channel)];
+    QSlider* slider = std::array{form_->TrackBarRed, form_->TrackBarGreen,
+                                 form_->TrackBarBlue}[std::size_t(channel)];
     // Mostly in range, sometimes beyond it, sometimes where it already is.
     int value = dice_->Percent(10) ? model_.Rgb[std::size_t(channel)] : dice_->Between(-20, 275);
     if (dice_->Percent(10))
-        value = dice_->Percent(50) ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+        value =
+            dice_->Percent(50) ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     Announce(QStringLiteral("setValue(%1) on %2").arg(value).arg(slider->objectName()));
     slider->setValue(value);
     model_.SetSlider(channel, value);
@@ -58,8 +59,8 @@ void RandomRunTest::SliderSetValue()
 void RandomRunTest::FocusASlider()
 {
     const int channel = dice_->Below(3);
-    QSlider* slider =
-        std::array{form_->TrackBarRed, form_->TrackBarGreen, form_->TrackBarBlue}[std::size_t(channel)];
+    QSlider* slider = std::array{form_->TrackBarRed, form_->TrackBarGreen,
+                                 form_->TrackBarBlue}[std::size_t(channel)];
     Announce(QStringLiteral("focus %1").arg(slider->objectName()));
     slider->setFocus(Qt::OtherFocusReason);
     model_.FocusOn = Focus(channel);
@@ -115,10 +116,14 @@ void RandomRunTest::KeyOnFocusedControl()
     // A key the slider acts on runs the cycle even against the end of its
     // track, where the thumb cannot move.
     switch (key.Code) {
-    case Qt::Key_Left: case Qt::Key_Down: case Qt::Key_Right: case Qt::Key_Up:
-    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End:
-        model_.Changed = true;
-        break;
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: model_.Changed = true; break;
     default: break;
     }
     switch (key.Code) {
@@ -157,7 +162,8 @@ RandomRunTest::Target RandomRunTest::RandomTarget(bool mayBeOutside)
                 QStringLiteral("Label%1").arg(k + 1)};
     }
     if (roll < 70)
-        return {Kind::Primary, 0, RandomPointIn(form_->PrimaryColor), QStringLiteral("PrimaryColor")};
+        return {Kind::Primary, 0, RandomPointIn(form_->PrimaryColor),
+                QStringLiteral("PrimaryColor")};
     if (roll < 85 || !mayBeOutside) {
         // Bare group-box background, the channel strips or the window's
         // margin: places that take no click.
@@ -191,13 +197,14 @@ RandomRunTest::Target RandomRunTest::RandomTarget(bool mayBeOutside)
 
 Qt::KeyboardModifiers RandomRunTest::RandomModifiers()
 {
-    static const std::vector<Qt::KeyboardModifiers> choices = {Qt::NoModifier,
-                                                               Qt::NoModifier,
-                                                               Qt::NoModifier,
-                                                               Qt::ShiftModifier,
-                                                               Qt::ControlModifier,
-                                                               Qt::AltModifier,
-                                                               Qt::ShiftModifier | Qt::ControlModifier};
+    static const std::vector<Qt::KeyboardModifiers> choices = {
+        Qt::NoModifier,
+        Qt::NoModifier,
+        Qt::NoModifier,
+        Qt::ShiftModifier,
+        Qt::ControlModifier,
+        Qt::AltModifier,
+        Qt::ShiftModifier | Qt::ControlModifier};
     return dice_->Pick(choices);
 }
 
@@ -206,7 +213,8 @@ void RandomRunTest::PressedAt(Qt::MouseButton button, const Target& target)
 {
     model_.Held |= button;
     if (button == Qt::LeftButton)
-        model_.LeftPressSwatch = target.What == Kind::Swatch && target.Index > 0 ? target.Index : -1;
+        model_.LeftPressSwatch =
+            target.What == Kind::Swatch && target.Index > 0 ? target.Index : -1;
 }
 
 void RandomRunTest::ReleasedAt(Qt::MouseButton button, const Target& target)
@@ -227,7 +235,8 @@ void RandomRunTest::ReleasedAt(Qt::MouseButton button, const Target& target)
     }
 }
 
-void RandomRunTest::Press(Qt::MouseButton button, const Target& target, Qt::KeyboardModifiers modifiers)
+void RandomRunTest::Press(Qt::MouseButton button, const Target& target,
+                          Qt::KeyboardModifiers modifiers)
 {
     QTest::mousePress(form_->windowHandle(), button, modifiers, target.Pos);
     PressedAt(button, target);
@@ -263,13 +272,13 @@ void RandomRunTest::MouseButton()
     const Qt::KeyboardModifiers modifiers = RandomModifiers();
     if (model_.Held & button) {
         const Target target = RandomTarget(true);
-        Announce(
-            QStringLiteral("%1 release at %2").arg(QLatin1String(ButtonName(button)), target.Where()));
+        Announce(QStringLiteral("%1 release at %2")
+                     .arg(QLatin1String(ButtonName(button)), target.Where()));
         Release(button, target, modifiers);
     } else {
         const Target target = RandomTarget(false);
-        Announce(
-            QStringLiteral("%1 press at %2").arg(QLatin1String(ButtonName(button)), target.Where()));
+        Announce(QStringLiteral("%1 press at %2")
+                     .arg(QLatin1String(ButtonName(button)), target.Where()));
         Press(button, target, modifiers);
     }
 }
@@ -298,8 +307,8 @@ void RandomRunTest::DoubleClick()
         target = {Kind::Label, k, RandomPointIn(form_->Labels()[std::size_t(k)]),
                   QStringLiteral("Label%1").arg(k + 1)};
     }
-    Announce(
-        QStringLiteral("%1 double-click at %2").arg(QLatin1String(ButtonName(button)), target.Where()));
+    Announce(QStringLiteral("%1 double-click at %2")
+                 .arg(QLatin1String(ButtonName(button)), target.Where()));
     if ((model_.Held & button) || dice_->Percent(70))
         ReleaseHeldButtons();
     // The swatches judge the position themselves. While other buttons are
@@ -314,9 +323,9 @@ void RandomRunTest::DoubleClick()
     PressedAt(button, target);
     if (othersHeld) {
         const QString copied = QGuiApplication::clipboard()->text();
-        const bool known = copied == model_.Clipboard ||
-                           (button == Qt::LeftButton && target.What == Kind::Label &&
-                            copied == CodeOf(model_.Swatch(target.Index)));
+        const bool known =
+            copied == model_.Clipboard || (button == Qt::LeftButton && target.What == Kind::Label &&
+                                           copied == CodeOf(model_.Swatch(target.Index)));
         if (!known)
             modals_.Report(QStringLiteral("clipboard holds %1, neither its old text nor %2's code")
                                .arg(Shown(copied), target.Where()));
@@ -377,7 +386,8 @@ void RandomRunTest::Invoke(QAction* action)
         action->trigger();
         return;
     }
-    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {},
+                      menu->actionGeometry(action).center());
     if (menu->isVisible())
         modals_.Report(QStringLiteral("the %1 menu stayed open").arg(menu->title()));
 }
@@ -386,9 +396,9 @@ void RandomRunTest::TypedCode()
 {
     ++typedCodes_;
     const bool wellFormed = dice_->Percent(35);
-    const QString intended = wellFormed
-                                 ? RandomGoodCode(*dice_)
-                                 : RandomText(*dice_, lengths_.Draw(*dice_), dice_->Between(0, 100));
+    const QString intended =
+        wellFormed ? RandomGoodCode(*dice_)
+                   : RandomText(*dice_, lengths_.Draw(*dice_), dice_->Between(0, 100));
     enum How { Replace, Append, Prepend, ClearFirst };
     How how = How(dice_->Below(4));
     if (!wellFormed && how != Replace && how != ClearFirst && dice_->Percent(50))
@@ -443,21 +453,23 @@ void RandomRunTest::TypedCode()
                                 : c == ' ' ? Qt::Key_Space
                                            : Qt::Key_unknown;
             if (chars.size() <= 8)
-                QTest::sendKeyEvent(QTest::Click, dialog->windowHandle(), key, text, Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Click, dialog->windowHandle(), key, text,
+                                    Qt::NoModifier);
             else
                 QTest::sendKeyEvent(QTest::Click, edit, key, text, Qt::NoModifier);
         }
         const QString typed = edit->text();
         if (expected.size() <= 255 ? typed != expected : typed.size() > 255)
-            modals_.Report(
-                QStringLiteral("the field holds %1, expected %2").arg(Shown(typed), Shown(expected)));
+            modals_.Report(QStringLiteral("the field holds %1, expected %2")
+                               .arg(Shown(typed), Shown(expected)));
 
         if (close < 6) {
             outcome = ExpectedOutcome(typed);
             if (!outcome->Rgb) {
                 const QString message = outcome->Message;
                 const int way = dice_->Below(4);
-                modals_.Expect(QStringLiteral("the error box"), [this, message, way](QWidget* modal) {
+                modals_.Expect(QStringLiteral("the error box"), [this, message,
+                                                                 way](QWidget* modal) {
                     ++errorBoxes_;
                     auto* box = qobject_cast<QMessageBox*>(modal);
                     if (!box) {
@@ -579,8 +591,8 @@ void RandomRunTest::Export()
         exportNames_.insert(name);
     } else if (roll < 9) {
         path = exportDir_.filePath(QStringLiteral("no such folder/colors.html"));
-        message =
-            QStringLiteral("Cannot create file ") + QDir::toNativeSeparators(path) + QLatin1Char('.');
+        message = QStringLiteral("Cannot create file ") + QDir::toNativeSeparators(path) +
+                  QLatin1Char('.');
     } else {
         path = QStringLiteral("/dev/full");
         message = QStringLiteral("Stream write error.");
@@ -602,9 +614,11 @@ void RandomRunTest::Export()
             last += QStringLiteral(".html");
         const QString offered = dialog.selectedFiles().value(0);
         const bool folderThere = QFileInfo(last).absoluteDir().exists();
-        if (!last.isEmpty() && (folderThere ? offered != last
-                                            : QFileInfo(offered).fileName() != QFileInfo(last).fileName()))
-            modals_.Report(QStringLiteral("the save dialog offers %1, expected %2").arg(offered, last));
+        if (!last.isEmpty() &&
+            (folderThere ? offered != last
+                         : QFileInfo(offered).fileName() != QFileInfo(last).fileName()))
+            modals_.Report(
+                QStringLiteral("the save dialog offers %1, expected %2").arg(offered, last));
         return path;
     };
     if (!message.isEmpty()) {

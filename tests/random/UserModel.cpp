@@ -75,10 +75,10 @@ const std::vector<char32_t> kHexDigits = {'0', '1', '2', '3', '4', '5', '6', '7'
                                           'B', 'C', 'D', 'E', 'F', 'a', 'b', 'c', 'd', 'e', 'f'};
 const std::vector<char32_t> kOtherCharacters = {
     '#',     ' ', 'x', 'G', 'g', 'z', '$', '-', '+', '\'', '"', '.', '%', '&', '<',  // ASCII
-    0x00A0,                                                                          // no-break space
-    0x00A3,                                                                          // pound sign
-    0x00E9,                                                                          // e acute
-    0x00DF,                                                                          // sharp s
+    0x00A0,   // no-break space
+    0x00A3,   // pound sign
+    0x00E9,   // e acute
+    0x00DF,   // sharp s
     0x0301,   // combining acute accent
     0x05D0,   // hebrew alef
     0x0628,   // arabic beh
@@ -98,8 +98,8 @@ QString RandomText(Dice& dice, int count, int hexShare)
 {
     QString text;
     for (int i = 0; i < count; ++i) {
-        QString next =
-            FromCodePoint(dice.Percent(hexShare) ? dice.Pick(kHexDigits) : dice.Pick(kOtherCharacters));
+        QString next = FromCodePoint(dice.Percent(hexShare) ? dice.Pick(kHexDigits)
+                                                            : dice.Pick(kOtherCharacters));
         if (text.size() + next.size() > 255 - (count - 1 - i))
             next = FromCodePoint(dice.Pick(kHexDigits));
         text += next;

@@ -52,7 +52,8 @@ struct Model {
         if (!Changed)
             return 0;
         const TRGBColor rgb{double(Rgb[0]), double(Rgb[1]), double(Rgb[2])};
-        return huevora::RgbToColor(huevora::ComputeSwatches(huevora::RgbToHsv(rgb))[std::size_t(k - 1)]);
+        return huevora::RgbToColor(
+            huevora::ComputeSwatches(huevora::RgbToHsv(rgb))[std::size_t(k - 1)]);
     }
 
     // A slider set from code runs the cycle only when it moves.

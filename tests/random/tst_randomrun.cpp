@@ -37,10 +37,12 @@ namespace {
 // everything else goes through.
 QtMessageHandler gPreviousHandler = nullptr;
 
-void QuietExpectedWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void QuietExpectedWarnings(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message)
 {
-    if (type == QtWarningMsg && (message.contains(QStringLiteral("occurs outside target window")) ||
-                                 message.startsWith(QStringLiteral("This plugin does not support"))))
+    if (type == QtWarningMsg &&
+        (message.contains(QStringLiteral("occurs outside target window")) ||
+         message.startsWith(QStringLiteral("This plugin does not support"))))
         return;
     gPreviousHandler(type, context, message);
 }
@@ -157,11 +159,12 @@ void RandomRunTest::randomUserEvents()
     bool countGiven = false;
     const int given = qEnvironmentVariableIntValue("HUEVORA_RANDOM_EVENTS", &countGiven);
     const int events = countGiven && given > 0 ? given : 10000;
-    qInfo("HUEVORA_RANDOM_SEED=%llu HUEVORA_RANDOM_EVENTS=%d", static_cast<unsigned long long>(runSeed),
-          events);
-    const QString replay = QStringLiteral("replay with HUEVORA_RANDOM_SEED=%1 HUEVORA_RANDOM_EVENTS=%2")
-                               .arg(runSeed)
-                               .arg(events);
+    qInfo("HUEVORA_RANDOM_SEED=%llu HUEVORA_RANDOM_EVENTS=%d",
+          static_cast<unsigned long long>(runSeed), events);
+    const QString replay =
+        QStringLiteral("replay with HUEVORA_RANDOM_SEED=%1 HUEVORA_RANDOM_EVENTS=%2")
+            .arg(runSeed)
+            .arg(events);
 
     dice_ = std::make_unique<Dice>(runSeed);
     form_ = std::make_unique<TForm1>();
@@ -212,14 +215,15 @@ void RandomRunTest::randomUserEvents()
     ReleaseHeldButtons();
     event_ = QStringLiteral("Exit");
     form_->M19->trigger();
-    QVERIFY2(!form_->isVisible(), qPrintable(QStringLiteral("Exit left the window open; ") + replay));
+    QVERIFY2(!form_->isVisible(),
+             qPrintable(QStringLiteral("Exit left the window open; ") + replay));
     form_.reset();
     // A full-length run has typed every length the field takes.
     if (events >= 10000)
         QVERIFY2(lengths_.Covered() == 256, qPrintable(replay));
-    qInfo("%d events: %d typed codes covering %zu of the 256 lengths, %d promotions, %d error boxes",
-          events, typedCodes_, lengths_.Covered(), promotions_, errorBoxes_);
+    qInfo(
+        "%d events: %d typed codes covering %zu of the 256 lengths, %d promotions, %d error boxes",
+        events, typedCodes_, lengths_.Covered(), promotions_, errorBoxes_);
 }
 
 QTEST_MAIN(RandomRunTest)
-

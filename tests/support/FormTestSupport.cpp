@@ -49,14 +49,15 @@ QStringList SwatchCodes(const TForm1& form)
 
 QString SliderCode(const TForm1& form)
 {
-    return CodeOf(Packed(form.TrackBarRed->value(), form.TrackBarGreen->value(),
-                         form.TrackBarBlue->value()));
+    return CodeOf(
+        Packed(form.TrackBarRed->value(), form.TrackBarGreen->value(), form.TrackBarBlue->value()));
 }
 
 std::unique_ptr<QWidget> ColourPatch(const QRect& geometry, const QColor& colour)
 {
-    auto patch = std::make_unique<QWidget>(
-        nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
+    auto patch = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint |
+                                                        Qt::X11BypassWindowManagerHint |
+                                                        Qt::WindowStaysOnTopHint);
     patch->setAutoFillBackground(true);
     QPalette palette = patch->palette();
     palette.setColor(QPalette::Window, colour);
@@ -68,7 +69,8 @@ std::unique_ptr<QWidget> ColourPatch(const QRect& geometry, const QColor& colour
 
 QString DescribePixel(std::optional<QRgb> pixel)
 {
-    return pixel ? QColor(*pixel).name(QColor::HexRgb).toUpper() : QStringLiteral("no screen access");
+    return pixel ? QColor(*pixel).name(QColor::HexRgb).toUpper()
+                 : QStringLiteral("no screen access");
 }
 
 namespace huevora {

@@ -33,8 +33,11 @@ inline void PrintTo(const THSVColor& c, std::ostream* os)
 namespace huevora::test {
 
 template <typename Row>
-concept NamedRow = requires(const Row& row) {
-    { row.name } -> std::convertible_to<const char*>;
+concept NamedRow = requires(const Row& row)
+{
+    {
+        row.name
+        } -> std::convertible_to<const char*>;
 };
 
 template <NamedRow Row>

@@ -69,8 +69,7 @@ protected:
             case Qt::Key_Control:
             case Qt::Key_Shift:
             case Qt::Key_Alt:
-            case Qt::Key_Meta:
-                break;
+            case Qt::Key_Meta: break;
             default:
                 if (!key->isAutoRepeat())
                     ++count_;

@@ -79,8 +79,7 @@ void AccessibleTest::eachSwatchAndCodeOffersItsCommand()
         }
         QCOMPARE(shapeActions.mid(0, 2),
                  (QStringList{kPromoteActionName, QAccessibleActionInterface::pressAction()}));
-        QCOMPARE(Actions(shapes[k])->keyBindingsForAction(kPromoteActionName),
-                 QStringList{number});
+        QCOMPARE(Actions(shapes[k])->keyBindingsForAction(kPromoteActionName), QStringList{number});
         QVERIFY(!Actions(shapes[k])->localizedActionDescription(kPromoteActionName).isEmpty());
     }
     QVERIFY(!ActionNames(form->PrimaryColor).contains(kPromoteActionName));
@@ -135,8 +134,8 @@ void AccessibleTest::copyActionCopiesThatCode_data()
     QTest::newRow("Label4") << "Label4" << kCopyActionName << "#B33B00";
     QTest::newRow("Label5") << "Label5" << kCopyActionName << "#000000";
     QTest::newRow("Label6") << "Label6" << kCopyActionName << "#FFFFFF";
-    QTest::newRow("Label4 pressed") << "Label4" << QAccessibleActionInterface::pressAction()
-                                    << "#B33B00";
+    QTest::newRow("Label4 pressed")
+        << "Label4" << QAccessibleActionInterface::pressAction() << "#B33B00";
 }
 
 void AccessibleTest::copyActionCopiesThatCode()

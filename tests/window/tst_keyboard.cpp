@@ -94,12 +94,18 @@ void KeyboardTest::ctrlDigitCopiesThatCode_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QByteArray>("copied");
-    QTest::newRow("ctrl+1") << "ctrl+1" << "TrackBarRed" << QByteArray("#FF0000");
-    QTest::newRow("ctrl+2") << "ctrl+2" << "TrackBarGreen" << QByteArray("#B30000");
-    QTest::newRow("ctrl+3") << "ctrl+3" << "TrackBarBlue" << QByteArray("#FF5500");
-    QTest::newRow("ctrl+4") << "ctrl+4" << "Button1" << QByteArray("#B33B00");
-    QTest::newRow("ctrl+5") << "ctrl+5" << "TrackBarRed" << QByteArray("#000000");
-    QTest::newRow("ctrl+6") << "ctrl+6" << "TrackBarBlue" << QByteArray("#FFFFFF");
+    QTest::newRow("ctrl+1") << "ctrl+1"
+                            << "TrackBarRed" << QByteArray("#FF0000");
+    QTest::newRow("ctrl+2") << "ctrl+2"
+                            << "TrackBarGreen" << QByteArray("#B30000");
+    QTest::newRow("ctrl+3") << "ctrl+3"
+                            << "TrackBarBlue" << QByteArray("#FF5500");
+    QTest::newRow("ctrl+4") << "ctrl+4"
+                            << "Button1" << QByteArray("#B33B00");
+    QTest::newRow("ctrl+5") << "ctrl+5"
+                            << "TrackBarRed" << QByteArray("#000000");
+    QTest::newRow("ctrl+6") << "ctrl+6"
+                            << "TrackBarBlue" << QByteArray("#FFFFFF");
 }
 
 void KeyboardTest::ctrlDigitCopiesThatCode()
@@ -127,17 +133,26 @@ void KeyboardTest::digitPromotesThatSwatch_data()
     // From the red row: #FF0000 #B30000 #FF5500 #B33B00 #000000 #FFFFFF.
     // The focus is on a slider or the button, none of which may take the
     // digit for itself.
-    QTest::newRow("2") << "2" << "TrackBarRed" << QList<int>{179, 0, 0} << kDarkRedRow;
-    QTest::newRow("3") << "3" << "TrackBarGreen" << QList<int>{255, 85, 0} << kOrangeRow;
-    QTest::newRow("4") << "4" << "TrackBarBlue" << QList<int>{179, 59, 0} << kBrownRow;
-    QTest::newRow("5") << "5" << "Button1" << QList<int>{0, 0, 0} << kBlackRow;
-    QTest::newRow("6") << "6" << "TrackBarRed" << QList<int>{255, 255, 255} << kWhiteRow;
-    QTest::newRow("keypad 2") << "KP_2" << "TrackBarBlue" << QList<int>{179, 0, 0} << kDarkRedRow;
-    QTest::newRow("keypad 3") << "KP_3" << "Button1" << QList<int>{255, 85, 0} << kOrangeRow;
-    QTest::newRow("keypad 4") << "KP_4" << "TrackBarRed" << QList<int>{179, 59, 0} << kBrownRow;
-    QTest::newRow("keypad 5") << "KP_5" << "TrackBarGreen" << QList<int>{0, 0, 0} << kBlackRow;
-    QTest::newRow("keypad 6") << "KP_6" << "TrackBarBlue" << QList<int>{255, 255, 255}
-                              << kWhiteRow;
+    QTest::newRow("2") << "2"
+                       << "TrackBarRed" << QList<int>{179, 0, 0} << kDarkRedRow;
+    QTest::newRow("3") << "3"
+                       << "TrackBarGreen" << QList<int>{255, 85, 0} << kOrangeRow;
+    QTest::newRow("4") << "4"
+                       << "TrackBarBlue" << QList<int>{179, 59, 0} << kBrownRow;
+    QTest::newRow("5") << "5"
+                       << "Button1" << QList<int>{0, 0, 0} << kBlackRow;
+    QTest::newRow("6") << "6"
+                       << "TrackBarRed" << QList<int>{255, 255, 255} << kWhiteRow;
+    QTest::newRow("keypad 2") << "KP_2"
+                              << "TrackBarBlue" << QList<int>{179, 0, 0} << kDarkRedRow;
+    QTest::newRow("keypad 3") << "KP_3"
+                              << "Button1" << QList<int>{255, 85, 0} << kOrangeRow;
+    QTest::newRow("keypad 4") << "KP_4"
+                              << "TrackBarRed" << QList<int>{179, 59, 0} << kBrownRow;
+    QTest::newRow("keypad 5") << "KP_5"
+                              << "TrackBarGreen" << QList<int>{0, 0, 0} << kBlackRow;
+    QTest::newRow("keypad 6") << "KP_6"
+                              << "TrackBarBlue" << QList<int>{255, 255, 255} << kWhiteRow;
 }
 
 void KeyboardTest::digitPromotesThatSwatch()
@@ -165,14 +180,14 @@ void KeyboardTest::pasteOfACodeSetsThePrimary_data()
     QTest::addColumn<QByteArray>("clipboard");
     QTest::addColumn<QList<int>>("sliders");
     QTest::addColumn<QStringList>("row");
-    QTest::newRow("short form, lower case") << QByteArray("#f50") << QList<int>{255, 85, 0}
-                                            << kOrangeRow;
-    QTest::newRow("blanks and a line break around") << QByteArray("  #336699\n")
-                                                    << QList<int>{0x33, 0x66, 0x99} << kSteelRow;
-    QTest::newRow("six digits, tab and CRLF") << QByteArray("\t00FF00\r\n")
-                                              << QList<int>{0, 255, 0} << kGreenRow;
-    QTest::newRow("any first character") << QByteArray("x000000") << QList<int>{0, 0, 0}
-                                         << kBlackRow;
+    QTest::newRow("short form, lower case")
+        << QByteArray("#f50") << QList<int>{255, 85, 0} << kOrangeRow;
+    QTest::newRow("blanks and a line break around")
+        << QByteArray("  #336699\n") << QList<int>{0x33, 0x66, 0x99} << kSteelRow;
+    QTest::newRow("six digits, tab and CRLF")
+        << QByteArray("\t00FF00\r\n") << QList<int>{0, 255, 0} << kGreenRow;
+    QTest::newRow("any first character")
+        << QByteArray("x000000") << QList<int>{0, 0, 0} << kBlackRow;
 }
 
 void KeyboardTest::pasteOfACodeSetsThePrimary()
@@ -195,19 +210,19 @@ void KeyboardTest::pasteOfABadCodeShowsTheErrorAndChangesNothing_data()
 {
     QTest::addColumn<QByteArray>("clipboard");
     QTest::addColumn<QString>("message");
-    QTest::newRow("bad first pair") << QByteArray("#GG0000")
-                                    << "'$GG' is not a valid integer value.";
-    QTest::newRow("bad last pair, trimmed") << QByteArray(" #FF55G0 \n")
-                                            << "'$G0' is not a valid integer value.";
-    QTest::newRow("five characters") << QByteArray("#FF00\n")
-                                     << "'#FF00' is not a valid HTML hex color code.";
-    QTest::newRow("a line break inside") << QByteArray("#FF\n0000")
-                                         << "'#FF\n0000' is not a valid HTML hex color code.";
+    QTest::newRow("bad first pair")
+        << QByteArray("#GG0000") << "'$GG' is not a valid integer value.";
+    QTest::newRow("bad last pair, trimmed")
+        << QByteArray(" #FF55G0 \n") << "'$G0' is not a valid integer value.";
+    QTest::newRow("five characters")
+        << QByteArray("#FF00\n") << "'#FF00' is not a valid HTML hex color code.";
+    QTest::newRow("a line break inside")
+        << QByteArray("#FF\n0000") << "'#FF\n0000' is not a valid HTML hex color code.";
     // The box holds 255 characters: the rest of a longer paste is dropped.
     const QByteArray longText = "#" + QByteArray(299, 'A');
-    QTest::newRow("longer than the box") << longText
-                                         << "'" + QString::fromLatin1(longText.left(255)) +
-                                                "' is not a valid HTML hex color code.";
+    QTest::newRow("longer than the box")
+        << longText
+        << "'" + QString::fromLatin1(longText.left(255)) + "' is not a valid HTML hex color code.";
 }
 
 void KeyboardTest::pasteOfABadCodeShowsTheErrorAndChangesNothing()

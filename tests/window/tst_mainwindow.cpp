@@ -37,7 +37,6 @@ const QString kSite = QString::fromLatin1(kSiteAddress);
 // What the build says the version is: major.minor of the project version.
 const QString kVersionText = QStringLiteral(HUEVORA_VERSION_TEXT);
 
-
 QList<int> Sliders(const TForm1& form)
 {
     return {form.TrackBarRed->value(), form.TrackBarGreen->value(), form.TrackBarBlue->value()};
@@ -78,7 +77,6 @@ void VerifyShows(const TForm1& form, const QStringList& codes)
         return;
     QCOMPARE(LabelCodes(form).mid(0, codes.size()), codes);
 }
-
 
 }  // namespace
 
@@ -219,7 +217,8 @@ void MainWindowTest::layout()
     auto* widget = form->findChild<QWidget*>(control);
     QVERIFY(widget);
     QCOMPARE(widget->geometry(), geometry);
-    const bool inGroup = control.startsWith("GroupBox") ? widget->parentWidget() == form->centralWidget()
+    const bool inGroup = control.startsWith("GroupBox")
+                             ? widget->parentWidget() == form->centralWidget()
                          : control.startsWith("Shape") || control.startsWith("Label")
                              ? widget->parentWidget() == form->GroupBox2
                              : widget->parentWidget() == form->GroupBox1;
@@ -268,12 +267,18 @@ void MainWindowTest::hints_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("red") << "TrackBarRed" << "Red";
-    QTest::newRow("green") << "TrackBarGreen" << "Green";
-    QTest::newRow("blue") << "TrackBarBlue" << "Blue";
-    QTest::newRow("swatch 1") << "Shape1" << "Primary color";
-    QTest::newRow("swatch 4") << "Shape4" << "Click to promote to primary color";
-    QTest::newRow("label 6") << "Label6" << "Double click to copy to clipboard";
+    QTest::newRow("red") << "TrackBarRed"
+                         << "Red";
+    QTest::newRow("green") << "TrackBarGreen"
+                           << "Green";
+    QTest::newRow("blue") << "TrackBarBlue"
+                          << "Blue";
+    QTest::newRow("swatch 1") << "Shape1"
+                              << "Primary color";
+    QTest::newRow("swatch 4") << "Shape4"
+                              << "Click to promote to primary color";
+    QTest::newRow("label 6") << "Label6"
+                             << "Double click to copy to clipboard";
 }
 
 void MainWindowTest::hints()
@@ -311,16 +316,13 @@ void MainWindowTest::sliderRunsTheCycle_data()
     QTest::addColumn<QString>("slider");
     QTest::addColumn<int>("position");
     QTest::addColumn<QStringList>("codes");
-    QTest::newRow("green to 255")
-        << "green" << 255
-        << QStringList{"#00FF00", "#00B300", "#AAFF00", "#77B300", "#000000", "#FFFFFF"};
-    QTest::newRow("red to 255")
-        << "red" << 255
-        << QStringList{"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"};
+    QTest::newRow("green to 255") << "green" << 255 << QStringList{"#00FF00", "#00B300", "#AAFF00",
+                                                                   "#77B300", "#000000", "#FFFFFF"};
+    QTest::newRow("red to 255") << "red" << 255 << QStringList{"#FF0000", "#B30000", "#FF5500",
+                                                               "#B33B00", "#000000", "#FFFFFF"};
     // A key the slider acts on runs the cycle although the thumb stays put.
-    QTest::newRow("Home at 0")
-        << "redHome" << 0
-        << QStringList{"#000000", "#4D4D4D", "#000000", "#4D4D4D", "#FFFFFF", "#000000"};
+    QTest::newRow("Home at 0") << "redHome" << 0 << QStringList{"#000000", "#4D4D4D", "#000000",
+                                                                "#4D4D4D", "#FFFFFF", "#000000"};
     // The first change brings swatches 2..6 in line with black.
     QTest::newRow("blue to 0 after 1")
         << "blue1then0" << 0
@@ -370,8 +372,10 @@ void MainWindowTest::promote_data()
     QTest::addColumn<QList<int>>("sliders");
     QTest::addColumn<QStringList>("codes");
     const QStringList white{"#FFFFFF", "#B3B3B3", "#FFFFFF", "#B3B3B3", "#000000", "#FFFFFF"};
-    QTest::newRow("white, left button") << 5 << Qt::LeftButton << QList<int>{255, 255, 255} << white;
-    QTest::newRow("white, right button") << 5 << Qt::RightButton << QList<int>{255, 255, 255} << white;
+    QTest::newRow("white, left button")
+        << 5 << Qt::LeftButton << QList<int>{255, 255, 255} << white;
+    QTest::newRow("white, right button")
+        << 5 << Qt::RightButton << QList<int>{255, 255, 255} << white;
     QTest::newRow("white, middle button")
         << 5 << Qt::MiddleButton << QList<int>{255, 255, 255} << white;
     // #4D4D4D is 77 in every channel, not the 76.5 of 30 % of 255.
@@ -468,7 +472,8 @@ void MainWindowTest::randomColor_data()
     QTest::newRow("midnight") << quint32(0) << QList<int>{8, 219, 0} << "#08DB00";
     // A seed whose first step lands on 2^32 - 1, the largest value there is:
     // 255 * (2^32 - 1) div 2^32 = 254, so 255 itself is never drawn.
-    QTest::newRow("largest draw is 254") << quint32(1298181734) << QList<int>{246, 51, 254} << "#F633FE";
+    QTest::newRow("largest draw is 254")
+        << quint32(1298181734) << QList<int>{246, 51, 254} << "#F633FE";
 }
 
 void MainWindowTest::randomColor()
@@ -514,14 +519,14 @@ void MainWindowTest::typedCode_data()
     QTest::addColumn<QList<int>>("sliders");
     QTest::addColumn<QStringList>("codes");  // the row, or its first codes
     QTest::newRow("#F50") << "#F50" << QList<int>{255, 85, 0} << QStringList{"#FF5500"};
-    QTest::newRow("#336699")
-        << "#336699" << QList<int>{51, 102, 153}
-        << QStringList{"#336699", "#4D99E6", "#998832", "#E6B34D", "#666666", "#999999"};
+    QTest::newRow("#336699") << "#336699" << QList<int>{51, 102, 153}
+                             << QStringList{"#336699", "#4D99E6", "#998832",
+                                            "#E6B34D", "#666666", "#999999"};
     QTest::newRow("lower case, no #")
         << "aabbcc" << QList<int>{170, 187, 204} << QStringList{"#AABBCC"};
-    QTest::newRow("3 digits")
-        << "fff" << QList<int>{255, 255, 255}
-        << QStringList{"#FFFFFF", "#B3B3B3", "#FFFFFF", "#B3B3B3", "#000000", "#FFFFFF"};
+    QTest::newRow("3 digits") << "fff" << QList<int>{255, 255, 255}
+                              << QStringList{"#FFFFFF", "#B3B3B3", "#FFFFFF",
+                                             "#B3B3B3", "#000000", "#FFFFFF"};
     QTest::newRow("any first character")
         << "x0000FF" << QList<int>{0, 0, 255} << QStringList{"#0000FF"};
 }
@@ -584,13 +589,18 @@ void MainWindowTest::badTypedCodeShowsTheError_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("five characters") << "#1234" << "'#1234' is not a valid HTML hex color code.";
-    QTest::newRow("eight characters")
-        << "#1234567" << "'#1234567' is not a valid HTML hex color code.";
-    QTest::newRow("empty") << "" << "'' is not a valid HTML hex color code.";
-    QTest::newRow("bad red pair") << "#GG0000" << "'$GG' is not a valid integer value.";
-    QTest::newRow("bad blue pair, short form") << "#F5Z" << "'$ZZ' is not a valid integer value.";
-    QTest::newRow("blank inside") << "#33 699" << "'$ 6' is not a valid integer value.";
+    QTest::newRow("five characters") << "#1234"
+                                     << "'#1234' is not a valid HTML hex color code.";
+    QTest::newRow("eight characters") << "#1234567"
+                                      << "'#1234567' is not a valid HTML hex color code.";
+    QTest::newRow("empty") << ""
+                           << "'' is not a valid HTML hex color code.";
+    QTest::newRow("bad red pair") << "#GG0000"
+                                  << "'$GG' is not a valid integer value.";
+    QTest::newRow("bad blue pair, short form") << "#F5Z"
+                                               << "'$ZZ' is not a valid integer value.";
+    QTest::newRow("blank inside") << "#33 699"
+                                  << "'$ 6' is not a valid integer value.";
 }
 
 void MainWindowTest::badTypedCodeShowsTheError()
@@ -643,7 +653,8 @@ void MainWindowTest::labelDoubleClickCopiesTheCode()
     // With another button held on Label5, Qt routes the double-click on
     // Label2 to Label5: neither label's code may be copied by mistake.
     QTest::mousePress(form->windowHandle(), Qt::RightButton, {}, WindowPos(form->Label5));
-    QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, WindowPos(form->Label2));
+    QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       WindowPos(form->Label2));
     QTest::mouseRelease(form->windowHandle(), Qt::RightButton, {}, WindowPos(form->Label2));
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY2(copied == QStringLiteral("something else") || copied == form->Label2->text(),
@@ -819,7 +830,8 @@ void MainWindowTest::exportErrorsShowTheErrorDisplay_data()
     QTest::addColumn<QString>("message");
     const QString missing = QDir::tempPath() + "/huevora-no-such-folder/colors.html";
     QTest::newRow("folder missing") << missing << "Cannot create file " + missing + ".";
-    QTest::newRow("disk full") << "/dev/full" << "Stream write error.";
+    QTest::newRow("disk full") << "/dev/full"
+                               << "Stream write error.";
     // Nobody reads the pipe: the window must not wait for a reader.
     static QTemporaryDir pipeFolder;
     QVERIFY(pipeFolder.isValid());

@@ -60,7 +60,6 @@ public:
     std::optional<QRgb> PixelAt(const QPoint&) const override { return std::nullopt; }
 };
 
-
 // Moves the real pointer; true once the X server reports it there.
 bool PointAt(const QPoint& global)
 {
@@ -291,8 +290,8 @@ void PickModeTest::withoutScreenAccessTheModeEndsWithAMessage()
         text = box->text();
         icon = box->icon();
         // The user must be able to press OK: the pointer is no longer ours.
-        modeOffWhileShown = !form->IsPicking() && !form->Timer2->isActive() &&
-                            QWidget::mouseGrabber() == nullptr;
+        modeOffWhileShown =
+            !form->IsPicking() && !form->Timer2->isActive() && QWidget::mouseGrabber() == nullptr;
         box->button(QMessageBox::Ok)->click();
     });
     form->Button2Click();

@@ -7,8 +7,6 @@
 #include <QTest>
 #include <QWidget>
 
-
-
 class ScreenPixelTest : public QObject {
     Q_OBJECT
 
@@ -32,15 +30,18 @@ private slots:
         QCOMPARE(DescribePixel(reader.PixelAt(tealRect.bottomRight())), QStringLiteral("#129ACD"));
         QCOMPARE(DescribePixel(reader.PixelAt(roseRect.topLeft())), QStringLiteral("#E04071"));
         QCOMPARE(DescribePixel(reader.PixelAt(roseRect.bottomRight())), QStringLiteral("#E04071"));
-        QVERIFY(DescribePixel(reader.PixelAt(tealRect.bottomRight() + QPoint(1, 1))) != QStringLiteral("#129ACD"));
-        QVERIFY(DescribePixel(reader.PixelAt(roseRect.topLeft() - QPoint(1, 1))) != QStringLiteral("#E04071"));
+        QVERIFY(DescribePixel(reader.PixelAt(tealRect.bottomRight() + QPoint(1, 1))) !=
+                QStringLiteral("#129ACD"));
+        QVERIFY(DescribePixel(reader.PixelAt(roseRect.topLeft() - QPoint(1, 1))) !=
+                QStringLiteral("#E04071"));
     }
 
     // Where no screen is there is nothing to read.
     void offEveryScreen()
     {
         huevora::TScreenPixelReader reader;
-        QCOMPARE(DescribePixel(reader.PixelAt(QPoint(-5000, -5000))), QStringLiteral("no screen access"));
+        QCOMPARE(DescribePixel(reader.PixelAt(QPoint(-5000, -5000))),
+                 QStringLiteral("no screen access"));
     }
 };
 

@@ -150,8 +150,15 @@ inline constexpr int kChannelStripWidth = 429;
 // Columns and channel values the strip passes through exactly: black at the
 // left column, the full channel at the right, slow at both ends.
 inline constexpr std::array<MonotoneCubic::Knot, 9> kChannelRampKnots{{
-    {0, 0}, {54, 22}, {107, 52}, {160, 88}, {214, 128},
-    {268, 167}, {321, 203}, {374, 233}, {428, 255},
+    {0, 0},
+    {54, 22},
+    {107, 52},
+    {160, 88},
+    {214, 128},
+    {268, 167},
+    {321, 203},
+    {374, 233},
+    {428, 255},
 }};
 
 // Channel value 0..255 of every column of a strip, left to right: the curve
