@@ -13,9 +13,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "gtest_support.h"
+
 #include "tool_process.h"
 
 namespace {
+
+using huevora::test::PrintTo;
 
 using namespace std::string_literals;
 using huevora::test::RunTool;
@@ -145,11 +149,6 @@ struct FormatCase {
     std::string out;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class Formats : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(Formats, PrintTheSchemes)
@@ -212,7 +211,7 @@ std::vector<FormatCase> FormatCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, Formats, testing::ValuesIn(FormatCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         huevora::test::RowName{});
 
 // ---------------------------------------------------------------------------
 // The random primary: seeds worked by hand. Each step is seed := seed *
@@ -224,11 +223,6 @@ struct DrawCase {
     std::vector<std::string> options;
     const char* primary;
 };
-
-void PrintTo(const DrawCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class RandomDraw : public testing::TestWithParam<DrawCase> {};
 
@@ -263,7 +257,7 @@ const DrawCase kDrawCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomDraw, testing::ValuesIn(kDrawCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         huevora::test::RowName{});
 
 // Without a seed the draw comes from the clock: a scheme line whose primary
 // has no channel of 255.
@@ -302,11 +296,6 @@ struct UsageCase {
     std::vector<std::string> args;
     const char* message;
 };
-
-void PrintTo(const UsageCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class UsageErrors : public testing::TestWithParam<UsageCase> {};
 
@@ -359,7 +348,7 @@ const UsageCase kUsageCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, UsageErrors, testing::ValuesIn(kUsageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         huevora::test::RowName{});
 
 TEST(Options, VersionIsTheProjectVersion)
 {
@@ -403,11 +392,6 @@ struct ColourCase {
     std::string out;
 };
 
-void PrintTo(const ColourCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class Colour : public testing::TestWithParam<ColourCase> {};
 
 TEST_P(Colour, OnlyWhereWanted)
@@ -449,7 +433,7 @@ const ColourCase kColourCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Streams, Colour, testing::ValuesIn(kColourCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         huevora::test::RowName{});
 
 std::string WithoutEscapes(const std::string& text)
 {

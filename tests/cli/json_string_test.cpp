@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "gtest_support.h"
+
 #include "format_line.h"
 
 namespace {
+
+using huevora::test::PrintTo;
 
 using namespace std::string_literals;
 
@@ -17,11 +21,6 @@ struct JsonCase {
     std::string text;
     std::string json;
 };
-
-void PrintTo(const JsonCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class JsonString : public testing::TestWithParam<JsonCase> {};
 
@@ -62,7 +61,6 @@ const JsonCase kCases[] = {
     {"NeverALeadByte", "\xf5\xff", R"("\uFFFD\uFFFD")"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, JsonString, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, JsonString, testing::ValuesIn(kCases), huevora::test::RowName{});
 
 }  // namespace

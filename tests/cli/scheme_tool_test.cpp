@@ -17,10 +17,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "gtest_support.h"
+
 #include "scheme_line.h"
 #include "tool_process.h"
 
 namespace {
+
+using huevora::test::PrintTo;
 
 using huevora::test::RunTool;
 using huevora::test::ToolResult;
@@ -64,11 +68,6 @@ struct Case {
     Matcher<const std::string&> err;
     int exitCode;
 };
-
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class SchemeTool : public testing::TestWithParam<Case> {};
 
@@ -239,7 +238,7 @@ std::vector<Case> Cases()
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, SchemeTool, testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         huevora::test::RowName{});
 
 // ---------------------------------------------------------------------------
 // Streaming: long lines, many lines, reading from a pipe.

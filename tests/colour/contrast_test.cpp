@@ -2,6 +2,8 @@
 // worked by hand from the definition.
 #include <gtest/gtest.h>
 
+#include "gtest_support.h"
+
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -11,6 +13,8 @@
 namespace huevora {
 namespace {
 
+using huevora::test::PrintTo;
+
 struct RatioCase {
     const char* name;
     const char* a;
@@ -19,11 +23,6 @@ struct RatioCase {
     const char* shown;  // with two decimals, as the tool prints it
     bool passesAA;
 };
-
-void PrintTo(const RatioCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class ContrastRatioTest : public testing::TestWithParam<RatioCase> {};
 
@@ -55,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Grey 10 lies on the straight part of the curve: L = 10 / 255 / 12.92
         // = 0.0030353, and (0.0530353 / 0.05) = 1.0607.
         RatioCase{"LinearPartOfTheCurve", "#0A0A0A", "#000000", 1.0607, "1.06", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    huevora::test::RowName{});
 
 TEST(ContrastRatioTest, JustBelowAAIsBelowIt)
 {

@@ -1,6 +1,8 @@
 // The random primary: a seed in, the colour the random button shows out.
 #include <gtest/gtest.h>
 
+#include "gtest_support.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -10,16 +12,13 @@
 namespace huevora {
 namespace {
 
+using huevora::test::PrintTo;
+
 struct DrawCase {
     const char* name;
     std::uint32_t seed;
     TRGBColor primary;
 };
-
-void PrintTo(const DrawCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class RandomPrimaryTest : public testing::TestWithParam<DrawCase> {};
 
@@ -43,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomPrimaryTest,
                              // The largest seed the tool accepts: 4294967295 -> 4160191484 (246),
                              // -> 866343917 (51), -> 2231304098 (132).
                              DrawCase{"LargestSeed", 4294967295u, {51, 132, 246}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         huevora::test::RowName{});
 
 TEST(LinearCongruentialTest, AdvancesTheSeedBeforeEachDraw)
 {

@@ -2,6 +2,8 @@
 // huevora-scheme --format=html prints it.
 #include <gtest/gtest.h>
 
+#include "gtest_support.h"
+
 #include <algorithm>
 #include <array>
 #include <ostream>
@@ -11,6 +13,8 @@
 
 namespace huevora {
 namespace {
+
+using huevora::test::PrintTo;
 
 using Codes = std::array<std::string, 6>;
 
@@ -55,11 +59,6 @@ struct PageCase {
     const std::string* page;
 };
 
-void PrintTo(const PageCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class SwatchPageTest : public testing::TestWithParam<PageCase> {};
 
 TEST_P(SwatchPageTest, ExactBytes)
@@ -77,18 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PageCase{"PrimaryRed",
                              {"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"},
                              &kRedPage}),
-    [](const auto& info) { return std::string(info.param.name); });
+    huevora::test::RowName{});
 
 struct ShapeCase {
     const char* name;
     Codes codes;
     const char* site;
 };
-
-void PrintTo(const ShapeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class SwatchPageShapeTest : public testing::TestWithParam<ShapeCase> {};
 
@@ -129,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeCase{"SixDifferentCodesAnotherSite",
                               {"#C85051", "#7A3131", "#C7AC9F", "#7A6A62", "#383838", "#C7C7C7"},
                               "http://example.org/colours"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    huevora::test::RowName{});
 
 // The link carries whatever site address the program is built with.
 TEST(SwatchPageLinkTest, FollowsTheSiteAddress)

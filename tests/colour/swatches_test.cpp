@@ -2,6 +2,8 @@
 // the swatch row out, across every hue band and its edges.
 #include <gtest/gtest.h>
 
+#include "gtest_support.h"
+
 #include <ostream>
 #include <string>
 
@@ -9,6 +11,8 @@
 
 namespace huevora {
 namespace {
+
+using huevora::test::PrintTo;
 
 std::string Row(const char* primary)
 {
@@ -28,11 +32,6 @@ struct RowCase {
 };
 
 // Rows print as their names in test listings.
-void PrintTo(const RowCase& row, std::ostream* os)
-{
-    *os << row.name;
-}
-
 class SwatchRowTest : public testing::TestWithParam<RowCase> {};
 
 TEST_P(SwatchRowTest, GivesTheSixCodes)
@@ -88,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"ClampedCompanionsAreGrey", "#C8B4A0",
                 "#C8B4A0 #7A6E62 #949494 #FAFAFA #383838 #C7C7C7"},
         RowCase{"Hue359AndAHalf", "#C85051", "#C85051 #7A3131 #C7AC9F #7A6A62 #383838 #C7C7C7"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    huevora::test::RowName{});
 
 TEST(ShadeTest, ValueSeventyLightensAndSeventyOneDarkens)
 {
