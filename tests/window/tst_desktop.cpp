@@ -2,6 +2,7 @@
 // read by another program, the browser launch through xdg-open, and a
 // screenshot of the window as the user sees it.
 #include "ModalAnswer.h"
+#include "X11Tools.h"
 
 #include "ChannelStrip.h"
 #include "ProgramInfo.h"
@@ -27,26 +28,6 @@ using namespace huevora;
 namespace {
 
 const QString kSite = QString::fromLatin1(kSiteAddress);
-
-// Runs a helper program while this process keeps serving X events (the
-// clipboard is answered from our event loop). Returns its standard output.
-QByteArray RunTool(const QString& program, const QStringList& arguments,
-                   const QByteArray& input = {})
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000)) {
-        qWarning("%s did not start", qPrintable(program));
-        return {};
-    }
-    if (!input.isNull()) {
-        process.write(input);
-        process.closeWriteChannel();
-    }
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000))
-        qWarning("%s did not finish", qPrintable(program));
-    return process.readAllStandardOutput();
-}
 
 QStringList UrlLog(const QString& path)
 {
