@@ -1,9 +1,11 @@
 #include "ModalAnswer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 
 void DismissIfOpen(QWidget* modal)
@@ -79,4 +81,15 @@ void ModalAnswer::Poll()
     }
     DismissIfOpen(guard);
     busy_ = false;
+}
+
+void AnswerErrorBox(QWidget* modal, QString& shown)
+{
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Huevora"));
+    QCOMPARE(box->icon(), QMessageBox::Critical);
+    QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+    shown = box->text();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
 }

@@ -57,3 +57,8 @@ private:
     int count_ = 0;
     bool busy_ = false;
 };
+
+// An answer for ModalAnswer: the box must be the window's error display (a
+// message box captioned "Huevora" with the stop icon and one OK button); its
+// text goes to `shown` and OK is clicked.
+void AnswerErrorBox(QWidget* modal, QString& shown);

@@ -232,14 +232,7 @@ void KeyboardTest::pasteOfABadCodeShowsTheErrorAndChangesNothing()
     QVERIFY(SetClipboardFromOutside(clipboard));
 
     QString shown;
-    ModalAnswer answer([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box);
-        QCOMPARE(box->windowTitle(), QStringLiteral("Huevora"));
-        QCOMPARE(box->icon(), QMessageBox::Critical);
-        shown = box->text();
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
+    ModalAnswer answer([&](QWidget* modal) { AnswerErrorBox(modal, shown); });
     TypeKeys({"ctrl+v"});
     QTRY_COMPARE_WITH_TIMEOUT(answer.Count(), 1, 10000);
     QCOMPARE(shown, message);

@@ -620,14 +620,7 @@ void MainWindowTest::badTypedCodeShowsTheError()
             QTest::keyClick(edit, Qt::Key_Return);
             return;
         }
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box);
-        QCOMPARE(box->windowTitle(), QStringLiteral("Huevora"));
-        QCOMPARE(box->icon(), QMessageBox::Critical);
-        QCOMPARE(box->buttons().size(), 1);
-        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
-        shownText = box->text();
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        AnswerErrorBox(modal, shownText);
     });
     form->M15Click();
     QCOMPARE(answer.Count(), 2);
@@ -847,14 +840,7 @@ void MainWindowTest::exportErrorsShowTheErrorDisplay()
     const auto form = ShownForm();
     form->ExecSaveDialog = [&](QFileDialog&) { return path; };
     QString shown;
-    ModalAnswer answer([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box);
-        QCOMPARE(box->windowTitle(), QStringLiteral("Huevora"));
-        QCOMPARE(box->icon(), QMessageBox::Critical);
-        shown = box->text();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
+    ModalAnswer answer([&](QWidget* modal) { AnswerErrorBox(modal, shown); });
     form->M16Click();
     QCOMPARE(answer.Count(), 1);
     QCOMPARE(shown, message);
