@@ -1,6 +1,7 @@
 #include "ordered_pipeline.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
@@ -165,17 +166,12 @@ private:
     static std::size_t CountLineEnds(const char* data, std::size_t size)
     {
         constexpr std::uint64_t kOnes = 0x0101010101010101u;
-        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
         std::size_t count = 0;
         std::size_t i = 0;
         for (; i + 8 <= size; i += 8) {
             std::uint64_t word;
             std::memcpy(&word, data + i, 8);
-            const std::uint64_t x = word ^ (kOnes * '\n');  // a zero byte for each '\n'
-            // The high bit of each byte that is zero, and of no other: the
-            // sum cannot carry from one byte into the next.
-            const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
-            count += static_cast<std::size_t>(((zeros >> 7) * kOnes) >> 56);
+            count += static_cast<std::size_t>(((LineEndBits(word) >> 7) * kOnes) >> 56);
         }
         for (; i < size; ++i)
             count += data[i] == '\n' ? 1 : 0;
@@ -239,11 +235,38 @@ private:
         }
     }
 
+    // The high bit of each byte of `word` that is '\n', and of no other: the
+    // sum cannot carry from one byte into the next.
+    static std::uint64_t LineEndBits(std::uint64_t word)
+    {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+        const std::uint64_t x = word ^ (kOnes * '\n');  // a zero byte for each '\n'
+        return ~(((x & kLow7) + kLow7) | x | kLow7);
+    }
+
+    // The first '\n' in [data, end), or null. A code and its line end fit
+    // in a word, so the usual line ends in the first eight bytes, where
+    // looking at them at once costs less than calling memchr.
+    static const char* FindLineEnd(const char* data, const char* end)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (end - data >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, data, 8);
+                if (const std::uint64_t bits = LineEndBits(word); bits != 0)
+                    return data + std::countr_zero(bits) / 8;
+                data += 8;
+            }
+        }
+        return static_cast<const char*>(std::memchr(data, '\n', end - data));
+    }
+
     // The line starting at `data` without its line end ("\n" or "\r\n"; the
     // last line without "\n" keeps its '\r'), and where the next one starts.
     static const char* NextLine(const char* data, const char* end, std::string_view& line)
     {
-        const char* newline = static_cast<const char*>(std::memchr(data, '\n', end - data));
+        const char* newline = FindLineEnd(data, end);
         if (newline == nullptr) {
             line = std::string_view(data, end - data);
             return end;
