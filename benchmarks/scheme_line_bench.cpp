@@ -44,6 +44,22 @@ void BM_SchemeLine(benchmark::State& state)
 }
 BENCHMARK(BM_SchemeLine);
 
+// The same line written in place, as the tool writes a table of codes.
+void BM_WritePlainLine(benchmark::State& state)
+{
+    const std::vector<std::string> codes = Codes();
+    char line[huevora::kPlainLineBytes];
+    std::size_t k = 0;
+    for (auto _ : state) {
+        std::size_t written = huevora::WritePlainLine(codes[k], line);
+        benchmark::DoNotOptimize(written);
+        benchmark::DoNotOptimize(line);
+        k = k + 1 == codes.size() ? 0 : k + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WritePlainLine);
+
 // One line in each format, as the tool formats it (no I/O). Plain alone is
 // BM_SchemeLine above; the rest show what a format adds to it.
 struct NamedFormat {

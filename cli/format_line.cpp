@@ -359,6 +359,20 @@ void AppendFileStart(const Format& format, std::string& out)
         out += "GIMP Palette\nName: Huevora scheme\nColumns: 6\n";
 }
 
+std::size_t WritePlainLine(std::string_view code, char* out)
+{
+    TColor primary = 0;
+    if (!ReadSixDigitCode(code, primary))
+        return 0;
+    const std::array<TColor, 6> colours = SchemeColors(primary);
+    for (std::size_t k = 0; k < colours.size(); ++k) {
+        WriteHtml(colours[k], out + 8 * k);
+        out[8 * k + 7] = ' ';
+    }
+    out[kPlainLineBytes - 1] = '\n';
+    return kPlainLineBytes;
+}
+
 bool FormatLine(const Format& format, std::string_view code, std::string& out, std::string& error)
 {
     Scheme scheme;

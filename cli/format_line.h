@@ -3,6 +3,7 @@
 // (or at the same time) as long as they are written out in input order.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,14 @@ void AppendFileStart(const Format& format, std::string& out);
 // is left as it was, `error` receives the message as the user should read
 // it (full stop included) and the result is false.
 bool FormatLine(const Format& format, std::string_view code, std::string& out, std::string& error);
+
+// The plain format without contrast or colour for the usual codes (six
+// digits, with or without one leading byte, as HtmlToRgb reads them): writes
+// the line of six codes and its "\n" at `out` and returns its length,
+// kPlainLineBytes. Returns 0, writing nothing, for any other text: FormatLine
+// reads it or explains why not.
+inline constexpr std::size_t kPlainLineBytes = 6 * 8;
+std::size_t WritePlainLine(std::string_view code, char* out);
 
 // Appends `text` as a JSON string, quotes included: quotes, backslashes and
 // control characters escaped, each byte that is not part of well-formed

@@ -234,6 +234,10 @@ int SchemeOfLinesInParallel(const Format& format)
         Complain("cannot write standard output", MessageWithFullStop(ErrnoText(error)));
         return 1;
     }
+    huevora::PipelineOptions options;
+    // A table of codes, the common case, needs nothing of the general path.
+    if (format.output == OutputFormat::Plain && !format.contrast && !format.colour)
+        options.inPlace = {huevora::WritePlainLine, huevora::kPlainLineBytes};
     const huevora::PipelineResult result = huevora::RunOrderedPipeline(
         STDIN_FILENO, STDOUT_FILENO,
         [&format](std::string_view line, std::string& out, std::string& error) {
@@ -241,7 +245,8 @@ int SchemeOfLinesInParallel(const Format& format)
         },
         [](unsigned long long lineNumber, std::string_view message) {
             Complain("line " + std::to_string(lineNumber), message);
-        });
+        },
+        options);
     bool allGood = result.allGood;
     if (result.readError != 0) {
         Complain("cannot read standard input", MessageWithFullStop(ErrnoText(result.readError)));

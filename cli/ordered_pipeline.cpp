@@ -1,11 +1,13 @@
 #include "ordered_pipeline.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -35,9 +37,19 @@ struct Slot {
     std::vector<char> input;  // whole lines; at the end of the input maybe an unfinished last one
     std::size_t inputSize = 0;
     std::string output;
+    // The in-place formatter's output instead, when there is one: bytes
+    // never cleared first, as they are always written before they are read.
+    std::unique_ptr<char[]> direct;
+    std::size_t directCapacity = 0;
+    std::size_t directSize = 0;
     std::string messages;  // the bad lines' messages, one after another
     std::vector<BadLine> bad;
     std::uint64_t lines = 0;
+
+    std::string_view Output() const
+    {
+        return direct ? std::string_view(direct.get(), directSize) : std::string_view(output);
+    }
 };
 
 class Pipeline {
@@ -50,7 +62,8 @@ public:
           badLine_(badLine),
           chunkBytes_(options.chunkBytes > 0 ? options.chunkBytes : 1),
           slots_(options.chunksInFlight > 0 ? options.chunksInFlight : 1),
-          workerCount_(options.workers > 0 ? options.workers : 1)
+          workerCount_(options.workers > 0 ? options.workers : 1),
+          inPlace_(options.inPlace.maxBytes > 0 ? options.inPlace : InPlaceFormatter{})
     {
     }
 
@@ -153,17 +166,12 @@ private:
     static std::size_t CountLineEnds(const char* data, std::size_t size)
     {
         constexpr std::uint64_t kOnes = 0x0101010101010101u;
-        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
         std::size_t count = 0;
         std::size_t i = 0;
         for (; i + 8 <= size; i += 8) {
             std::uint64_t word;
             std::memcpy(&word, data + i, 8);
-            const std::uint64_t x = word ^ (kOnes * '\n');  // a zero byte for each '\n'
-            // The high bit of each byte that is zero, and of no other: the
-            // sum cannot carry from one byte into the next.
-            const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
-            count += static_cast<std::size_t>(((zeros >> 7) * kOnes) >> 56);
+            count += static_cast<std::size_t>(((LineEndBits(word) >> 7) * kOnes) >> 56);
         }
         for (; i < size; ++i)
             count += data[i] == '\n' ? 1 : 0;
@@ -227,6 +235,49 @@ private:
         }
     }
 
+    // The high bit of each byte of `word` that is '\n', and of no other: the
+    // sum cannot carry from one byte into the next.
+    static std::uint64_t LineEndBits(std::uint64_t word)
+    {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+        const std::uint64_t x = word ^ (kOnes * '\n');  // a zero byte for each '\n'
+        return ~(((x & kLow7) + kLow7) | x | kLow7);
+    }
+
+    // The first '\n' in [data, end), or null. A code and its line end fit
+    // in a word, so the usual line ends in the first eight bytes, where
+    // looking at them at once costs less than calling memchr.
+    static const char* FindLineEnd(const char* data, const char* end)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (end - data >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, data, 8);
+                if (const std::uint64_t bits = LineEndBits(word); bits != 0)
+                    return data + std::countr_zero(bits) / 8;
+                data += 8;
+            }
+        }
+        return static_cast<const char*>(std::memchr(data, '\n', end - data));
+    }
+
+    // The line starting at `data` without its line end ("\n" or "\r\n"; the
+    // last line without "\n" keeps its '\r'), and where the next one starts.
+    static const char* NextLine(const char* data, const char* end, std::string_view& line)
+    {
+        const char* newline = FindLineEnd(data, end);
+        if (newline == nullptr) {
+            line = std::string_view(data, end - data);
+            return end;
+        }
+        std::size_t length = newline - data;
+        if (length > 0 && data[length - 1] == '\r')
+            --length;
+        line = std::string_view(data, length);
+        return newline + 1;
+    }
+
     void FormatChunk(Slot& slot)
     {
         slot.output.clear();
@@ -235,27 +286,72 @@ private:
         slot.lines = 0;
         const char* data = slot.input.data();
         const char* const end = data + slot.inputSize;
+        if (inPlace_.write != nullptr) {
+            FormatChunkInPlace(slot);
+            return;
+        }
         std::string error;
         while (data != end) {
-            const char* newline = static_cast<const char*>(std::memchr(data, '\n', end - data));
-            std::size_t length;
-            const char* next;
-            if (newline != nullptr) {
-                length = newline - data;
-                if (length > 0 && data[length - 1] == '\r')
-                    --length;
-                next = newline + 1;
-            } else {
-                length = end - data;  // the last line without "\n" keeps its '\r'
-                next = end;
-            }
-            if (!format_(std::string_view(data, length), slot.output, error)) {
+            std::string_view line;
+            const char* const next = NextLine(data, end, line);
+            if (!format_(line, slot.output, error)) {
                 slot.messages += error;
                 slot.bad.push_back({slot.lines, slot.output.size(), slot.messages.size()});
             }
             ++slot.lines;
             data = next;
         }
+    }
+
+    // FormatChunk with the in-place formatter tried first, writing straight
+    // into the slot's direct buffer; the LineFormatter's text goes through
+    // `other` and is copied in.
+    void FormatChunkInPlace(Slot& slot)
+    {
+        std::size_t used = 0;
+        std::size_t linesLeft = CountLineEnds(slot.input.data(), slot.inputSize) + 1;
+        // Room for this many lines at a time: the memory stays what the
+        // chunk's lines need, however many of them the LineFormatter takes.
+        constexpr std::size_t kLinesAtOnce = 16384;
+        const auto makeRoom = [&](std::size_t bytes) {
+            if (slot.directCapacity - used >= bytes)
+                return;
+            const std::size_t lines = std::min(linesLeft, kLinesAtOnce);
+            const std::size_t capacity =
+                std::max(slot.directCapacity + slot.directCapacity / 2,
+                         used + std::max(bytes, lines * inPlace_.maxBytes));
+            auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+            if (used > 0)
+                std::memcpy(bigger.get(), slot.direct.get(), used);
+            slot.direct = std::move(bigger);
+            slot.directCapacity = capacity;
+        };
+        std::string other;
+        std::string error;
+        const char* data = slot.input.data();
+        const char* const end = data + slot.inputSize;
+        while (data != end) {
+            std::string_view line;
+            const char* const next = NextLine(data, end, line);
+            makeRoom(inPlace_.maxBytes);
+            std::size_t written = inPlace_.write(line, slot.direct.get() + used);
+            if (written == 0) {
+                other.clear();
+                if (format_(line, other, error)) {
+                    makeRoom(other.size());
+                    std::memcpy(slot.direct.get() + used, other.data(), other.size());
+                    written = other.size();
+                } else {
+                    slot.messages += error;
+                    slot.bad.push_back({slot.lines, used, slot.messages.size()});
+                }
+            }
+            used += written;
+            ++slot.lines;
+            --linesLeft;
+            data = next;
+        }
+        slot.directSize = used;
     }
 
     // The caller's thread: writes formatted chunks in input order.
@@ -291,8 +387,7 @@ private:
         std::size_t messageStart = 0;
         for (const BadLine& bad : slot.bad) {
             result_.allGood = false;
-            if (!WriteOutput(
-                    std::string_view(slot.output).substr(written, bad.outputBefore - written)))
+            if (!WriteOutput(slot.Output().substr(written, bad.outputBefore - written)))
                 return;
             written = bad.outputBefore;
             badLine_(firstLine + bad.line,
@@ -300,7 +395,7 @@ private:
                          .substr(messageStart, bad.messageEnd - messageStart));
             messageStart = bad.messageEnd;
         }
-        WriteOutput(std::string_view(slot.output).substr(written));
+        WriteOutput(slot.Output().substr(written));
     }
 
     bool Failed()
@@ -324,6 +419,10 @@ private:
     void ReleaseBig(Slot& slot) const
     {
         const std::size_t keep = 8 * chunkBytes_;
+        if (slot.directCapacity > keep) {
+            slot.direct.reset();
+            slot.directCapacity = 0;
+        }
         if (slot.output.capacity() > keep) {
             slot.output.clear();
             slot.output.shrink_to_fit();
@@ -345,6 +444,7 @@ private:
     const std::size_t chunkBytes_;
     std::vector<Slot> slots_;
     const unsigned workerCount_;
+    const InPlaceFormatter inPlace_;
 
     std::mutex mutex_;
     std::condition_variable changed_;

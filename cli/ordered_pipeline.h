@@ -19,6 +19,16 @@ using LineFormatter =
 // Told about a bad line, numbered from 1, with the formatter's message.
 using BadLineSink = std::function<void(unsigned long long lineNumber, std::string_view message)>;
 
+// A quicker formatter for the lines it can answer alone, called before the
+// LineFormatter: writes the text for `line` (without its line end) at `out`,
+// at most `maxBytes` of it, and returns its length; 0 leaves the line to the
+// LineFormatter. No allocation and no std::function on the way, which for
+// short lines cost as much as formatting them.
+struct InPlaceFormatter {
+    std::size_t (*write)(std::string_view line, char* out) = nullptr;
+    std::size_t maxBytes = 0;
+};
+
 struct PipelineOptions {
     // Bytes asked of one read; a chunk is what a read returns, up to its last
     // complete line (more only for a line longer than this).
@@ -28,6 +38,8 @@ struct PipelineOptions {
     std::size_t chunksInFlight = 4;
     // Formatting threads.
     unsigned workers = 2;
+    // Tried first on every line when set.
+    InPlaceFormatter inPlace{};
 };
 
 struct PipelineResult {

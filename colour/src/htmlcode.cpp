@@ -134,18 +134,27 @@ int HexPairToInt(std::string_view pair)
     return value;
 }
 
+bool ReadSixDigitCode(std::string_view code, TColor& color)
+{
+    if (code.size() != 7 && code.size() != 6)
+        return false;
+    const std::int32_t value = SixDigits(code.data() + code.size() - 6);
+    if (value < 0)
+        return false;
+    const auto rgb = static_cast<TColor>(value);
+    color = (rgb >> 16) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
+    return true;
+}
+
 TRGBColor HtmlToRgb(std::string_view code)
 {
     // The usual forms first: six ASCII digits, with or without one leading
     // byte. The digits are characters of their own, and so is any leading
     // byte before them (a digit never continues a UTF-8 sequence), so these
     // are exactly the seven- and six-character codes made of valid pairs.
-    if (code.size() == 7 || code.size() == 6) {
-        const std::int32_t value = SixDigits(code.data() + code.size() - 6);
-        if (value >= 0) {
-            return {static_cast<double>(value >> 16), static_cast<double>((value >> 8) & 0xFF),
-                    static_cast<double>(value & 0xFF)};
-        }
+    if (TColor color = 0; ReadSixDigitCode(code, color)) {
+        return {static_cast<double>(color & 0xFF), static_cast<double>((color >> 8) & 0xFF),
+                static_cast<double>(color >> 16)};
     }
     // Split into at most eight characters: any text longer than seven is
     // rejected on its length alone.

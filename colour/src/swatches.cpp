@@ -120,10 +120,16 @@ std::array<TColor, 6> SchemeColors(TRGBColor primary)
         return {RgbToColor(primary),     RgbToColor(swatches[0]), RgbToColor(swatches[1]),
                 RgbToColor(swatches[2]), RgbToColor(swatches[3]), RgbToColor(swatches[4])};
     }
+    return SchemeColors(Pack({r, g, b}));
+}
+
+std::array<TColor, 6> SchemeColors(TColor primary)
+{
+    const std::uint32_t r = primary & 0xFF, g = (primary >> 8) & 0xFF, b = (primary >> 16) & 0xFF;
     const detail::WholeHsv hsv = detail::RgbToHsvWhole(r, g, b);
     const auto swatches = SwatchesWhole(hsv.h, hsv.s, hsv.v);
-    return {Pack({r, g, b}),   Pack(swatches[0]), Pack(swatches[1]),
-            Pack(swatches[2]), Pack(swatches[3]), Pack(swatches[4])};
+    return {primary & 0xFFFFFFu, Pack(swatches[0]), Pack(swatches[1]),
+            Pack(swatches[2]),   Pack(swatches[3]), Pack(swatches[4])};
 }
 
 namespace detail {

@@ -30,7 +30,7 @@ struct WholeHsv {
 };
 
 // n / d rounded to nearest, halves to even; d > 0.
-inline std::uint32_t RoundDiv(std::uint32_t n, std::uint32_t d)
+constexpr std::uint32_t RoundDiv(std::uint32_t n, std::uint32_t d)
 {
     const std::uint32_t q = n / d;
     const std::uint32_t twice = 2 * (n - q * d);
@@ -56,6 +56,21 @@ inline std::uint32_t RoundDivSmall(std::uint32_t n, std::uint32_t d)
     return q + ((twice > d) | ((twice == d) & q & 1u));
 }
 
+// RoundDiv(100 * max, 255) for max 0..255. 100 max / 255 is never half-way
+// (twice its remainder is even, 255 odd), so adding one half and cutting
+// rounds it: one multiplication by a constant, no test of the remainder.
+constexpr std::uint32_t ValueOfMax(std::uint32_t max)
+{
+    return (200 * max + 255) / 510;
+}
+
+static_assert([] {
+    for (std::uint32_t max = 0; max < 256; ++max)
+        if (ValueOfMax(max) != RoundDiv(100 * max, 255))
+            return false;
+    return true;
+}());
+
 // RgbToHsv of channels 0..255. Whole channels make every raw value a
 // rational with a denominator of at most 255, so each Round is decided
 // exactly on its numerator and denominator: the same results as the double
@@ -65,7 +80,7 @@ inline WholeHsv RgbToHsvWhole(std::uint32_t r, std::uint32_t g, std::uint32_t b)
     const std::uint32_t max = r > g ? (r > b ? r : b) : (g > b ? g : b);
     const std::uint32_t min = r < g ? (r < b ? r : b) : (g < b ? g : b);
     const std::uint32_t d = max - min;
-    const std::uint32_t V = RoundDiv(100 * max, 255);
+    const std::uint32_t V = ValueOfMax(max);
     if (d == 0)
         return {0, 0, V};
     const std::uint32_t S = RoundDivSmall(100 * d, max);
@@ -131,9 +146,23 @@ WholeRgb HsvToRgbHalfWay(std::uint32_t hue, std::uint32_t S, std::uint32_t V);
 
 // Grey: V * 2.55 taken exactly. The greys of value 10, 30, 50, 70 and 90 sit
 // on half-way points (50 gives 128, not the 127 of a double product).
+// 2.55 V is 51 V / 20: half-way exactly for V = 10, 30, 50, 70 and 90, of
+// which only 30 and 70 (76.5 and 178.5) round down to their even neighbour.
+constexpr std::uint32_t GreyChannel(std::uint32_t V)
+{
+    return (51 * V + 10) / 20 - static_cast<std::uint32_t>(V == 30 || V == 70);
+}
+
+static_assert([] {
+    for (std::uint32_t V = 0; V <= 100; ++V)
+        if (GreyChannel(V) != RoundDiv(V * 255, 100))
+            return false;
+    return true;
+}());
+
 inline WholeRgb Grey(std::uint32_t V)
 {
-    const std::uint32_t c = RoundDiv(V * 255, 100);
+    const std::uint32_t c = GreyChannel(V);
     return {c, c, c};
 }
 
@@ -150,7 +179,7 @@ HUEVORA_ALWAYS_INLINE inline WholeRgb HsvToRgbWhole(std::uint32_t H, std::uint32
     // The numerators over 600000 of the terms times 255 (see above). All are
     // formed, so the usual path has no branch but the sector's.
     std::uint32_t half = 0;
-    const std::uint32_t v = Grey(V).r;
+    const std::uint32_t v = GreyChannel(V);
     const std::uint32_t p = Channel((100 - S) * v255 * 60, half);
     const std::uint32_t q = Channel((6000 - S * F) * v255, half);
     const std::uint32_t t = Channel((6000 - S * (60 - F)) * v255, half);

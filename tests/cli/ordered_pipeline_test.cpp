@@ -40,6 +40,26 @@ bool Bracket(std::string_view line, std::string& out, std::string& error)
     return true;
 }
 
+// Bracket's text written in place, for lines of up to three bytes that do
+// not start with "bad"; the others are left to Bracket, so runs with it mix
+// the two paths and must give exactly Bracket's output.
+std::size_t BracketInPlace(std::string_view line, char* out)
+{
+    if (line.size() > 3 || line.substr(0, 3) == "bad")
+        return 0;
+    out[0] = '<';
+    line.copy(out + 1, line.size());
+    out[line.size() + 1] = '>';
+    out[line.size() + 2] = '\n';
+    return line.size() + 3;
+}
+
+PipelineOptions WithInPlace(PipelineOptions options)
+{
+    options.inPlace = {BracketInPlace, 6};
+    return options;
+}
+
 struct Report {
     unsigned long long line;
     std::string message;
@@ -136,18 +156,22 @@ const LinesCase kLines[] = {
 };
 
 // Tiny chunks and few of them, so that lines cross reads and workers wait
-// for slots; and the sizes the tool uses.
+// for slots; and the sizes the tool uses. Each also with the in-place path.
 const PipelineOptions kTiny{2, 2, 2};
 const PipelineOptions kUsual{};
+const PipelineOptions kEveryOptions[] = {kTiny, kUsual, WithInPlace(kTiny), WithInPlace(kUsual)};
 
 class PipelineLines : public testing::TestWithParam<LinesCase> {};
 
 TEST_P(PipelineLines, FormatsEveryLineInOrder)
 {
-    for (const PipelineOptions& options : {kTiny, kUsual}) {
+    for (const PipelineOptions& options : kEveryOptions) {
         const Outcome run = RunOn(GetParam().input, options);
-        EXPECT_EQ(run.output, GetParam().output) << "chunk " << options.chunkBytes;
-        EXPECT_EQ(run.reports, GetParam().reports) << "chunk " << options.chunkBytes;
+        const bool inPlace = options.inPlace.write != nullptr;
+        EXPECT_EQ(run.output, GetParam().output)
+            << "chunk " << options.chunkBytes << ", in place " << inPlace;
+        EXPECT_EQ(run.reports, GetParam().reports)
+            << "chunk " << options.chunkBytes << ", in place " << inPlace;
         EXPECT_EQ(run.result.allGood, GetParam().reports.empty());
         EXPECT_EQ(run.result.readError, 0);
         EXPECT_EQ(run.result.writeError, 0);
@@ -170,10 +194,13 @@ TEST(PipelineOrder, ManyChunksComeOutInInputOrder)
         else
             output += "<" + line + ">\n";
     }
-    const Outcome run = RunOn(input, PipelineOptions{64, 3, 2});
-    EXPECT_EQ(run.output, output);
-    EXPECT_EQ(run.reports, reports);
-    EXPECT_FALSE(run.result.allGood);
+    for (const PipelineOptions& options :
+         {PipelineOptions{64, 3, 2}, WithInPlace(PipelineOptions{64, 3, 2})}) {
+        const Outcome run = RunOn(input, options);
+        EXPECT_EQ(run.output, output);
+        EXPECT_EQ(run.reports, reports);
+        EXPECT_FALSE(run.result.allGood);
+    }
 }
 
 // More short lines than a chunk takes at once: cut into several chunks,
@@ -187,17 +214,22 @@ TEST(PipelineOrder, ManyShortBadLinesKeepTheirNumbers)
         reports.push_back({static_cast<unsigned long long>(k), "no: bad", 0});
     }
     input += "x\n";
-    const Outcome run = RunOn(input, kUsual);
-    EXPECT_EQ(run.output, "<x>\n");
-    EXPECT_EQ(run.reports, reports);
+    for (const PipelineOptions& options : {kUsual, WithInPlace(kUsual)}) {
+        const Outcome run = RunOn(input, options);
+        EXPECT_EQ(run.output, "<x>\n");
+        EXPECT_EQ(run.reports, reports);
+    }
 }
 
 TEST(PipelineOrder, LineLongerThanAChunk)
 {
     const std::string longLine(1 << 20, 'x');
-    const Outcome run = RunOn("a\n" + longLine + "\nb\n", PipelineOptions{16, 2, 2});
-    EXPECT_EQ(run.output, "<a>\n<" + longLine + ">\n<b>\n");
-    EXPECT_TRUE(run.result.allGood);
+    for (const PipelineOptions& options :
+         {PipelineOptions{16, 2, 2}, WithInPlace(PipelineOptions{16, 2, 2})}) {
+        const Outcome run = RunOn("a\n" + longLine + "\nb\n", options);
+        EXPECT_EQ(run.output, "<a>\n<" + longLine + ">\n<b>\n");
+        EXPECT_TRUE(run.result.allGood);
+    }
 }
 
 TEST(PipelineFailure, ReadErrorIsReported)

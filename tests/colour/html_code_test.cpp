@@ -53,6 +53,54 @@ TEST(RgbToHtmlTest, RoundsChannelsThatAreNotWhole)
     EXPECT_EQ(RgbToHtml({127.5, 128.5, 10.4999}), "#80800A");
 }
 
+// Every byte in every place of a six-digit code: only the 22 digits are
+// read, each as its value, and a code with any other byte is left to
+// HtmlToRgb's general path.
+TEST(ReadSixDigitCodeTest, EveryByteInEveryPlace)
+{
+    const auto digitValue = [](int c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    const std::string base = "#9a3FbE";
+    const TColor baseColor = 0xBE3F9A;
+    for (std::size_t place = 1; place < base.size(); ++place) {
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string code = base;
+            code[place] = static_cast<char>(byte);
+            TColor color = 0x5A5A5A5A;
+            const bool read = ReadSixDigitCode(code, color);
+            const int value = digitValue(byte);
+            ASSERT_EQ(read, value >= 0) << "byte " << byte << " at " << place;
+            if (!read) {
+                EXPECT_EQ(color, 0x5A5A5A5Au);
+                continue;
+            }
+            // Places 1-2 are red (the lowest byte), 3-4 green, 5-6 blue.
+            const std::size_t channel = (place - 1) / 2;
+            const int shift = static_cast<int>(8 * channel + (place % 2 == 1 ? 4 : 0));
+            const TColor expected = (baseColor & ~(TColor{0xF} << shift)) | TColor(value) << shift;
+            ASSERT_EQ(color, expected) << "byte " << byte << " at " << place;
+            EXPECT_EQ(ReadSixDigitCode(code.substr(1), color), true);
+            EXPECT_EQ(color, expected);
+        }
+    }
+}
+
+TEST(ReadSixDigitCodeTest, OnlySixOrSevenBytes)
+{
+    TColor color = 0;
+    for (const char* text : {"", "#", "#12345", "12345", "#1234567", "##123456", "#123", "123"})
+        EXPECT_FALSE(ReadSixDigitCode(text, color)) << text;
+    EXPECT_TRUE(ReadSixDigitCode("x123456", color));
+    EXPECT_EQ(color, 0x563412u);
+}
+
 struct GoodCode {
     const char* name;
     const char* text;

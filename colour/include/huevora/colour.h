@@ -108,6 +108,12 @@ int HexPairToInt(std::string_view pair);
 // color code" for any other length. Never returns a partial colour.
 TRGBColor HtmlToRgb(std::string_view code);
 
+// HtmlToRgb's usual forms alone, for reading many codes: six digits with or
+// without one leading byte. Sets `color` to the code's colour value and
+// returns true; false, `color` untouched, for any other text, which
+// HtmlToRgb then reads or explains. Never throws.
+bool ReadSixDigitCode(std::string_view code, TColor& color);
+
 // The five colours that go with a primary whose HSV is `hsv` (as RgbToHsv
 // returned it): [0] the shade, [1] and [2] the two companions picked by hue
 // band, [3] the contrast grey, [4] the equal grey. These are swatches 2..6
@@ -119,6 +125,9 @@ std::array<TRGBColor, 5> ComputeSwatches(THSVColor hsv);
 // ComputeSwatches(RgbToHsv(primary)). The same results, without doubles on
 // the way: the form for converting many colours.
 std::array<TColor, 6> SchemeColors(TRGBColor primary);
+
+// SchemeColors of a primary given as a colour value (RgbToColor of it).
+std::array<TColor, 6> SchemeColors(TColor primary);
 
 // Piecewise cubic Hermite curve through the given knots whose tangents are
 // limited the Fritsch-Carlson way, so that it never overshoots: between two
