@@ -1,6 +1,7 @@
 // huevora-scheme: the colour scheme of HTML hex colour codes, for scripts and
 // for designers who want the scheme without the window.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -236,8 +237,18 @@ int SchemeOfLinesInParallel(const Format& format)
     }
     huevora::PipelineOptions options;
     // A table of codes, the common case, needs nothing of the general path.
-    if (format.output == OutputFormat::Plain && !format.contrast && !format.colour)
+    if (format.output == OutputFormat::Plain && !format.contrast && !format.colour) {
         options.inPlace = {huevora::WritePlainLine, huevora::kPlainLineBytes};
+    } else {
+        // About half a megabyte of output a chunk, whatever the format writes
+        // for a line (a contrast table is ten times a plain line): the chunks
+        // in flight keep the memory flat and small, and in the caches.
+        std::string sample;
+        std::string sampleError;
+        if (huevora::FormatLine(format, "#336699", sample, sampleError) && !sample.empty())
+            options.maxLinesPerChunk = std::clamp<std::size_t>(
+                (std::size_t{512} << 10) / sample.size(), 64, options.maxLinesPerChunk);
+    }
     const huevora::PipelineResult result = huevora::RunOrderedPipeline(
         STDIN_FILENO, STDOUT_FILENO,
         [&format](std::string_view line, std::string& out, std::string& error) {

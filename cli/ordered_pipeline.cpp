@@ -62,6 +62,7 @@ public:
           badLine_(badLine),
           chunkBytes_(options.chunkBytes > 0 ? options.chunkBytes : 1),
           slots_(options.chunksInFlight > 0 ? options.chunksInFlight : 1),
+          maxLines_(options.maxLinesPerChunk > 0 ? options.maxLinesPerChunk : 1),
           workerCount_(options.workers > 0 ? options.workers : 1),
           inPlace_(options.inPlace.maxBytes > 0 ? options.inPlace : InPlaceFormatter{})
     {
@@ -179,19 +180,17 @@ private:
     }
 
     // Where a chunk of the bytes data[0, size), which hold a '\n', ends: after
-    // its last line, or after kMaxLines lines when it has more. Short lines
-    // would otherwise make a chunk's complaints many times its size.
-    static std::size_t ChunkEnd(const char* data, std::size_t size)
+    // its last line, or after maxLines_ lines when it has more.
+    std::size_t ChunkEnd(const char* data, std::size_t size) const
     {
-        constexpr std::size_t kMaxLines = 16384;
         constexpr std::size_t kBlock =
             4096;  // counted at once, walked line by line only at the cut
         std::size_t lines = 0;
         for (const char* at = data; at != data + size;) {
             const std::size_t block = std::min(kBlock, static_cast<std::size_t>(data + size - at));
             const std::size_t count = CountLineEnds(at, block);
-            if (lines + count > kMaxLines) {
-                for (; lines < kMaxLines; ++lines)
+            if (lines + count > maxLines_) {
+                for (; lines < maxLines_; ++lines)
                     at = static_cast<const char*>(std::memchr(at, '\n', block)) + 1;
                 return static_cast<std::size_t>(at - data);
             }
@@ -443,6 +442,7 @@ private:
     const BadLineSink& badLine_;
     const std::size_t chunkBytes_;
     std::vector<Slot> slots_;
+    const std::size_t maxLines_;
     const unsigned workerCount_;
     const InPlaceFormatter inPlace_;
 

@@ -40,6 +40,10 @@ struct PipelineOptions {
     unsigned workers = 2;
     // Tried first on every line when set.
     InPlaceFormatter inPlace{};
+    // Lines in one chunk at the most: short lines would otherwise make a
+    // chunk's output (or its complaints) many times its size. A format that
+    // writes much for each line lowers it to keep the memory flat and small.
+    std::size_t maxLinesPerChunk = 16384;
 };
 
 struct PipelineResult {

@@ -156,10 +156,18 @@ const LinesCase kLines[] = {
 };
 
 // Tiny chunks and few of them, so that lines cross reads and workers wait
-// for slots; and the sizes the tool uses. Each also with the in-place path.
+// for slots; the sizes the tool uses; and chunks cut by their line count.
+// Each also with the in-place path.
 const PipelineOptions kTiny{2, 2, 2};
 const PipelineOptions kUsual{};
-const PipelineOptions kEveryOptions[] = {kTiny, kUsual, WithInPlace(kTiny), WithInPlace(kUsual)};
+// A chunk cut after every line, however much one read brought.
+const PipelineOptions kOneLineAChunk{.maxLinesPerChunk = 1};
+const PipelineOptions kEveryOptions[] = {kTiny,
+                                         kUsual,
+                                         kOneLineAChunk,
+                                         WithInPlace(kTiny),
+                                         WithInPlace(kUsual),
+                                         WithInPlace(kOneLineAChunk)};
 
 class PipelineLines : public testing::TestWithParam<LinesCase> {};
 
