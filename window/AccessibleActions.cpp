@@ -1,5 +1,7 @@
 #include "AccessibleActions.h"
 
+#include "CodeLabel.h"
+
 #include "KeyboardCommands.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
@@ -8,11 +10,9 @@
 #include <QAccessibleWidget>
 #include <QKeySequence>
 #include <QLabel>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
-#include <vector>
 
 namespace huevora {
 
@@ -143,50 +143,29 @@ protected:
     }
 };
 
-bool IsCodeLabelName(const QString& name)
-{
-    static const QRegularExpression kCodeLabel(QStringLiteral("^Label[1-6]$"));
-    return kCodeLabel.match(name).hasMatch();
-}
-
 // Asked by Qt, for each class of the object from the most derived up,
-// before Qt's own widget interfaces. The row's labels are known by their
-// names, given when the window is built; the pointers in TForm1 may not
-// hold them yet when Qt asks.
+// before Qt's own widget interfaces. Only the row's six code labels are
+// CodeLabels; which swatch or label a widget is, and so whether it carries a
+// command, is looked up when an action is asked for.
 QAccessibleInterface* RowInterfaceFactory(const QString&, QObject* object)
 {
     if (auto* swatch = qobject_cast<Swatch*>(object))
         return new SwatchAccessible(swatch);
-    auto* label = qobject_cast<QLabel*>(object);
-    if (label && IsCodeLabelName(label->objectName()) && FormOf(label))
+    if (auto* label = qobject_cast<CodeLabel*>(object))
         return new CodeLabelAccessible(label);
     return nullptr;
 }
 
 }  // namespace
 
-void InstallAccessibleActions(TForm1& form)
+void InstallAccessibleActions()
 {
+    // Once for the process: every window's row goes through the same factory.
     static const bool installed = [] {
         QAccessible::installFactory(RowInterfaceFactory);
         return true;
     }();
     Q_UNUSED(installed);
-
-    // Qt keeps the first interface it built for a widget. One built while
-    // the window was being put together (an active screen reader asks as
-    // soon as a name is set) was Qt's plain one: drop it, so the next
-    // question gets the one with the action.
-    std::vector<QWidget*> row;
-    for (Swatch* shape : form.Shapes())
-        row.push_back(shape);
-    for (QLabel* label : form.Labels())
-        row.push_back(label);
-    for (QWidget* widget : row) {
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
-        if (iface && !dynamic_cast<RowCommandAccessible*>(iface))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-    }
 }
 
 }  // namespace huevora

@@ -5,8 +5,6 @@
 
 #include <QString>
 
-class TForm1;
-
 namespace huevora {
 
 // The action names an assistive tool lists and runs. Each widget also
@@ -15,8 +13,9 @@ namespace huevora {
 inline const QString kPromoteActionName = QStringLiteral("Promote to primary color");
 inline const QString kCopyActionName = QStringLiteral("Copy color code");
 
-// Makes Qt build the row's accessible interfaces with these actions.
-// Call once the window's controls are built and named.
-void InstallAccessibleActions(TForm1& form);
+// Makes Qt build the row's accessible interfaces with these actions. Call
+// before the window's controls are built: Qt keeps the first interface it
+// builds for a widget, and may build one as soon as a label gets its text.
+void InstallAccessibleActions();
 
 }  // namespace huevora

@@ -66,6 +66,7 @@ TForm1::TForm1(QWidget* parent)
       })
 {
     UseHintStyle();
+    InstallAccessibleActions();
     setWindowTitle(QStringLiteral("Huevora"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -101,7 +102,6 @@ TForm1::TForm1(QWidget* parent)
 
     NameControls();
     InstallKeyboardCommands(*this);
-    InstallAccessibleActions(*this);
 
     // Menu bar + client area, not resizable.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
