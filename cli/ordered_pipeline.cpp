@@ -133,7 +133,8 @@ private:
             in.resize(want);
             in.shrink_to_fit();
         }
-        std::memcpy(in.data(), carry.data(), carry.size());
+        if (!carry.empty())  // an empty vector's data() may be null, which memcpy may not take
+            std::memcpy(in.data(), carry.data(), carry.size());
         std::size_t size = carry.size();
         carry.clear();
         std::size_t scanned = 0;  // in[0, scanned) holds no '\n'
