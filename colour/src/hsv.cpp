@@ -126,14 +126,7 @@ WholeRgb HsvToRgbHalfWay(std::uint32_t hue, std::uint32_t S, std::uint32_t V)
     const std::uint32_t p = channel((100 - S) * v255 * 60, Term::kP);
     const std::uint32_t q = channel((6000 - S * F) * v255, Term::kQ);
     const std::uint32_t t = channel((6000 - S * (60 - F)) * v255, Term::kT);
-    switch (hue / 60) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
-    }
+    return BySector<WholeRgb>(hue / 60, v, p, q, t);
 }
 
 TRGBColor HsvToRgbExtended(THSVColor hsv)
@@ -150,14 +143,7 @@ TRGBColor HsvToRgbExtended(THSVColor hsv)
     };
     const double v = channel(Term::kV), p = channel(Term::kP), q = channel(Term::kQ),
                  t = channel(Term::kT);
-    switch (hue / 60) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
-    }
+    return BySector<TRGBColor>(hue / 60, v, p, q, t);
 }
 
 THSVColor RgbToHsvDouble(TRGBColor rgb)

@@ -166,6 +166,23 @@ inline WholeRgb Grey(std::uint32_t V)
     return {c, c, c};
 }
 
+// The red, green and blue of a colour in hue sector 0..5 (hue / 60) from
+// the value v and the three terms p, q and t: the one table that every form
+// of the conversion uses.
+template <typename Rgb, typename Channel>
+HUEVORA_ALWAYS_INLINE inline Rgb BySector(std::uint32_t sector, Channel v, Channel p, Channel q,
+                                          Channel t)
+{
+    switch (sector) {
+    case 0: return {v, t, p};
+    case 1: return {q, v, p};
+    case 2: return {p, v, t};
+    case 3: return {p, q, v};
+    case 4: return {t, p, v};
+    default: return {v, p, q};
+    }
+}
+
 // HsvToRgb of H 0..360, S and V 0..100, bit-exact.
 HUEVORA_ALWAYS_INLINE inline WholeRgb HsvToRgbWhole(std::uint32_t H, std::uint32_t S,
                                                     std::uint32_t V)
@@ -185,14 +202,7 @@ HUEVORA_ALWAYS_INLINE inline WholeRgb HsvToRgbWhole(std::uint32_t H, std::uint32
     const std::uint32_t t = Channel((6000 - S * (60 - F)) * v255, half);
     if (half != 0) [[unlikely]]
         return HsvToRgbHalfWay(hue, S, V);
-    switch (sector) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
-    }
+    return BySector<WholeRgb>(sector, v, p, q, t);
 }
 
 }  // namespace huevora::detail
