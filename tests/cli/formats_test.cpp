@@ -14,11 +14,13 @@
 #include <gtest/gtest.h>
 
 #include "gtest_support.h"
+#include "known_pages.h"
 
 #include "tool_process.h"
 
 namespace {
 
+using huevora::test::kRedPage;
 using huevora::test::PrintTo;
 
 using namespace std::string_literals;
@@ -121,24 +123,6 @@ const std::string kJustUnderTables =
     "#595959   1.12       1.58       2.88       6.26 AA    1.00       2.88\n"
     "#A6A6A6   3.22       1.82       1.00       2.17       2.88       1.00\n"
     "\n";
-
-// The window's exported page for #FF0000, as its own tests spell it out.
-const std::string kRedPage =
-    "<html><head><title>Colors created by Huevora</title></head><body>"
-    "<h1>Matching colors created by <a href=\"https://huevora.example/\">Huevora</a></h1>"
-    "<div style=\"width: 100px; height: 100px; background: #FF0000; border: 1px solid black; "
-    "float: left; margin: 20px; text-align: center;\">#FF0000</div>"
-    "<div style=\"width: 100px; height: 100px; background: #B30000; border: 1px solid black; "
-    "float: left; margin: 20px; text-align: center;\">#B30000</div>"
-    "<div style=\"width: 100px; height: 100px; background: #FF5500; border: 1px solid black; "
-    "float: left; margin: 20px; text-align: center;\">#FF5500</div>"
-    "<div style=\"width: 100px; height: 100px; background: #B33B00; border: 1px solid black; "
-    "float: left; margin: 20px; text-align: center;\">#B33B00</div>"
-    "<div style=\"width: 100px; height: 100px; background: #000000; border: 1px solid black; "
-    "float: left; margin: 20px; text-align: center;\">#000000</div>"
-    "<div style=\"width: 100px; height: 100px; background: #FFFFFF; border: 1px solid black; "
-    "float: left; margin: 20px; text-align: center;\">#FFFFFF</div>"
-    "</body></html>";
 
 // ---------------------------------------------------------------------------
 // Every format, from arguments and from standard input.
