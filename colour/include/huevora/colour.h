@@ -50,6 +50,26 @@ struct THSVColor {
 // blue, top byte zero.
 using TColor = std::uint32_t;
 
+// The channels of a colour value, 0..255 each, and the value of three
+// channels 0..255: the one place that knows the packing.
+constexpr int RedOf(TColor color)
+{
+    return static_cast<int>(color & 0xFF);
+}
+constexpr int GreenOf(TColor color)
+{
+    return static_cast<int>((color >> 8) & 0xFF);
+}
+constexpr int BlueOf(TColor color)
+{
+    return static_cast<int>((color >> 16) & 0xFF);
+}
+constexpr TColor ColorOfChannels(int red, int green, int blue)
+{
+    return static_cast<TColor>(red) | (static_cast<TColor>(green) << 8) |
+           (static_cast<TColor>(blue) << 16);
+}
+
 // Raised when a text cannot be read as a colour code. Message() is the text
 // the user sees (before the error display adds its full stop); it quotes the
 // typed text, which may hold a NUL byte, so prefer it to what().
@@ -251,5 +271,37 @@ inline constexpr double kContrastAAA = 7.0;
 // adds it. The window writes this to a file and huevora-scheme --format=html
 // prints it, so the two cannot drift apart.
 std::string BuildSwatchPage(const std::array<std::string, 6>& codes, std::string_view siteAddress);
+
+// ---------------------------------------------------------------------------
+// A colour in the notations a style sheet is written in, for the window's
+// "Copy primary color as" and huevora-scheme --notation.
+
+enum class CssNotation {
+    Hex,    // "#336699"
+    Rgb,    // "rgb(51, 102, 153)"
+    Hsl,    // "hsl(210, 50%, 40%)"
+    Oklch,  // "oklch(62.80% 0.2577 29.23)" for #FF0000
+};
+
+// `color` written in `notation` (the forms and their rounding are described
+// beside the implementation's tests).
+std::string CssColor(TColor color, CssNotation notation);
+
+// ---------------------------------------------------------------------------
+// The scheme of one code as huevora-scheme prints it, for the window's
+// "Copy scheme as" and "Export scheme as...".
+
+enum class SchemeFormat { Plain, Css, Json, Gpl, Html };
+
+struct SchemeTextOptions {
+    bool contrast = false;                    // Plain and Json
+    CssNotation notation = CssNotation::Hex;  // Css and Json
+    std::string_view siteAddress{};           // Html, without a trailing slash
+};
+
+// Exactly what `huevora-scheme -f FORMAT [--contrast] [--notation=N] CODE`
+// prints on standard output for the one code `code`. Throws EConvertError,
+// as HtmlToRgb does, for a bad code.
+std::string SchemeText(SchemeFormat format, std::string_view code, const SchemeTextOptions& options);
 
 }  // namespace huevora
