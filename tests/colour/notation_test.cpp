@@ -137,7 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
         Written{"NearWhite", 0xFEFFFF, "oklch(99.97% 0.0013 106.42)"},
         Written{"NearBlackBluish", 0x0B0A0A, "oklch(14.52% 0.0021 286.13)"},
         // #000001: the trailing zero of C is kept.
-        Written{"DarkestBlue", 0x010000, "oklch(3.04% 0.0210 264.05)"}),
+        Written{"DarkestBlue", 0x010000, "oklch(3.04% 0.0210 264.05)"},
+        // The colours whose exact L, C and H come nearest a printed half-way
+        // point: L = 79.42499999964, C = 0.03205000000024 (halves to even
+        // would give 0.0320 were the double to fall on the half) and
+        // H = 137.11500000011.
+        Written{"LightnessNearestHalfWay", 0x09E30E, "oklch(79.42% 0.2680 142.46)"},
+        Written{"ChromaNearestHalfWay", 0x696C51, "oklch(50.90% 0.0321 187.76)"},
+        Written{"HueNearestHalfWay", 0xB2F6C5, "oklch(92.23% 0.1031 137.12)"}),
     test::RowName{});
 
 // Tenths as CSS reads them: "50", "50.2", never "50.0".
