@@ -80,71 +80,67 @@ INSTANTIATE_TEST_SUITE_P(
 struct Written {
     const char* name;
     TColor color;
+    CssNotation notation;
     const char* text;
 };
 
-class HslTest : public testing::TestWithParam<Written> {};
+class CssTextTest : public testing::TestWithParam<Written> {};
 
-TEST_P(HslTest, RoundsToTenthsHalvesToEven)
+TEST_P(CssTextTest, WritesTheRoundedText)
 {
-    EXPECT_EQ(CssColor(GetParam().color, CssNotation::Hsl), GetParam().text);
+    EXPECT_EQ(CssColor(GetParam().color, GetParam().notation), GetParam().text);
 }
+
+using enum CssNotation;
 
 // L = (max + min) / 510 has the odd denominator 51 in tenths of a percent,
 // so it is never half-way; S and H are.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HslTest,
+    Hsl, CssTextTest,
     testing::Values(
         // #11100F: S = 2 / 32 = 6.25% -> 6.2, L = 6.27...% -> 6.3.
-        Written{"SaturationTieRoundsDownToEven", 0x0F1011, "hsl(30, 6.2%, 6.3%)"},
+        Written{"SaturationTieRoundsDownToEven", 0x0F1011, Hsl, "hsl(30, 6.2%, 6.3%)"},
         // #13100D: S = 6 / 32 = 18.75% -> 18.8.
-        Written{"SaturationTieRoundsUpToEven", 0x0D1013, "hsl(30, 18.8%, 6.3%)"},
+        Written{"SaturationTieRoundsUpToEven", 0x0D1013, Hsl, "hsl(30, 18.8%, 6.3%)"},
         // #F0EFEE: above the middle S = d / (510 - (max + min)) = 2 / 32.
-        Written{"SaturationTieAboveMiddle", 0xEEEFF0, "hsl(30, 6.2%, 93.7%)"},
+        Written{"SaturationTieAboveMiddle", 0xEEEFF0, Hsl, "hsl(30, 6.2%, 93.7%)"},
         // #100100: H = 60 / 16 = 3.75 -> 3.8.
-        Written{"HueTieRoundsUpToEven", 0x000110, "hsl(3.8, 100%, 3.1%)"},
+        Written{"HueTieRoundsUpToEven", 0x000110, Hsl, "hsl(3.8, 100%, 3.1%)"},
         // #100300: H = 180 / 16 = 11.25 -> 11.2.
-        Written{"HueTieRoundsDownToEven", 0x000310, "hsl(11.2, 100%, 3.1%)"},
+        Written{"HueTieRoundsDownToEven", 0x000310, Hsl, "hsl(11.2, 100%, 3.1%)"},
         // #100001: H = 360 - 3.75 = 356.25 -> 356.2.
-        Written{"HueTieBelowRed", 0x010010, "hsl(356.2, 100%, 3.1%)"},
+        Written{"HueTieBelowRed", 0x010010, Hsl, "hsl(356.2, 100%, 3.1%)"},
         // #FF0001: the hue nearest 360 of all, 360 - 60/255 = 359.76...
-        Written{"HueNearestTo360", 0x0100FF, "hsl(359.8, 100%, 50%)"},
-        Written{"HueJustAboveRed", 0x0001FF, "hsl(0.2, 100%, 50%)"},
-        Written{"HueJustPastBlue", 0xFF0001, "hsl(240.2, 100%, 50%)"},
-        Written{"DarkestGrey", 0x010101, "hsl(0, 0%, 0.4%)"},
-        Written{"LightestGreyButWhite", 0xFEFEFE, "hsl(0, 0%, 99.6%)"}),
+        Written{"HueNearestTo360", 0x0100FF, Hsl, "hsl(359.8, 100%, 50%)"},
+        Written{"HueJustAboveRed", 0x0001FF, Hsl, "hsl(0.2, 100%, 50%)"},
+        Written{"HueJustPastBlue", 0xFF0001, Hsl, "hsl(240.2, 100%, 50%)"},
+        Written{"DarkestGrey", 0x010101, Hsl, "hsl(0, 0%, 0.4%)"},
+        Written{"LightestGreyButWhite", 0xFEFEFE, Hsl, "hsl(0, 0%, 99.6%)"}),
     test::RowName{});
 
-class OklchTest : public testing::TestWithParam<Written> {};
-
-TEST_P(OklchTest, WritesPercentChromaAndHue)
-{
-    EXPECT_EQ(CssColor(GetParam().color, CssNotation::Oklch), GetParam().text);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, OklchTest,
+    Oklch, CssTextTest,
     testing::Values(
         // #300115: H = 359.99917 rounds to 360.00, written 0.00.
-        Written{"HueRoundingTo360IsZero", 0x150130, "oklch(20.21% 0.0792 0.00)"},
+        Written{"HueRoundingTo360IsZero", 0x150130, Oklch, "oklch(20.21% 0.0792 0.00)"},
         // #360B1C: H = 359.99653, also just past the last printed hundredth.
-        Written{"HueJustPast359995IsZero", 0x1C0B36, "oklch(23.21% 0.0706 0.00)"},
+        Written{"HueJustPast359995IsZero", 0x1C0B36, Oklch, "oklch(23.21% 0.0706 0.00)"},
         // #4B0926: H = 359.99350 stays below.
-        Written{"HueJustBelow360", 0x26094B, "oklch(27.66% 0.0988 359.99)"},
+        Written{"HueJustBelow360", 0x26094B, Oklch, "oklch(27.66% 0.0988 359.99)"},
         // #180B0F: H = 0.00321 from the positive side.
-        Written{"HueJustAboveZero", 0x0F0B18, "oklch(17.03% 0.0237 0.00)"},
+        Written{"HueJustAboveZero", 0x0F0B18, Oklch, "oklch(17.03% 0.0237 0.00)"},
         // #FFFFFE and #0A0A0B: next to a grey there is a hue all the same.
-        Written{"NearWhite", 0xFEFFFF, "oklch(99.97% 0.0013 106.42)"},
-        Written{"NearBlackBluish", 0x0B0A0A, "oklch(14.52% 0.0021 286.13)"},
+        Written{"NearWhite", 0xFEFFFF, Oklch, "oklch(99.97% 0.0013 106.42)"},
+        Written{"NearBlackBluish", 0x0B0A0A, Oklch, "oklch(14.52% 0.0021 286.13)"},
         // #000001: the trailing zero of C is kept.
-        Written{"DarkestBlue", 0x010000, "oklch(3.04% 0.0210 264.05)"},
+        Written{"DarkestBlue", 0x010000, Oklch, "oklch(3.04% 0.0210 264.05)"},
         // The colours whose exact L, C and H come nearest a printed half-way
         // point: L = 79.42499999964, C = 0.03205000000024 (halves to even
         // would give 0.0320 were the double to fall on the half) and
         // H = 137.11500000011.
-        Written{"LightnessNearestHalfWay", 0x09E30E, "oklch(79.42% 0.2680 142.46)"},
-        Written{"ChromaNearestHalfWay", 0x696C51, "oklch(50.90% 0.0321 187.76)"},
-        Written{"HueNearestHalfWay", 0xB2F6C5, "oklch(92.23% 0.1031 137.12)"}),
+        Written{"LightnessNearestHalfWay", 0x09E30E, Oklch, "oklch(79.42% 0.2680 142.46)"},
+        Written{"ChromaNearestHalfWay", 0x696C51, Oklch, "oklch(50.90% 0.0321 187.76)"},
+        Written{"HueNearestHalfWay", 0xB2F6C5, Oklch, "oklch(92.23% 0.1031 137.12)"}),
     test::RowName{});
 
 // Tenths as CSS reads them: "50", "50.2", never "50.0".
