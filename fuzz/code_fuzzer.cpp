@@ -45,7 +45,9 @@ bool StartsAWellFormedSequence(std::string_view prefix)
 {
     if (CountCharactersIfWellFormed(prefix) == 1)
         return true;
-    if (prefix.size() >= 4)
+    // Only a lead byte starts a sequence of more than one byte.
+    const auto lead = static_cast<unsigned char>(prefix[0]);
+    if (prefix.size() >= 4 || lead < 0xC2 || lead > 0xF4)
         return false;
     // The second byte's bounds are the only ones that vary: try each edge.
     for (const char c : {'\x80', '\x8F', '\x90', '\x9F', '\xA0', '\xBF'}) {
