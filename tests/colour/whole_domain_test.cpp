@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "exact.h"
+#include "reference.h"
 #include "huevora/colour.h"
 #include "whole.h"
 
