@@ -51,7 +51,7 @@ inline QByteArray ClipboardFromOutside()
     return RunTool(QStringLiteral("xclip"), {"-selection", "clipboard", "-o"});
 }
 
-// Counts the keys (not Ctrl, Shift, ...) released in this application's
+// Counts the keys (not Ctrl, Shift, Num Lock, ...) released in this application's
 // windows, to know when keys typed by another program have all arrived.
 class KeyReleaseCounter : public QObject {
 public:
@@ -69,7 +69,10 @@ protected:
             case Qt::Key_Control:
             case Qt::Key_Shift:
             case Qt::Key_Alt:
-            case Qt::Key_Meta: break;
+            case Qt::Key_Meta:
+            // xdotool presses Num_Lock around a keypad digit: its release
+            // comes before the digit's own.
+            case Qt::Key_NumLock: break;
             default:
                 if (!key->isAutoRepeat())
                     ++count_;
