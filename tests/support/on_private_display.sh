@@ -29,10 +29,13 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# -noreset: the server would otherwise reset whenever its last client
+# leaves, e.g. a probe that ends before the program under test has connected,
+# which then finds no display.
 # The server picks a free display number itself and writes it to fd 3 once
 # clients can connect: no guessing, no race with other servers.
 mkfifo "$work/ready"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -r 3>"$work/ready" 2>"$work/log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -r 3>"$work/ready" 2>"$work/log" &
 server=$!
 number=
 read -r number <"$work/ready" || true
