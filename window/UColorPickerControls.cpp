@@ -9,6 +9,7 @@
 #include "KeyboardCommands.h"
 #include "MouseRouting.h"
 #include "PickMode.h"
+#include "PortalPick.h"
 #include "ProgramInfo.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"

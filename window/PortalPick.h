@@ -1,0 +1,102 @@
+// Picking a colour through the desktop portal, where a program may not read
+// the screen itself (Wayland, and X11 programs running on it): the portal's
+// own picker shows, and its answer comes back as a Request's Response.
+//
+// Everything goes over the session bus asynchronously; the window never
+// waits on it. The object is built on the first pick, not at start-up.
+#pragma once
+
+#include "huevora/colour.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QDBusPendingCallWatcher;
+class QDBusServiceWatcher;
+class QVariant;
+class QWidget;
+
+namespace huevora {
+
+// Whether a colour must be picked through the desktop portal: in a Wayland
+// session (WAYLAND_DISPLAY or XDG_SESSION_TYPE says so), also when this
+// program runs through XWayland, where the screen shows no other program's
+// pixels, and on any platform but X11.
+bool SessionNeedsPortal();
+
+// How the portal names `window` as the parent of its picker: "x11:XID" on
+// X11, "" (none) elsewhere.
+QString PortalParentWindow(const QWidget& window);
+
+// The colour a portal's `color` result names: three doubles in [0, 1], each
+// scaled to 0..255 and rounded to nearest, halves to even; std::nullopt for
+// anything else (another type, NaN, a value out of range).
+std::optional<TRGBColor> PortalColor(const QVariant& color);
+
+// The Request object path a portal uses for `token` and the caller's unique
+// bus name: ":1.42" asks under .../request/1_42/TOKEN.
+QString PortalRequestPath(const QString& uniqueName, const QString& token);
+
+class PortalPick : public QObject {
+    Q_OBJECT
+public:
+    // `picked` takes the chosen colour; `run` runs each bus handler's body
+    // (the window's single error path): a failed pick throws
+    // std::runtime_error from inside it with the message for the user.
+    PortalPick(std::function<void(const TRGBColor&)> picked,
+               std::function<void(const std::function<void()>&)> run, QObject* parent);
+    // Closes a pending request: the portal takes its picker away.
+    ~PortalPick() override;
+
+    // Asks the portal for a colour; does nothing while a pick is pending.
+    // `parentWindow` is the portal's handle of the asking window ("" for
+    // none). Throws std::runtime_error when there is no session bus.
+    void Start(const QString& parentWindow);
+    bool IsPending() const { return state_ != State::Idle; }
+    // Asks the portal to close the pending request and forgets it; the
+    // answer, if one still comes, changes nothing.
+    void Close();
+
+private slots:
+    void OnResponse(const QDBusMessage& message);
+    void OnPortalUnregistered(const QString& name);
+
+private:
+    enum class State { Idle, AskingVersion, Calling, Waiting };
+
+    void OnVersion(QDBusPendingCallWatcher* call);
+    void OnPickColorReply(QDBusPendingCallWatcher* call);
+    // The run_ body for the portal's answer to this pick.
+    void Answer(const QDBusMessage& message);
+    void Listen();
+    void StopListening();
+    // Back to idle; answers still on their way are ignored.
+    void Forget();
+    // Forgets the pick and throws `message` for the error display.
+    [[noreturn]] void Fail(const char* message);
+
+    std::function<void(const TRGBColor&)> picked_;
+    std::function<void(const std::function<void()>&)> run_;
+    QDBusConnection bus_;
+    QDBusServiceWatcher* portalWatcher_ = nullptr;
+    State state_ = State::Idle;
+    QString parentWindow_;
+    // The portal's unique bus name while a pick is pending: only it may
+    // answer, and its leaving the bus ends the pick.
+    QString portal_;
+    // Where the answer comes: the path asked for, or the one the portal's
+    // reply names.
+    QString requestPath_;
+    bool listening_ = false;
+    // Answers on other paths that came before the reply to PickColor.
+    QHash<QString, QDBusMessage> early_;
+    unsigned serial_ = 0;
+};
+
+}  // namespace huevora
