@@ -4,12 +4,12 @@
 #include "UColorPicker.h"
 
 #include "HtmlExport.h"
-#include "KeyboardCommands.h"
 #include "PickMode.h"
 #include "PortalPick.h"
 #include "ProgramInfo.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
+#include "WindowCommands.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -226,6 +226,19 @@ void TForm1::M99Click()
             QDesktopServices::openUrl(QUrl(site));
     });
 }
+
+// ---------------------------------------------------------------------------
+// Colors menu commands
+
+void TForm1::PickColorClick() {}
+
+void TForm1::CopyPrimaryAs(CssNotation) {}
+
+void TForm1::CopySchemeAs(SchemeFormat) {}
+
+void TForm1::ExportSchemeClick() {}
+
+void TForm1::ShowContrastToggled(bool) {}
 
 // ---------------------------------------------------------------------------
 // Desktop colour pick mode: PickMode does the work

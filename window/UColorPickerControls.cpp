@@ -6,13 +6,13 @@
 #include "ChannelStrip.h"
 #include "CodeLabel.h"
 #include "HintStyle.h"
-#include "KeyboardCommands.h"
 #include "MouseRouting.h"
 #include "PickMode.h"
 #include "PortalPick.h"
 #include "ProgramInfo.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
+#include "WindowCommands.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -102,7 +102,7 @@ TForm1::TForm1(QWidget* parent)
     TrackBarRed->setFocus();
 
     NameControls();
-    InstallKeyboardCommands(*this);
+    InstallWindowCommands(*this);
 
     // Menu bar + client area, not resizable.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
