@@ -230,7 +230,21 @@ void TForm1::M99Click()
 // ---------------------------------------------------------------------------
 // Colors menu commands
 
-void TForm1::PickColorClick() {}
+void TForm1::PickColorClick()
+{
+    Handle([this] {
+        if (!SessionNeedsPortal()) {
+            if (!IsPicking())
+                pickMode_->Start();
+            return;
+        }
+        if (!portalPick_)
+            portalPick_ = std::make_unique<PortalPick>(
+                [this](const TRGBColor& rgb) { SetPrimary(rgb); },
+                [this](const std::function<void()>& body) { Handle(body); }, nullptr);
+        portalPick_->Start(PortalParentWindow(*this));
+    });
+}
 
 void TForm1::CopyPrimaryAs(CssNotation) {}
 
@@ -256,22 +270,6 @@ void TForm1::Button2Click()
 void TForm1::Timer2Timer()
 {
     Handle([this] { pickMode_->Tick(); });
-}
-
-void TForm1::PickColorClick()
-{
-    Handle([this] {
-        if (!SessionNeedsPortal()) {
-            if (!IsPicking())
-                pickMode_->Start();
-            return;
-        }
-        if (!portalPick_)
-            portalPick_ = std::make_unique<PortalPick>(
-                [this](const TRGBColor& rgb) { SetPrimary(rgb); },
-                [this](const std::function<void()>& body) { Handle(body); }, nullptr);
-        portalPick_->Start(PortalParentWindow(*this));
-    });
 }
 
 bool TForm1::IsAwaitingPortal() const

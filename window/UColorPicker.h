@@ -157,6 +157,8 @@ public:
     void M99Click();
 
     // The Colors menu's commands.
+    // "Pick a color from the screen" (P): the pick mode on X11; the desktop
+    // portal's picker on Wayland, where a program cannot read the screen.
     void PickColorClick();
     void CopyPrimaryAs(huevora::CssNotation notation);
     void CopySchemeAs(huevora::SchemeFormat format);
@@ -166,9 +168,6 @@ public:
     // Desktop colour pick mode (PickMode does the work).
     void Button2Click();
     void Timer2Timer();
-    // "Pick a color from the screen" (P): the pick mode on X11; the desktop
-    // portal's picker on Wayland, where a program cannot read the screen.
-    void PickColorClick();
     // True while the desktop portal's picker has not answered yet.
     bool IsAwaitingPortal() const;
     // Esc in the pick mode: back to the colour from before the pick.

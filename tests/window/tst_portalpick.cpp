@@ -13,6 +13,7 @@
 #include "Swatch.h"
 #include "UColorPicker.h"
 
+#include <QAction>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QLabel>
@@ -185,7 +186,7 @@ void PortalPickTest::answers()
         boxes.Expect(QStringLiteral("the error box"),
                      [&](QWidget* modal) { AnswerErrorBox(modal, shown); });
 
-    form->PickColorClick();
+    form->ActionPickColor->trigger();
     QVERIFY(form->IsAwaitingPortal());
     QTRY_VERIFY(!form->IsAwaitingPortal());
     if (!error.isEmpty())
@@ -208,7 +209,7 @@ void PortalPickTest::whilePendingTheWindowWorksAndClosingClosesTheRequest()
     ModalAnswer boxes;
     boxes.Watch();
 
-    form->PickColorClick();
+    form->ActionPickColor->trigger();
     QTRY_VERIFY(portal.Log().contains(QStringLiteral("PickColor")));
     QVERIFY(form->IsAwaitingPortal());
 
@@ -217,7 +218,7 @@ void PortalPickTest::whilePendingTheWindowWorksAndClosingClosesTheRequest()
     QCOMPARE(SliderCode(*form), QStringLiteral("#346699"));
     QCOMPARE(form->Label1->text(), QStringLiteral("#346699"));
     // ...and a second pick command asks the portal for nothing.
-    form->PickColorClick();
+    form->ActionPickColor->trigger();
     QVERIFY(form->IsAwaitingPortal());
 
     // Closing the window takes the picker away. Our calls reach the portal
@@ -246,12 +247,12 @@ void PortalPickTest::realPortal()
     boxes.Watch();
 
     // The mock picker answers (1, 0.5, 0) first, then the user cancels.
-    form->PickColorClick();
+    form->ActionPickColor->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!form->IsAwaitingPortal(), 20000);
     QCOMPARE(SliderCode(*form), QStringLiteral("#FF8000"));
     QCOMPARE(form->Label1->text(), QStringLiteral("#FF8000"));
 
-    form->PickColorClick();
+    form->ActionPickColor->trigger();
     QVERIFY(form->IsAwaitingPortal());
     QTRY_VERIFY_WITH_TIMEOUT(!form->IsAwaitingPortal(), 20000);
     QCOMPARE(SliderCode(*form), QStringLiteral("#FF8000"));
