@@ -249,8 +249,10 @@ void PortalPickTest::realPortal()
     // The mock picker answers (1, 0.5, 0) first, then the user cancels.
     form->ActionPickColor->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!form->IsAwaitingPortal(), 20000);
+    QCOMPARE(boxes.TakeProblems(), QString());
     QCOMPARE(SliderCode(*form), QStringLiteral("#FF8000"));
     QCOMPARE(form->Label1->text(), QStringLiteral("#FF8000"));
+    boxes.Watch();
 
     form->ActionPickColor->trigger();
     QVERIFY(form->IsAwaitingPortal());
