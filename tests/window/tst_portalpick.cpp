@@ -98,16 +98,24 @@ class PortalPickTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void answers_data();
     void answers();
     void whilePendingTheWindowWorksAndClosingClosesTheRequest();
     void realPortal();
+    void withoutASessionBus();
 };
 
 void PortalPickTest::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), qEnvironmentVariable("QT_QPA_PLATFORM"));
-    QVERIFY2(QDBusConnection::sessionBus().isConnected(), "the test needs its own session bus");
+}
+
+void PortalPickTest::init()
+{
+    // Every case but one needs the test's own session bus.
+    if (QString::fromLatin1(QTest::currentTestFunction()) != QLatin1String("withoutASessionBus"))
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "the test needs its own bus");
 }
 
 void PortalPickTest::answers_data()
@@ -259,6 +267,23 @@ void PortalPickTest::realPortal()
     QTRY_VERIFY_WITH_TIMEOUT(!form->IsAwaitingPortal(), 20000);
     QCOMPARE(SliderCode(*form), QStringLiteral("#FF8000"));
     QCOMPARE(boxes.TakeProblems(), QString());
+}
+
+void PortalPickTest::withoutASessionBus()
+{
+    if (QDBusConnection::sessionBus().isConnected())
+        QSKIP("run by ctest with no session bus to connect to");
+    const auto form = SteelForm();
+    ModalAnswer boxes;
+    QString shown;
+    boxes.Expect(QStringLiteral("the error box"),
+                 [&](QWidget* modal) { AnswerErrorBox(modal, shown); });
+    form->ActionPickColor->trigger();
+    QTRY_COMPARE(boxes.Count(), 1);
+    QCOMPARE(boxes.TakeProblems(), QString());
+    QCOMPARE(shown, kNoPortal);
+    QVERIFY(!form->IsAwaitingPortal());
+    QCOMPARE(Row(*form), kSteelRow);
 }
 
 QTEST_MAIN(PortalPickTest)
