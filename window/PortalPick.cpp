@@ -126,23 +126,31 @@ void PortalPick::Start(const QString& parentWindow)
     get << kScreenshot << QStringLiteral("version");
     state_ = State::AskingVersion;
     parentWindow_ = parentWindow;
-    const unsigned serial = ++serial_;
-    auto* call = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
-    connect(call, &QDBusPendingCallWatcher::finished, this,
-            [this, serial](QDBusPendingCallWatcher* done) {
+    ++serial_;
+    Call(get, &PortalPick::OnVersion);
+}
+
+void PortalPick::Call(const QDBusMessage& call,
+                      void (PortalPick::*onReply)(QDBusPendingCallWatcher*))
+{
+    const unsigned serial = serial_;
+    const State state = state_;
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, serial, state, onReply](QDBusPendingCallWatcher* done) {
                 done->deleteLater();
-                if (serial == serial_)
-                    run_([this, done] { OnVersion(done); });
+                // A reply to a pick that is over, or to a step it has gone
+                // past, changes nothing.
+                if (serial == serial_ && state == state_)
+                    run_([this, done, onReply] { (this->*onReply)(done); });
             });
 }
 
 void PortalPick::OnVersion(QDBusPendingCallWatcher* call)
 {
     const QDBusPendingReply<QDBusVariant> reply = *call;
-    if (reply.isError()) {
-        const QDBusError::ErrorType type = reply.error().type();
-        Fail(IsAbsent(type) ? kNoPortal : LacksPicker(type) ? kNoPicker : kPortalFailed);
-    }
+    if (reply.isError())
+        FailOn(reply.error());
     bool isNumber = false;
     const unsigned version = reply.value().variant().toUInt(&isNumber);
     if (!isNumber || version < kFirstVersionWithPickColor)
@@ -173,23 +181,14 @@ void PortalPick::OnVersion(QDBusPendingCallWatcher* call)
         QDBusMessage::createMethodCall(portal_, kPath, kScreenshot, QStringLiteral("PickColor"));
     pick << parentWindow_ << QVariantMap{{QStringLiteral("handle_token"), token}};
     state_ = State::Calling;
-    const unsigned serial = serial_;
-    auto* picking = new QDBusPendingCallWatcher(bus_.asyncCall(pick), this);
-    connect(picking, &QDBusPendingCallWatcher::finished, this,
-            [this, serial](QDBusPendingCallWatcher* done) {
-                done->deleteLater();
-                if (serial == serial_ && state_ == State::Calling)
-                    run_([this, done] { OnPickColorReply(done); });
-            });
+    Call(pick, &PortalPick::OnPickColorReply);
 }
 
 void PortalPick::OnPickColorReply(QDBusPendingCallWatcher* call)
 {
     const QDBusPendingReply<QDBusObjectPath> reply = *call;
-    if (reply.isError()) {
-        const QDBusError::ErrorType type = reply.error().type();
-        Fail(IsAbsent(type) ? kNoPortal : LacksPicker(type) ? kNoPicker : kPortalFailed);
-    }
+    if (reply.isError())
+        FailOn(reply.error());
     // Older portals chose the path themselves; the answer comes there, and
     // may have come already.
     const QString path = reply.value().path();
@@ -276,6 +275,12 @@ void PortalPick::Forget()
     state_ = State::Idle;
     // Replies still on their way belong to a pick that is over.
     ++serial_;
+}
+
+void PortalPick::FailOn(const QDBusError& error)
+{
+    const QDBusError::ErrorType type = error.type();
+    Fail(IsAbsent(type) ? kNoPortal : LacksPicker(type) ? kNoPicker : kPortalFailed);
 }
 
 void PortalPick::Fail(const char* message)

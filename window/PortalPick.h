@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class QDBusError;
 class QDBusPendingCallWatcher;
 class QDBusServiceWatcher;
 class QVariant;
@@ -70,6 +71,9 @@ private slots:
 private:
     enum class State { Idle, AskingVersion, Calling, Waiting };
 
+    // Sends `call`; its reply goes to `onReply` through run_, unless the
+    // pick has ended or moved on by then.
+    void Call(const QDBusMessage& call, void (PortalPick::*onReply)(QDBusPendingCallWatcher*));
     void OnVersion(QDBusPendingCallWatcher* call);
     void OnPickColorReply(QDBusPendingCallWatcher* call);
     // The run_ body for the portal's answer to this pick.
@@ -80,6 +84,8 @@ private:
     void Forget();
     // Forgets the pick and throws `message` for the error display.
     [[noreturn]] void Fail(const char* message);
+    // Fail with the message for a call the portal refused.
+    [[noreturn]] void FailOn(const QDBusError& error);
 
     std::function<void(const TRGBColor&)> picked_;
     std::function<void(const std::function<void()>&)> run_;
