@@ -10,6 +10,7 @@
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QVariant>
 #include <QWidget>
 
@@ -103,7 +104,7 @@ PortalPick::PortalPick(std::function<void(const TRGBColor&)> picked,
     : QObject(parent),
       picked_(std::move(picked)),
       run_(std::move(run)),
-      bus_(QDBusConnection::sessionBus())
+      bus_(QString())  // none yet: connected on the first pick
 {
 }
 
@@ -116,8 +117,36 @@ void PortalPick::Start(const QString& parentWindow)
 {
     if (IsPending())
         return;
+    parentWindow_ = parentWindow;
+    ++serial_;
+    if (bus_.isConnected()) {
+        AskVersion();
+        return;
+    }
+    // QtDBus connects to the bus and says Hello before it returns; that
+    // wait belongs on a thread of its own. Once made, the connection is
+    // shared and handed out at once.
+    state_ = State::Connecting;
+    const unsigned serial = serial_;
+    QThread* connecting = QThread::create([] { QDBusConnection::sessionBus(); });
+    connect(connecting, &QThread::finished, connecting, &QObject::deleteLater);
+    connect(connecting, &QThread::finished, this, [this, serial] {
+        if (serial == serial_)
+            run_([this] { OnConnected(); });
+    });
+    connecting->start();
+}
+
+void PortalPick::OnConnected()
+{
+    bus_ = QDBusConnection::sessionBus();
     if (!bus_.isConnected())
-        throw std::runtime_error(kNoPortal);
+        Fail(kNoPortal);
+    AskVersion();
+}
+
+void PortalPick::AskVersion()
+{
     // The version first: a portal without PickColor would answer the call
     // with a bare UnknownMethod, and one that has it but an old version may
     // not implement it as documented.
@@ -125,8 +154,6 @@ void PortalPick::Start(const QString& parentWindow)
         kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kScreenshot << QStringLiteral("version");
     state_ = State::AskingVersion;
-    parentWindow_ = parentWindow;
-    ++serial_;
     Call(get, &PortalPick::OnVersion);
 }
 

@@ -57,7 +57,7 @@ public:
 
     // Asks the portal for a colour; does nothing while a pick is pending.
     // `parentWindow` is the portal's handle of the asking window ("" for
-    // none). Throws std::runtime_error when there is no session bus.
+    // none).
     void Start(const QString& parentWindow);
     bool IsPending() const { return state_ != State::Idle; }
     // Asks the portal to close the pending request and forgets it; the
@@ -69,11 +69,13 @@ private slots:
     void OnPortalUnregistered(const QString& name);
 
 private:
-    enum class State { Idle, AskingVersion, Calling, Waiting };
+    enum class State { Idle, Connecting, AskingVersion, Calling, Waiting };
 
     // Sends `call`; its reply goes to `onReply` through run_, unless the
     // pick has ended or moved on by then.
     void Call(const QDBusMessage& call, void (PortalPick::*onReply)(QDBusPendingCallWatcher*));
+    void OnConnected();
+    void AskVersion();
     void OnVersion(QDBusPendingCallWatcher* call);
     void OnPickColorReply(QDBusPendingCallWatcher* call);
     // The run_ body for the portal's answer to this pick.

@@ -3,6 +3,7 @@
 # so that nothing else moves its pointer or paints its background, and stops
 # the server afterwards. Usage: private_display.sh SIZE COMMAND [ARG...]
 set -eu
+# shellcheck source=tests/window/own_server.sh
 . "$(dirname "$0")/own_server.sh"
 size=$1
 shift

@@ -3,6 +3,7 @@
 # (weston, headless), in a runtime folder of its own, and stops the
 # compositor afterwards. Usage: weston_session.sh COMMAND [ARG...]
 set -eu
+# shellcheck source=tests/window/own_server.sh
 . "$(dirname "$0")/own_server.sh"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/huevora-wl.XXXXXX")
 chmod 700 "$scratch"
