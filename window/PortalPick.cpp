@@ -56,22 +56,9 @@ bool LacksPicker(QDBusError::ErrorType type)
            type == QDBusError::InvalidArgs;
 }
 
-}  // namespace
-
-bool SessionNeedsPortal()
-{
-    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
-           QGuiApplication::platformName() != QLatin1String("xcb");
-}
-
-QString PortalParentWindow(const QWidget& window)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return {};
-    return QStringLiteral("x11:%1").arg(window.winId(), 0, 16);
-}
-
+// The colour a portal's `color` result names: three doubles in [0, 1], each
+// scaled to 0..255 and rounded to nearest, halves to even; std::nullopt for
+// anything else (another type, NaN, a value out of range).
 std::optional<TRGBColor> PortalColor(const QVariant& color)
 {
     if (color.metaType() != QMetaType::fromType<QDBusArgument>())
@@ -92,11 +79,29 @@ std::optional<TRGBColor> PortalColor(const QVariant& color)
     return TRGBColor{channels[0], channels[1], channels[2]};
 }
 
+// The Request object path a portal uses for `token` and the caller's unique
+// bus name: ":1.42" asks under .../request/1_42/TOKEN.
 QString PortalRequestPath(const QString& uniqueName, const QString& token)
 {
     QString sender = uniqueName.startsWith(QLatin1Char(':')) ? uniqueName.mid(1) : uniqueName;
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     return kPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
+}
+
+}  // namespace
+
+bool SessionNeedsPortal()
+{
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+           QGuiApplication::platformName() != QLatin1String("xcb");
+}
+
+QString PortalParentWindow(const QWidget& window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    return QStringLiteral("x11:%1").arg(window.winId(), 0, 16);
 }
 
 PortalPick::PortalPick(std::function<void(const TRGBColor&)> picked,
@@ -243,22 +248,20 @@ void PortalPick::OnResponse(const QDBusMessage& message)
 
 void PortalPick::Answer(const QDBusMessage& message)
 {
-    {
-        Forget();
-        const QList<QVariant> arguments = message.arguments();
-        if (message.signature() != QLatin1String("ua{sv}") || arguments.size() != 2)
-            throw std::runtime_error(kNoColor);
-        switch (arguments[0].toUInt()) {
-        case 0: break;
-        case 1: return;  // the user cancelled: nothing to say
-        default: throw std::runtime_error(kPortalFailed);
-        }
-        const auto results = qdbus_cast<QVariantMap>(arguments[1]);
-        const std::optional<TRGBColor> color = PortalColor(results.value(QStringLiteral("color")));
-        if (!color)
-            throw std::runtime_error(kNoColor);
-        picked_(*color);
+    Forget();
+    const QList<QVariant> arguments = message.arguments();
+    if (message.signature() != QLatin1String("ua{sv}") || arguments.size() != 2)
+        throw std::runtime_error(kNoColor);
+    switch (arguments[0].toUInt()) {
+    case 0: break;
+    case 1: return;  // the user cancelled: nothing to say
+    default: throw std::runtime_error(kPortalFailed);
     }
+    const auto results = qdbus_cast<QVariantMap>(arguments[1]);
+    const std::optional<TRGBColor> color = PortalColor(results.value(QStringLiteral("color")));
+    if (!color)
+        throw std::runtime_error(kNoColor);
+    picked_(*color);
 }
 
 void PortalPick::OnPortalUnregistered(const QString& name)

@@ -20,7 +20,6 @@
 class QDBusError;
 class QDBusPendingCallWatcher;
 class QDBusServiceWatcher;
-class QVariant;
 class QWidget;
 
 namespace huevora {
@@ -34,15 +33,6 @@ bool SessionNeedsPortal();
 // How the portal names `window` as the parent of its picker: "x11:XID" on
 // X11, "" (none) elsewhere.
 QString PortalParentWindow(const QWidget& window);
-
-// The colour a portal's `color` result names: three doubles in [0, 1], each
-// scaled to 0..255 and rounded to nearest, halves to even; std::nullopt for
-// anything else (another type, NaN, a value out of range).
-std::optional<TRGBColor> PortalColor(const QVariant& color);
-
-// The Request object path a portal uses for `token` and the caller's unique
-// bus name: ":1.42" asks under .../request/1_42/TOKEN.
-QString PortalRequestPath(const QString& uniqueName, const QString& token);
 
 class PortalPick : public QObject {
     Q_OBJECT
