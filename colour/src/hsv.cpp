@@ -96,10 +96,8 @@ TRGBColor HsvToRgb(THSVColor hsv)
 
 TColor RgbToColor(TRGBColor rgb)
 {
-    const auto r = static_cast<TColor>(Round(rgb.R));
-    const auto g = static_cast<TColor>(Round(rgb.G));
-    const auto b = static_cast<TColor>(Round(rgb.B));
-    return (b * 256 + g) * 256 + r;
+    return ColorOfChannels(static_cast<int>(Round(rgb.R)), static_cast<int>(Round(rgb.G)),
+                           static_cast<int>(Round(rgb.B)));
 }
 
 double Clamp100(double x)

@@ -95,7 +95,7 @@ HUEVORA_ALWAYS_INLINE inline std::array<WholeRgb, 5> SwatchesWhole(std::uint32_t
 
 TColor Pack(WholeRgb c)
 {
-    return (c.b << 16) | (c.g << 8) | c.r;
+    return ColorOfChannels(static_cast<int>(c.r), static_cast<int>(c.g), static_cast<int>(c.b));
 }
 
 }  // namespace
@@ -125,11 +125,13 @@ std::array<TColor, 6> SchemeColors(TRGBColor primary)
 
 std::array<TColor, 6> SchemeColors(TColor primary)
 {
-    const std::uint32_t r = primary & 0xFF, g = (primary >> 8) & 0xFF, b = (primary >> 16) & 0xFF;
+    const auto r = static_cast<std::uint32_t>(RedOf(primary));
+    const auto g = static_cast<std::uint32_t>(GreenOf(primary));
+    const auto b = static_cast<std::uint32_t>(BlueOf(primary));
     const detail::WholeHsv hsv = detail::RgbToHsvWhole(r, g, b);
     const auto swatches = SwatchesWhole(hsv.h, hsv.s, hsv.v);
-    return {primary & 0xFFFFFFu, Pack(swatches[0]), Pack(swatches[1]),
-            Pack(swatches[2]),   Pack(swatches[3]), Pack(swatches[4])};
+    return {Pack({r, g, b}),   Pack(swatches[0]), Pack(swatches[1]),
+            Pack(swatches[2]), Pack(swatches[3]), Pack(swatches[4])};
 }
 
 namespace detail {
