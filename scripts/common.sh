@@ -11,13 +11,14 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 # What scripts/run needs to build and show the program; the test and
 # benchmark libraries are not among them (scripts/test checks that).
 HUEVORA_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev fonts-dejavu-core xvfb xauth x11-utils
-    xdotool imagemagick)
+    xdotool imagemagick libxcb1-dev)
 HUEVORA_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest xclip
     g++-aarch64-linux-gnu qemu-user chromium clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file python3 time groff-base
-    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 x11-xserver-utils)
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+    python3-dbus python3-dbusmock xdg-desktop-portal weston qt6-wayland x11-xserver-utils)
 # The benchmarks, start-up harness included (X DAMAGE through xcb).
-HUEVORA_BENCH_PACKAGES=(libbenchmark-dev pkgconf libxcb1-dev libxcb-damage0-dev)
+HUEVORA_BENCH_PACKAGES=(libbenchmark-dev pkgconf libxcb-damage0-dev)
 
 as_root()
 {

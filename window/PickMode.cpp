@@ -5,8 +5,10 @@
 #include "Swatch.h"
 #include "UColorPicker.h"
 
-#include <QCursor>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 
@@ -22,6 +24,17 @@ bool PickMode::IsOn() const
 
 void PickMode::Start()
 {
+    before_ = {form_.TrackBarRed->value(), form_.TrackBarGreen->value(),
+               form_.TrackBarBlue->value()};
+    if (!escape_) {
+        // Made on the first pick: a window that never picks pays nothing.
+        // Only while the mode is on does Esc mean anything here.
+        escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), &form_);
+        escape_->setContext(Qt::WindowShortcut);
+        escape_->setAutoRepeat(false);
+        QObject::connect(escape_, &QShortcut::activated, &form_, [this] { form_.PickEscape(); });
+    }
+    escape_->setEnabled(true);
     form_.Timer2->start();
     // Presses anywhere on the screen, over any application, now come to
     // this window; the first one ends the pick.
@@ -33,7 +46,7 @@ void PickMode::Start()
 void PickMode::Tick()
 {
     const std::optional<QRgb> pixel =
-        form_.FScreenDC ? form_.FScreenDC->PixelAt(QCursor::pos()) : std::nullopt;
+        form_.FScreenDC ? form_.FScreenDC->PixelUnderPointer() : std::nullopt;
     if (!pixel) {
         if (!IsOn())
             return;
@@ -65,6 +78,23 @@ void PickMode::PressEnds()
     Leave();
 }
 
+void PickMode::Cancel()
+{
+    if (!IsOn())
+        return;
+    {
+        // The sliders go back in silence; Leave runs the update cycle once
+        // for all three.
+        const QSignalBlocker red(form_.TrackBarRed);
+        const QSignalBlocker green(form_.TrackBarGreen);
+        const QSignalBlocker blue(form_.TrackBarBlue);
+        form_.TrackBarRed->setValue(before_[0]);
+        form_.TrackBarGreen->setValue(before_[1]);
+        form_.TrackBarBlue->setValue(before_[2]);
+    }
+    Leave();
+}
+
 // The colour kept is the last tick's: the press that ends the mode does not
 // read the screen again.
 void PickMode::Leave()
@@ -79,6 +109,8 @@ void PickMode::Leave()
 
 void PickMode::Stop()
 {
+    if (escape_)
+        escape_->setEnabled(false);
     form_.releaseMouse();
     form_.Timer2->stop();
     form_.Button2->setEnabled(true);

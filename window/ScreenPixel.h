@@ -17,6 +17,13 @@ public:
     // screen access (a Wayland session hands back an empty grab).
     // Virtual, so that tests can stand in a session without screen access.
     virtual std::optional<QRgb> PixelAt(const QPoint& globalPos) const;
+
+    // Colour of the screen pixel under the pointer's hot spot. On X11 both
+    // are read in the server's own device pixels: on a scaled screen a
+    // device-independent position names only every second pixel (or fewer),
+    // and the user must be able to pick each one. Elsewhere PixelAt of the
+    // pointer's position.
+    virtual std::optional<QRgb> PixelUnderPointer() const;
 };
 
 }  // namespace huevora

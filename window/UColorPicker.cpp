@@ -5,6 +5,7 @@
 
 #include "HtmlExport.h"
 #include "PickMode.h"
+#include "PortalPick.h"
 #include "ProgramInfo.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
@@ -42,6 +43,10 @@ void TForm1::FormClose()
     // grabbed or the timer reading the screen.
     if (IsPicking())
         pickMode_->Stop();
+    // The portal's picker must not stay on the screen for a window that is
+    // gone.
+    if (portalPick_)
+        portalPick_->Close();
     FScreenDC.reset();
 }
 
@@ -148,8 +153,12 @@ void TForm1::M15Click()
 
 void TForm1::SetPrimaryFromCode(const QString& code)
 {
-    Handle([this, &code] {
-        const TRGBColor rgb = HtmlToRgb(code.toStdString());
+    Handle([this, &code] { SetPrimary(HtmlToRgb(code.toStdString())); });
+}
+
+void TForm1::SetPrimary(const TRGBColor& rgb)
+{
+    Handle([this, &rgb] {
         TrackBarBlue->setValue(static_cast<int>(Round(rgb.B)));
         TrackBarRed->setValue(static_cast<int>(Round(rgb.R)));
         TrackBarGreen->setValue(static_cast<int>(Round(rgb.G)));
@@ -221,7 +230,21 @@ void TForm1::M99Click()
 // ---------------------------------------------------------------------------
 // Colors menu commands
 
-void TForm1::PickColorClick() {}
+void TForm1::PickColorClick()
+{
+    Handle([this] {
+        if (!SessionNeedsPortal()) {
+            if (!IsPicking())
+                pickMode_->Start();
+            return;
+        }
+        if (!portalPick_)
+            portalPick_ = std::make_unique<PortalPick>(
+                [this](const TRGBColor& rgb) { SetPrimary(rgb); },
+                [this](const std::function<void()>& body) { Handle(body); }, nullptr);
+        portalPick_->Start(PortalParentWindow(*this));
+    });
+}
 
 void TForm1::CopyPrimaryAs(CssNotation) {}
 
@@ -247,6 +270,16 @@ void TForm1::Button2Click()
 void TForm1::Timer2Timer()
 {
     Handle([this] { pickMode_->Tick(); });
+}
+
+bool TForm1::IsAwaitingPortal() const
+{
+    return portalPick_ && portalPick_->IsPending();
+}
+
+void TForm1::PickEscape()
+{
+    Handle([this] { pickMode_->Cancel(); });
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event)

@@ -9,6 +9,7 @@
 //   UColorPicker.cpp          the update cycle and the commands
 //   UColorPickerControls.cpp  building, placing and naming the controls
 //   PickMode.*                the desktop colour pick: grab, timer, screen
+//   PortalPick.*              the same through the desktop portal (Wayland)
 //   MouseRouting.*            which press and release reach which command
 //   CodeLabel.*, Swatch.*     the row's controls
 #pragma once
@@ -39,6 +40,7 @@ class QTimer;
 namespace huevora {
 class ChannelStrip;
 class PickMode;
+class PortalPick;
 class PressRouter;
 class StatusBarClicks;
 class Swatch;
@@ -146,12 +148,17 @@ public:
     // HtmlToRgb does and set the sliders blue, red, green; a bad code is
     // reported and changes nothing.
     void SetPrimaryFromCode(const QString& code);
+    // A colour from outside (a typed code, the desktop portal's picker)
+    // becomes the primary: sliders blue, red, green, then the update cycle.
+    void SetPrimary(const huevora::TRGBColor& rgb);
     void M16Click();
     void M19Click();
     void M91Click();
     void M99Click();
 
     // The Colors menu's commands.
+    // "Pick a color from the screen" (P): the pick mode on X11; the desktop
+    // portal's picker on Wayland, where a program cannot read the screen.
     void PickColorClick();
     void CopyPrimaryAs(huevora::CssNotation notation);
     void CopySchemeAs(huevora::SchemeFormat format);
@@ -161,6 +168,10 @@ public:
     // Desktop colour pick mode (PickMode does the work).
     void Button2Click();
     void Timer2Timer();
+    // True while the desktop portal's picker has not answered yet.
+    bool IsAwaitingPortal() const;
+    // Esc in the pick mode: back to the colour from before the pick.
+    void PickEscape();
     // True exactly while the pick mode is on, that is while Button2 is
     // disabled.
     bool IsPicking() const;
@@ -195,6 +206,8 @@ private:
     }
 
     std::unique_ptr<huevora::PickMode> pickMode_;
+    // Built on the first pick through the desktop portal.
+    std::unique_ptr<huevora::PortalPick> portalPick_;
     huevora::PressRouter* pressRouter_ = nullptr;
     huevora::StatusBarClicks* statusBarClicks_ = nullptr;
     QString lastExportPath_;

@@ -8,6 +8,7 @@
 #include "HintStyle.h"
 #include "MouseRouting.h"
 #include "PickMode.h"
+#include "PortalPick.h"
 #include "ProgramInfo.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"

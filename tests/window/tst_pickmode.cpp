@@ -58,6 +58,7 @@ protected:
 class NoScreenAccess : public TScreenPixelReader {
 public:
     std::optional<QRgb> PixelAt(const QPoint&) const override { return std::nullopt; }
+    std::optional<QRgb> PixelUnderPointer() const override { return std::nullopt; }
 };
 
 // Moves the real pointer; true once the X server reports it there.

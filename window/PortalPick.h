@@ -1,0 +1,100 @@
+// Picking a colour through the desktop portal, where a program may not read
+// the screen itself (Wayland, and X11 programs running on it): the portal's
+// own picker shows, and its answer comes back as a Request's Response.
+//
+// Everything goes over the session bus asynchronously; the window never
+// waits on it. The object is built on the first pick, not at start-up.
+#pragma once
+
+#include "huevora/colour.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QDBusError;
+class QDBusPendingCallWatcher;
+class QDBusServiceWatcher;
+class QWidget;
+
+namespace huevora {
+
+// Whether a colour must be picked through the desktop portal: in a Wayland
+// session (WAYLAND_DISPLAY or XDG_SESSION_TYPE says so), also when this
+// program runs through XWayland, where the screen shows no other program's
+// pixels, and on any platform but X11.
+bool SessionNeedsPortal();
+
+// How the portal names `window` as the parent of its picker: "x11:XID" on
+// X11, "" (none) elsewhere.
+QString PortalParentWindow(const QWidget& window);
+
+class PortalPick : public QObject {
+    Q_OBJECT
+public:
+    // `picked` takes the chosen colour; `run` runs each bus handler's body
+    // (the window's single error path): a failed pick throws
+    // std::runtime_error from inside it with the message for the user.
+    PortalPick(std::function<void(const TRGBColor&)> picked,
+               std::function<void(const std::function<void()>&)> run, QObject* parent);
+    // Closes a pending request: the portal takes its picker away.
+    ~PortalPick() override;
+
+    // Asks the portal for a colour; does nothing while a pick is pending.
+    // `parentWindow` is the portal's handle of the asking window ("" for
+    // none).
+    void Start(const QString& parentWindow);
+    bool IsPending() const { return state_ != State::Idle; }
+    // Asks the portal to close the pending request and forgets it; the
+    // answer, if one still comes, changes nothing.
+    void Close();
+
+private slots:
+    void OnResponse(const QDBusMessage& message);
+    void OnPortalUnregistered(const QString& name);
+
+private:
+    enum class State { Idle, Connecting, AskingVersion, Calling, Waiting };
+
+    // Sends `call`; its reply goes to `onReply` through run_, unless the
+    // pick has ended or moved on by then.
+    void Call(const QDBusMessage& call, void (PortalPick::*onReply)(QDBusPendingCallWatcher*));
+    void OnConnected();
+    void AskVersion();
+    void OnVersion(QDBusPendingCallWatcher* call);
+    void OnPickColorReply(QDBusPendingCallWatcher* call);
+    // The run_ body for the portal's answer to this pick.
+    void Answer(const QDBusMessage& message);
+    void Listen();
+    void StopListening();
+    // Back to idle; answers still on their way are ignored.
+    void Forget();
+    // Forgets the pick and throws `message` for the error display.
+    [[noreturn]] void Fail(const char* message);
+    // Fail with the message for a call the portal refused.
+    [[noreturn]] void FailOn(const QDBusError& error);
+
+    std::function<void(const TRGBColor&)> picked_;
+    std::function<void(const std::function<void()>&)> run_;
+    QDBusConnection bus_;
+    QDBusServiceWatcher* portalWatcher_ = nullptr;
+    State state_ = State::Idle;
+    QString parentWindow_;
+    // The portal's unique bus name while a pick is pending: only it may
+    // answer, and its leaving the bus ends the pick.
+    QString portal_;
+    // Where the answer comes: the path asked for, or the one the portal's
+    // reply names.
+    QString requestPath_;
+    bool listening_ = false;
+    // Answers on other paths that came before the reply to PickColor.
+    QHash<QString, QDBusMessage> early_;
+    unsigned serial_ = 0;
+};
+
+}  // namespace huevora
