@@ -3,16 +3,20 @@
 // the swatches and the code labels.
 #include "UColorPicker.h"
 
+#include "ColorTransfer.h"
+#include "ContrastView.h"
 #include "HtmlExport.h"
 #include "KeyboardCommands.h"
 #include "PickMode.h"
 #include "ProgramInfo.h"
+#include "SchemeExport.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
@@ -43,6 +48,9 @@ void TForm1::FormClose()
     if (IsPicking())
         pickMode_->Stop();
     FScreenDC.reset();
+    // The contrast window belongs to this one and goes with it.
+    if (ContrastView1)
+        ContrastView1->close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -78,11 +86,28 @@ void TForm1::UpdateSwatches()
         shapes[k + 1]->setColor(RgbToColor(matches[k]));
         SetCode(labels[k + 1], RgbToHtml(matches[k]));
     }
+    // The contrast window follows every change of the row, the pick mode's
+    // included, once it has been built.
+    if (ContrastView1) {
+        std::array<TColor, 6> colors;
+        for (std::size_t k = 0; k < shapes.size(); ++k)
+            colors[k] = shapes[k]->color();
+        ContrastView1->SetColors(colors);
+    }
 }
 
 void TForm1::TrackBarChangedClick()
 {
     TrackBarChange();
+}
+
+std::array<std::string, 6> TForm1::RowCodes() const
+{
+    std::array<std::string, 6> codes;
+    const auto labels = Labels();
+    for (std::size_t k = 0; k < labels.size(); ++k)
+        codes[k] = labels[k]->text().toStdString();
+    return codes;
 }
 
 void TForm1::SetCode(QLabel* label, const std::string& code)
@@ -122,8 +147,7 @@ void TForm1::ShapeToPrimary(Swatch* shape)
 
 void TForm1::LabelDblClick(QLabel* label)
 {
-    Handle(
-        [label] { QGuiApplication::clipboard()->setText(label->text(), QClipboard::Clipboard); });
+    Handle([label] { CopyColorCode(label->text()); });
 }
 
 void TForm1::M15Click()
@@ -165,25 +189,25 @@ void TForm1::M16Click()
             SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
             SaveDialog1->setDefaultSuffix(QStringLiteral("html"));
         }
-        // Offer the last chosen path again; when its folder has gone (or
-        // never was), the dialog cannot show it, so offer the name alone.
-        if (!lastExportPath_.isEmpty()) {
-            const QFileInfo last(lastExportPath_);
-            SaveDialog1->selectFile(last.absoluteDir().exists() ? lastExportPath_
-                                                                : last.fileName());
-        }
+        OfferLastPath(*SaveDialog1, lastExportPath_);
         const QString path = ExecSaveDialog(*SaveDialog1);
         if (path.isEmpty())
             return;
         lastExportPath_ = path;
 
         // The page shows what the window shows: the label texts.
-        std::array<std::string, 6> codes;
-        const auto labels = Labels();
-        for (std::size_t k = 0; k < labels.size(); ++k)
-            codes[k] = labels[k]->text().toStdString();
-        WriteSwatchPage(path, QByteArray::fromStdString(BuildSwatchPage(codes, kSiteAddress)));
+        WriteExportFile(path, SchemeBytes(SchemeFormat::Html, RowCodes()));
     });
+}
+
+void TForm1::OfferLastPath(QFileDialog& dialog, const QString& last)
+{
+    // Offer the last chosen path again; when its folder has gone (or never
+    // was), the dialog cannot show it, so offer the name alone.
+    if (last.isEmpty())
+        return;
+    const QFileInfo info(last);
+    dialog.selectFile(info.absoluteDir().exists() ? last : info.fileName());
 }
 
 void TForm1::M19Click()
@@ -234,6 +258,44 @@ void TForm1::Button2Click()
 void TForm1::Timer2Timer()
 {
     Handle([this] { pickMode_->Tick(); });
+}
+
+// ---------------------------------------------------------------------------
+// A colour dropped on the window
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Refused outright where a paste would be: a modal box is open or the
+    // pick mode holds the mouse.
+    if (WindowTakesCommands(*this) && CarriesColor(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    Handle([this, event] {
+        if (!WindowTakesCommands(*this)) {
+            event->ignore();
+            return;
+        }
+        const std::optional<QString> code = DroppedCode(*event->mimeData());
+        if (!code) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        // Applied once the drop is over: an error box opened inside the drop
+        // would keep the dragging program waiting for the drop's end.
+        QMetaObject::invokeMethod(
+            this,
+            [this, code = *code] {
+                if (WindowTakesCommands(*this))
+                    SetPrimaryFromCode(code);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event)

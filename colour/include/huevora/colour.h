@@ -262,6 +262,11 @@ double ContrastRatioOfLuminances(double la, double lb);
 inline constexpr double kContrastAA = 4.5;
 inline constexpr double kContrastAAA = 7.0;
 
+// The level a pair with this unrounded ratio reaches: "AAA", "AA", or ""
+// when it fails AA. Shown after the ratio wherever one is shown, so that the
+// window's contrast view and huevora-scheme --contrast judge alike.
+std::string_view ContrastMark(double ratio);
+
 // ---------------------------------------------------------------------------
 // The swatch row as a small web page ("Export colors to HTML file").
 
@@ -302,6 +307,7 @@ struct SchemeTextOptions {
 // Exactly what `huevora-scheme -f FORMAT [--contrast] [--notation=N] CODE`
 // prints on standard output for the one code `code`. Throws EConvertError,
 // as HtmlToRgb does, for a bad code.
-std::string SchemeText(SchemeFormat format, std::string_view code, const SchemeTextOptions& options);
+std::string SchemeText(SchemeFormat format, std::string_view code,
+                       const SchemeTextOptions& options);
 
 }  // namespace huevora
