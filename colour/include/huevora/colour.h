@@ -307,7 +307,6 @@ struct SchemeTextOptions {
 // Exactly what `huevora-scheme -f FORMAT [--contrast] [--notation=N] CODE`
 // prints on standard output for the one code `code`. Throws EConvertError,
 // as HtmlToRgb does, for a bad code.
-std::string SchemeText(SchemeFormat format, std::string_view code,
-                       const SchemeTextOptions& options);
+std::string SchemeText(SchemeFormat format, std::string_view code, const SchemeTextOptions& options);
 
 }  // namespace huevora
