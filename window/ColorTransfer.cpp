@@ -6,6 +6,9 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QStringList>
+
+#include <algorithm>
 
 #include <string>
 
@@ -32,9 +35,24 @@ void CopyColorCode(const QString& code)
     QGuiApplication::clipboard()->setText(code, QClipboard::Clipboard);
 }
 
+namespace {
+
+// Text the drag carries as such. QMimeData::hasText() also says yes to a
+// bare file or web link, which is no colour: a dropped file is refused, not
+// read as a code and reported as a bad one.
+bool CarriesText(const QMimeData& data)
+{
+    const QStringList formats = data.formats();
+    return std::any_of(formats.begin(), formats.end(), [](const QString& format) {
+        return format.startsWith(QLatin1String("text/plain"));
+    });
+}
+
+}  // namespace
+
 bool CarriesColor(const QMimeData& data)
 {
-    return data.hasColor() || data.hasText();
+    return data.hasColor() || CarriesText(data);
 }
 
 std::optional<QString> DroppedCode(const QMimeData& data)
@@ -45,7 +63,7 @@ std::optional<QString> DroppedCode(const QMimeData& data)
         if (color.isValid())
             return color.name(QColor::HexRgb).toUpper();
     }
-    if (data.hasText())
+    if (CarriesText(data))
         return PastedCode(data.text());
     return std::nullopt;
 }

@@ -27,9 +27,10 @@ void CopyColorCode(const QString& code);
 bool CarriesColor(const QMimeData& data);
 
 // The code a drop of `data` hands to the typed-code reader: a colour
-// (application/x-color) as its "#RRGGBB", otherwise the text, read as a
-// paste reads it (PastedCode: trimmed, cut to the box's length);
-// std::nullopt when there is neither.
+// (application/x-color) as its "#RRGGBB", otherwise the text (text/plain;
+// a file or web link alone is no text here), read as a paste reads it
+// (PastedCode: trimmed, cut to the box's length); std::nullopt when there
+// is neither.
 std::optional<QString> DroppedCode(const QMimeData& data);
 
 }  // namespace huevora
