@@ -2,9 +2,10 @@
 
 #include "CodeLabel.h"
 
-#include "KeyboardCommands.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
+
+#include <QAction>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -70,7 +71,7 @@ public:
         const TForm1* form = FormOf(widget());
         const int index = form ? Index(*form) : -1;
         if (index >= 0 && (action == name_ || action == pressAction()))
-            return {Key(index)};
+            return {Key(*form, index)};
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 
@@ -83,19 +84,26 @@ public:
         TForm1* form = FormOf(widget());
         if (!form)
             return;
+        // The key's own action, so its guard holds here too: nothing while a
+        // modal box is open or a pick runs.
         const int index = Index(*form);
-        // As for the keys: nothing while a modal box is open or a pick runs.
-        if (index >= 0 && WindowTakesCommands(*form))
-            Run(*form, std::size_t(index));
+        if (QAction* command = index >= 0 ? Action(*form, std::size_t(index)) : nullptr)
+            command->trigger();
     }
 
 protected:
     // The widget's place in the row, or -1 when it carries no command.
     virtual int Index(const TForm1& form) const = 0;
-    virtual QString Key(int index) const = 0;
-    virtual void Run(TForm1& form, std::size_t index) const = 0;
+    // The window's action for the command at `index`.
+    virtual QAction* Action(const TForm1& form, std::size_t index) const = 0;
 
 private:
+    QString Key(const TForm1& form, int index) const
+    {
+        const QAction* action = Action(form, std::size_t(index));
+        return action ? action->shortcut().toString(QKeySequence::NativeText) : QString();
+    }
+
     QString name_;
     QString description_;
 };
@@ -115,10 +123,9 @@ protected:
         const int index = RowIndex(form.Shapes(), widget());
         return index >= 1 ? index : -1;
     }
-    QString Key(int index) const override { return QString::number(index + 1); }
-    void Run(TForm1& form, std::size_t index) const override
+    QAction* Action(const TForm1& form, std::size_t index) const override
     {
-        form.ShapeToPrimary(form.Shapes()[index]);
+        return form.ActionPromote[index];
     }
 };
 
@@ -132,14 +139,9 @@ public:
 
 protected:
     int Index(const TForm1& form) const override { return RowIndex(form.Labels(), widget()); }
-    QString Key(int index) const override
+    QAction* Action(const TForm1& form, std::size_t index) const override
     {
-        return QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + index))
-            .toString(QKeySequence::NativeText);
-    }
-    void Run(TForm1& form, std::size_t index) const override
-    {
-        form.LabelDblClick(form.Labels()[index]);
+        return form.ActionCopyCode[index];
     }
 };
 

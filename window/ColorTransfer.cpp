@@ -1,6 +1,6 @@
 #include "ColorTransfer.h"
 
-#include "KeyboardCommands.h"
+#include "WindowCommands.h"
 
 #include <QClipboard>
 #include <QColor>

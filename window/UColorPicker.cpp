@@ -6,12 +6,12 @@
 #include "ColorTransfer.h"
 #include "ContrastView.h"
 #include "HtmlExport.h"
-#include "KeyboardCommands.h"
 #include "PickMode.h"
 #include "ProgramInfo.h"
 #include "SchemeExport.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
+#include "WindowCommands.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -87,13 +87,21 @@ void TForm1::UpdateSwatches()
         SetCode(labels[k + 1], RgbToHtml(matches[k]));
     }
     // The contrast window follows every change of the row, the pick mode's
-    // included, once it has been built.
-    if (ContrastView1) {
-        std::array<TColor, 6> colors;
-        for (std::size_t k = 0; k < shapes.size(); ++k)
-            colors[k] = shapes[k]->color();
-        ContrastView1->SetColors(colors);
-    }
+    // included.
+    UpdateContrastView();
+}
+
+void TForm1::UpdateContrastView()
+{
+    // Nothing to do until it has been shown once; while hidden it keeps up
+    // anyway, so that it never shows a stale row for a moment.
+    if (!ContrastView1)
+        return;
+    std::array<TColor, 6> colors;
+    const auto shapes = Shapes();
+    for (std::size_t k = 0; k < shapes.size(); ++k)
+        colors[k] = shapes[k]->color();
+    ContrastView1->SetColors(colors);
 }
 
 void TForm1::TrackBarChangedClick()
@@ -239,6 +247,73 @@ void TForm1::M99Click()
         box.setEscapeButton(QMessageBox::Cancel);
         if (box.exec() == QMessageBox::Ok)
             QDesktopServices::openUrl(QUrl(site));
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Colors menu commands
+
+void TForm1::PickColorClick() {}
+
+void TForm1::CopyPrimaryAs(CssNotation notation)
+{
+    Handle([this, notation] {
+        // The primary as the window shows it: the colour of Label1's code.
+        const TColor primary = Shape1->color();
+        CopyColorText(QString::fromStdString(CssColor(primary, notation)), primary);
+    });
+}
+
+void TForm1::CopySchemeAs(SchemeFormat format)
+{
+    Handle([this, format] {
+        const QByteArray text = SchemeBytes(format, RowCodes());
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text), QClipboard::Clipboard);
+    });
+}
+
+void TForm1::ExportSchemeClick()
+{
+    Handle([this] {
+        if (!SaveDialog2) {
+            SaveDialog2 = new QFileDialog(this);
+            SaveDialog2->setAcceptMode(QFileDialog::AcceptSave);
+            SaveDialog2->setNameFilters(SchemeExportFilters());
+            // A name typed without extension gets the chosen filter's.
+            SaveDialog2->setDefaultSuffix(ExportSuffixOf(SchemeExportFilters().first()));
+            connect(SaveDialog2, &QFileDialog::filterSelected, SaveDialog2,
+                    [dialog = SaveDialog2](const QString& filter) {
+                        dialog->setDefaultSuffix(ExportSuffixOf(filter));
+                    });
+        }
+        OfferLastPath(*SaveDialog2, lastSchemeExportPath_);
+        const QString chosen = ExecSaveDialog(*SaveDialog2);
+        if (chosen.isEmpty())
+            return;
+        const QString filter = SaveDialog2->selectedNameFilter();
+        const QString path = ExportPathOf(chosen, filter);
+        lastSchemeExportPath_ = path;
+        WriteExportFile(path, SchemeBytes(ExportFormatOf(path, filter), RowCodes()));
+    });
+}
+
+void TForm1::ShowContrastToggled(bool on)
+{
+    Handle([this, on] {
+        if (!on) {
+            if (ContrastView1)
+                ContrastView1->hide();
+            return;
+        }
+        if (!ContrastView1) {
+            ContrastView1 = new ContrastView(this);
+            // Closed by the user: the menu item shows it is off.
+            connect(ContrastView1, &ContrastView::closed, this,
+                    [this] { ActionShowContrast->setChecked(false); });
+        }
+        UpdateContrastView();
+        ContrastView1->show();
+        ContrastView1->raise();
     });
 }
 

@@ -64,6 +64,24 @@ public:
     QAction* M91;  // Visit program web site
     QAction* M99;  // About...
 
+    // The "Colors" menu and the keys (WindowCommands.* builds them): each
+    // command is one action, shared by its menu item, its key and its
+    // accessible action.
+    QMenu* MenuColors = nullptr;
+    QAction* ActionPickColor = nullptr;        // Pick a color from the screen (P)
+    QAction* ActionPasteCode = nullptr;        // Paste color code (Ctrl+V)
+    QAction* ActionCopyPrimaryCode = nullptr;  // Copy primary color code (Ctrl+C)
+    QMenu* MenuCopyPrimaryAs = nullptr;
+    std::array<QAction*, 3> ActionCopyPrimaryAs{};  // rgb(), hsl(), oklch()
+    QMenu* MenuCopySchemeAs = nullptr;
+    std::array<QAction*, 4> ActionCopySchemeAs{};  // Codes, CSS, JSON, GIMP palette
+    QAction* ActionExportScheme = nullptr;         // Export scheme as...
+    QAction* ActionShowContrast = nullptr;         // Show contrast (Ctrl+K), checkable
+    // Keys only: Ctrl+1..Ctrl+6 copy code k; 2..6 promote swatch k ([0] is
+    // null: swatch 1 is the primary itself).
+    std::array<QAction*, 6> ActionCopyCode{};
+    std::array<QAction*, 6> ActionPromote{};
+
     // "Select primary color..." group.
     QGroupBox* GroupBox1;
     QSlider* TrackBarRed;
@@ -143,6 +161,13 @@ public:
     void M91Click();
     void M99Click();
 
+    // The Colors menu's commands.
+    void PickColorClick();
+    void CopyPrimaryAs(huevora::CssNotation notation);
+    void CopySchemeAs(huevora::SchemeFormat format);
+    void ExportSchemeClick();
+    void ShowContrastToggled(bool on);
+
     // Desktop colour pick mode (PickMode does the work).
     void Button2Click();
     void Timer2Timer();
@@ -167,6 +192,8 @@ private:
     void RouteMouse();
 
     void SetCode(QLabel* label, const std::string& code);
+    // The contrast window, once built, shows the row's six colours.
+    void UpdateContrastView();
     // The save dialog's starting file: the last path chosen in it, or its
     // name alone when that folder has gone.
     static void OfferLastPath(QFileDialog& dialog, const QString& last);

@@ -6,12 +6,12 @@
 #include "ChannelStrip.h"
 #include "CodeLabel.h"
 #include "HintStyle.h"
-#include "KeyboardCommands.h"
 #include "MouseRouting.h"
 #include "PickMode.h"
 #include "ProgramInfo.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
+#include "WindowCommands.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -101,7 +101,7 @@ TForm1::TForm1(QWidget* parent)
     TrackBarRed->setFocus();
 
     NameControls();
-    InstallKeyboardCommands(*this);
+    InstallWindowCommands(*this);
     // A colour dragged from another program may be dropped anywhere on the
     // window; the controls take no drops themselves and pass it up here.
     setAcceptDrops(true);

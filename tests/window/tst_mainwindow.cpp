@@ -254,13 +254,31 @@ void MainWindowTest::menuTexts()
     QStringList bar;
     for (const QAction* action : form->menuBar()->actions())
         bar << action->text();
-    QCOMPARE(bar, (QStringList{"File", "About"}));
+    QCOMPARE(bar, (QStringList{"File", "Colors", "About"}));
     QCOMPARE(texts(form->MenuFile), (QStringList{"Input primary color by HTML hex code",
                                                  "Export colors to HTML file", "-", "Exit"}));
     QCOMPARE(texts(form->MenuAbout),
              (QStringList{"Visit program web site (for updates)", "-", "About..."}));
     QCOMPARE(form->MenuFile->actions().at(0), form->M15);
     QCOMPARE(form->MenuAbout->actions().at(2), form->M99);
+
+    QCOMPARE(texts(form->MenuColors),
+             (QStringList{"Pick a color from the screen", "-", "Paste color code", "-",
+                          "Copy primary color code", "Copy primary color as", "Copy scheme as",
+                          "Export scheme as...", "-", "Show contrast"}));
+    QCOMPARE(texts(form->MenuCopyPrimaryAs), (QStringList{"rgb()", "hsl()", "oklch()"}));
+    QCOMPARE(texts(form->MenuCopySchemeAs),
+             (QStringList{"Codes", "CSS custom properties", "JSON", "GIMP palette"}));
+    // The keys the menu shows are the keys that run the commands.
+    const auto key = [](const QAction* action) {
+        return action->shortcut().toString(QKeySequence::PortableText);
+    };
+    QCOMPARE(key(form->ActionPickColor), QStringLiteral("P"));
+    QCOMPARE(key(form->ActionPasteCode), QStringLiteral("Ctrl+V"));
+    QCOMPARE(key(form->ActionCopyPrimaryCode), QStringLiteral("Ctrl+C"));
+    QCOMPARE(key(form->ActionShowContrast), QStringLiteral("Ctrl+K"));
+    QVERIFY(form->ActionShowContrast->isCheckable());
+    QVERIFY(!form->ActionShowContrast->isChecked());
 }
 
 void MainWindowTest::hints_data()

@@ -1,0 +1,46 @@
+// The window's commands as actions, each shared by its menu item, its key
+// and its accessible action, so each command and its guard live once:
+//   Colors menu   "Pick a color from the screen" (P), "Paste color code"
+//                 (Ctrl+V), "Copy primary color code" (Ctrl+C), "Copy
+//                 primary color as", "Copy scheme as", "Export scheme
+//                 as...", "Show contrast" (Ctrl+K)
+//   keys only     Ctrl+1..Ctrl+6 copy code k, as a double-click on it;
+//                 2..6 (top row or keypad) promote swatch k, as a click on it
+// The keys work wherever the focus is in the main window. No command runs
+// while a modal box is open or the pick mode holds the mouse.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QAction;
+class TForm1;
+
+namespace huevora {
+
+// The most characters the typed-code box takes; a longer paste is cut to
+// this many, as a paste into the box would be.
+inline constexpr qsizetype kTypedCodeMaxLength = 255;
+
+// Whether a command may run now: no modal box is open (the mouse could not
+// reach the window either) and the pick mode does not hold the mouse.
+bool WindowTakesCommands(const TForm1& form);
+
+// The code a paste of `clipboardText` hands to the typed-code reader:
+// surrounding blanks and line breaks, which a copy from an editor or a
+// terminal brings along, are trimmed, and what is left is cut to the box's
+// kTypedCodeMaxLength characters; std::nullopt when nothing is left.
+std::optional<QString> PastedCode(const QString& clipboardText);
+
+// Ctrl+V: the clipboard's text as a typed code accepted with OK. An empty
+// or non-text clipboard does nothing; a bad code is reported as for the
+// typed command and changes nothing.
+void PasteCode(TForm1& form);
+
+// Builds the actions above into `form` (its Action* members) and the
+// "Colors" menu between "File" and "About": the one place that menu is
+// built.
+void InstallWindowCommands(TForm1& form);
+
+}  // namespace huevora
