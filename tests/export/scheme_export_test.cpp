@@ -217,7 +217,7 @@ void SchemeExportTest::targetThatCannotBeWritten()
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("exports"));
     QVERIFY(QDir().mkdir(folder));
-    const QString path = folder + QStringLiteral("/scheme.json");
+    const QString path = folder + QStringLiteral("/scheme.html");
     if (pipe)
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else
@@ -225,7 +225,7 @@ void SchemeExportTest::targetThatCannotBeWritten()
     const QStringList before = Entries(folder);
     TForm1 form;
 
-    const Export result = RunExport(form, kJson, path);
+    const Export result = RunExport(form, kHtml, path);
 
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     QCOMPARE(result.error, QStringLiteral("Cannot create file ") + path + QLatin1Char('.'));

@@ -4,6 +4,7 @@
 // each of the tool's forms, compared with what huevora-scheme prints.
 #include "FormTestSupport.h"
 #include "KnownRows.h"
+#include "ModalAnswer.h"
 #include "SchemeTool.h"
 #include "X11Tools.h"
 
@@ -132,6 +133,9 @@ void ClipboardTest::copyOfAColour()
     QFETCH(QString, colour);
     form_->SetPrimaryFromCode(primary);
     QCOMPARE(LabelCodes(*form_).first(), primary);
+    // A failed copy shows the error display; it is answered and reported.
+    QString error;
+    ModalAnswer answer([&](QWidget* modal) { AnswerErrorBox(modal, error); });
 
     switch (way) {
     case Way::Keys: TypeKeys({what}); break;
@@ -141,6 +145,7 @@ void ClipboardTest::copyOfAColour()
     case Way::PrimaryAs: form_->ActionCopyPrimaryAs[what.toUInt()]->trigger(); break;
     }
 
+    QCOMPARE(error, QString());
     QTRY_COMPARE_WITH_TIMEOUT(ClipboardFromOutside(), text.toUtf8(), 10000);
     // Every text target gives the same text, as a copy of text alone did.
     for (const char* target : {"UTF8_STRING", "STRING", "TEXT", "text/plain"})
@@ -169,8 +174,12 @@ void ClipboardTest::copySchemeAs()
     form_->SetPrimaryFromCode(primary);
     const QByteArray expected = SchemeToolOutput(tool << primary);
 
+    QString error;
+    ModalAnswer answer([&](QWidget* modal) { AnswerErrorBox(modal, error); });
+
     form_->ActionCopySchemeAs[std::size_t(format)]->trigger();
 
+    QCOMPARE(error, QString());
     QTRY_COMPARE_WITH_TIMEOUT(ClipboardFromOutside(), expected, 10000);
 }
 
