@@ -157,4 +157,20 @@ void BM_WriteHtmlSixCodes(benchmark::State& state)
 }
 BENCHMARK(BM_WriteHtmlSixCodes);
 
+// One colour in a CSS notation, as --notation writes each line's colours:
+// arg 0..3 is Hex, Rgb, Hsl, Oklch.
+void BM_CssColor(benchmark::State& state)
+{
+    const auto& primaries = Primaries();
+    const auto notation = static_cast<huevora::CssNotation>(state.range(0));
+    std::size_t k = 0;
+    for (auto _ : state) {
+        auto text = huevora::CssColor(huevora::RgbToColor(primaries[k]), notation);
+        benchmark::DoNotOptimize(text);
+        k = k + 1 == primaries.size() ? 0 : k + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CssColor)->ArgName("notation")->DenseRange(0, 3);
+
 }  // namespace
