@@ -12,8 +12,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_actions import (PROMOTE, Atspi, application, codes, expect_row, fail, find,  # noqa: E402
-                           run_action, wait_for)
+from atspi_actions import (PROMOTE, Atspi, codes, expect_row, fail, find,  # noqa: E402
+                           run_action, running, wait_for)
 
 MENU = ["Pick a color from the screen", "", "Paste color code", "",
         "Copy primary color code", "Copy primary color as", "Copy scheme as",
@@ -71,10 +71,7 @@ def table_names(table):
 
 def main():
     binary, scheme = sys.argv[1], sys.argv[2]
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    window = subprocess.Popen([binary], env=env)
-    try:
-        app = wait_for("huevora on the accessibility bus", lambda: application(window.pid))
+    with running(binary) as app:
         menu = wait_for("the Colors menu", lambda: popup(find(app, "Colors")))
         if captions(menu) != MENU:
             fail("Colors menu reads %r" % captions(menu))
@@ -101,15 +98,7 @@ def main():
                     for i in range(6)]
         wait_for("the cells %r (last seen %r)" % (expected, table_names(table)),
                  lambda: table_names(table) == expected)
-        if window.poll() is not None:
-            fail("huevora ended with status %d" % window.returncode)
-        print("PASS: the Colors menu and the contrast table over the AT-SPI bus")
-    finally:
-        window.terminate()
-        try:
-            window.wait(10)
-        except subprocess.TimeoutExpired:
-            window.kill()
+    print("PASS: the Colors menu and the contrast table over the AT-SPI bus")
 
 
 if __name__ == "__main__":

@@ -71,11 +71,8 @@ void ClipboardTest::initTestCase()
 // A shown, focused window and something else on the clipboard.
 void ClipboardTest::init()
 {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_ = ActiveForm();
+    QVERIFY(form_->isActiveWindow());
     QVERIFY(SetClipboardFromOutside("previous contents"));
 }
 
