@@ -121,13 +121,16 @@ void ContrastView::FitTable()
     for (int j = 0; j < kColors; ++j)
         Table->setColumnWidth(j, widest + 2 * metrics.averageCharWidth() + 8);
     Table->resizeRowsToContents();
-    Table->verticalHeader()->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("#WWWWWW")) +
-                                             2 * metrics.averageCharWidth());
+    const int headerWidth =
+        metrics.horizontalAdvance(QStringLiteral("#WWWWWW")) + 2 * metrics.averageCharWidth();
+    Table->verticalHeader()->setFixedWidth(headerWidth);
     const int frame = 2 * Table->frameWidth();
-    int width = frame + Table->verticalHeader()->sizeHint().width();
+    int width = frame + headerWidth;
     for (int j = 0; j < kColors; ++j)
         width += Table->columnWidth(j);
-    int height = frame + Table->horizontalHeader()->sizeHint().height();
+    const int headerHeight = Table->horizontalHeader()->sizeHint().height();
+    Table->horizontalHeader()->setFixedHeight(headerHeight);
+    int height = frame + headerHeight;
     for (int i = 0; i < kColors; ++i)
         height += Table->rowHeight(i);
     Table->setFixedSize(width, height);
