@@ -193,6 +193,10 @@ void ContrastViewTest::cellsFollowTheColours()
     QCOMPARE(form->ContrastView1->windowTitle(), QStringLiteral("Huevora - Contrast"));
     QVERIFY(form->ContrastView1->isWindow());
     QVERIFY(!form->ContrastView1->isModal());
+    // The whole grid is in view: no column or row cut off at the edge.
+    QTableWidget* table = form->ContrastView1->Table;
+    QVERIFY(table->columnViewportPosition(5) + table->columnWidth(5) <= table->viewport()->width());
+    QVERIFY(table->rowViewportPosition(5) + table->rowHeight(5) <= table->viewport()->height());
     VerifyShowsRowOf(*form, first);
     if (QTest::currentTestFailed())
         return;
