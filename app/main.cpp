@@ -1,4 +1,5 @@
 #include "AppIcon.h"
+#include "ProgramInfo.h"
 #include "UColorPicker.h"
 
 #include <QApplication>
@@ -8,7 +9,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Only the name: an explicit display name would be appended to every
     // window caption that does not already end with it.
-    QApplication::setApplicationName(QStringLiteral("Huevora"));
+    QApplication::setApplicationName(QString::fromLatin1(huevora::kProgramName));
     QApplication::setApplicationVersion(QStringLiteral(HUEVORA_VERSION_TEXT));
     QApplication::setWindowIcon(AppIcon());
 

@@ -6,6 +6,7 @@
 #include <huevora/colour.h>
 
 #include "exact.h"
+#include "reference.h"
 
 namespace {
 

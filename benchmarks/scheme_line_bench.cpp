@@ -64,22 +64,22 @@ BENCHMARK(BM_WritePlainLine);
 // BM_SchemeLine above; the rest show what a format adds to it.
 struct NamedFormat {
     const char* name;
-    huevora::Format format;
+    huevora::SchemeRun format;
 };
 
 const NamedFormat kFormats[] = {
     {"plain", {}},
-    {"plain --contrast", {.contrast = true}},
-    {"plain --color=always", {.colour = true}},
-    {"plain --contrast --color=always", {.contrast = true, .colour = true}},
-    {"css", {.output = huevora::OutputFormat::Css, .severalCodes = true}},
-    {"json", {.output = huevora::OutputFormat::Json}},
-    {"json --contrast", {.output = huevora::OutputFormat::Json, .contrast = true}},
-    {"gpl", {.output = huevora::OutputFormat::Gpl}},
+    {"plain --contrast", {.options = {.contrast = true}}},
+    {"plain --color=always", {.terminalColour = true}},
+    {"plain --contrast --color=always", {.options = {.contrast = true}, .terminalColour = true}},
+    {"css", {.format = huevora::SchemeFormat::Css, .severalCodes = true}},
+    {"json", {.format = huevora::SchemeFormat::Json}},
+    {"json --contrast", {.format = huevora::SchemeFormat::Json, .options = {.contrast = true}}},
+    {"gpl", {.format = huevora::SchemeFormat::Gpl}},
     {"html",
-     {.output = huevora::OutputFormat::Html,
-      .severalCodes = true,
-      .siteAddress = "https://huevora.example"}},
+     {.format = huevora::SchemeFormat::Html,
+      .options = {.siteAddress = "https://huevora.example"},
+      .severalCodes = true}},
 };
 
 void BM_FormatLine(benchmark::State& state)

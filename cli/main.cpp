@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <getopt.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <huevora/colour.h>
@@ -32,9 +34,18 @@
 
 namespace {
 
-using huevora::Format;
+using huevora::CssNotation;
 using huevora::MessageWithFullStop;
-using huevora::OutputFormat;
+using huevora::SchemeFormat;
+using huevora::SchemeRun;
+
+// Bytes of an input line kept at the most. No code is longer than 28 bytes
+// (seven characters of at most four bytes each), so a longer line is bad
+// whatever follows, and its complaint quotes only kLongestQuote bytes of
+// it: holding more of it would only cost memory, which a line of many
+// gigabytes (or /dev/zero) would exhaust.
+constexpr std::size_t kLongestLineKept = 2 * huevora::kLongestQuote;
+static_assert(kLongestLineKept > huevora::kLongestQuote + 28);
 
 constexpr std::string_view kSynopsis =
     "Usage: huevora-scheme [OPTION]... [--] [CODE]...\n"
@@ -48,7 +59,8 @@ constexpr std::string_view kHelpText =
     "A CODE is #RRGGBB or #RGB (any first character may stand for '#'),\n"
     "RRGGBB or RGB; the digits may be upper or lower case.\n"
     "With no CODE, read one code per line from standard input; a trailing\n"
-    "\"\\n\" or \"\\r\\n\" ends a line, nothing else is trimmed.\n"
+    "\"\\n\" or \"\\r\\n\" ends a line, nothing else is trimmed (but a UTF-8\n"
+    "byte-order mark at the very start of the input is skipped).\n"
     "\n"
     "  -f, --format=FORMAT  plain (the default), css, json, gpl or html; see below\n"
     "      --contrast       (plain, json) the WCAG 2 contrast ratio of every pair\n"
@@ -58,9 +70,12 @@ constexpr std::string_view kHelpText =
     "                       and reads no standard input\n"
     "      --seed=N         draw from seed N (0..4294967295) instead of the\n"
     "                       milliseconds since midnight UTC; implies --random\n"
-    "      --color=WHEN     (plain) show each code on a block of its own colour:\n"
+    "      --notation=N     (css, json) write each colour as hex (the default,\n"
+    "                       #336699), rgb (rgb(51, 102, 153)), hsl or oklch\n"
+    "      --color[=WHEN]   (plain) show each code on a block of its own colour:\n"
     "                       auto (the default: when standard output is a terminal\n"
-    "                       and NO_COLOR is unset or empty), always or never\n"
+    "                       and NO_COLOR is unset or empty), always (also a bare\n"
+    "                       --color) or never\n"
     "      --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "  --                   end the options: every later argument is a CODE, even\n"
@@ -108,37 +123,46 @@ constexpr std::string_view kHelpText =
     "           <html><head><title>Colors created by Huevora</title>...</html>\n"
     "\n"
     "A bad CODE is reported on standard error as \"argument N\" (counting every\n"
-    "argument) or \"line N\" and the others are still printed.\n"
+    "argument) or \"line N\" and the others are still printed. The report quotes\n"
+    "at most 32 bytes of it, control characters and bytes that are not UTF-8\n"
+    "written as escapes (\\r, \\x1B).\n"
     "Exit status: 0 if every CODE was good, 1 if one was not or input or\n"
     "output failed, 2 for a usage error (an unknown option, a bad value for\n"
-    "--format, --seed or --color, --contrast with css, gpl or html, a CODE\n"
-    "with --random); a usage error prints nothing on standard output.\n";
+    "--format, --seed, --color or --notation, --contrast with css, gpl or\n"
+    "html, --notation with plain, gpl or html, a CODE with --random); a usage\n"
+    "error prints nothing on standard output.\n";
 
 constexpr std::string_view kProgram = "huevora-scheme: ";
 
-// Writes "huevora-scheme: TEXT" as one line to standard error.
-void Complain(std::string_view text, std::string_view more, std::string_view rest)
+// Writes "huevora-scheme: " + the parts + "\n" as one line to standard
+// error, in one write and with nothing allocated, so that it still works
+// when memory has run out.
+void Complain(std::initializer_list<std::string_view> parts)
 {
-    // Built once: the message of a bad line quotes the whole line.
-    std::string line;
-    line.reserve(kProgram.size() + text.size() + more.size() + rest.size() + 1);
-    line += kProgram;
-    line += text;
-    line += more;
-    line += rest;
-    line += '\n';
-    // Nothing sensible is left to do when standard error fails too.
-    (void)huevora::WriteAll(STDERR_FILENO, line);
+    iovec pieces[8];
+    std::size_t count = 0;
+    const auto add = [&](std::string_view text) {
+        if (count < std::size(pieces))
+            pieces[count++] = {const_cast<char*>(text.data()), text.size()};
+    };
+    add(kProgram);
+    for (const std::string_view part : parts)
+        add(part);
+    add("\n");
+    // Nothing sensible is left to do when standard error fails too; a short
+    // write of a complaint is not worth a retry loop.
+    while (::writev(STDERR_FILENO, pieces, static_cast<int>(count)) < 0 && errno == EINTR) {
+    }
 }
 
 void Complain(std::string_view where, std::string_view message)
 {
-    Complain(where, ": ", message);
+    Complain({where, ": ", message});
 }
 
 void Complain(std::string_view text)
 {
-    Complain(text, {}, {});
+    Complain({text});
 }
 
 // A usage error: the complaint, the synopsis, and where to read more.
@@ -151,9 +175,42 @@ int UsageError(const std::string& text)
     return 2;
 }
 
-std::string ErrnoText(int error)
+// "cannot read standard input" or "cannot write standard output" and why.
+enum class Stream { Input, Output };
+void ComplainOfStream(Stream stream, int error)
 {
-    return std::strerror(error);
+    Complain(
+        stream == Stream::Input ? "cannot read standard input" : "cannot write standard output",
+        MessageWithFullStop(std::strerror(error)));
+}
+
+// What ended a run early, for the complaint: bad_alloc's what() says less.
+std::string FailureText(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown failure";
+    }
+}
+
+// Reports what ended a run early at line `line` (0: at no line): everything
+// before it is done, it and the rest of the input are not.
+void ComplainOfFailure(const std::exception_ptr& failure, unsigned long long line)
+{
+    const std::string text = FailureText(failure) + "; stopped here, the rest is not done.";
+    if (line == 0) {
+        Complain(text);
+        return;
+    }
+    char number[32];
+    const auto end = std::to_chars(number, number + sizeof number, line).ptr;
+    Complain(
+        {"line ", std::string_view(number, static_cast<std::size_t>(end - number)), ": ", text});
 }
 
 // Reports a bad code after handing on the good lines before it, so both
@@ -170,7 +227,7 @@ int Finish(huevora::OutputBuffer& out, bool allGood)
 {
     out.Flush();
     if (out.WriteError() != 0) {
-        Complain("cannot write standard output", MessageWithFullStop(ErrnoText(out.WriteError())));
+        ComplainOfStream(Stream::Output, out.WriteError());
         return 1;
     }
     return allGood ? 0 : 1;
@@ -180,9 +237,9 @@ int Finish(huevora::OutputBuffer& out, bool allGood)
 // positions and order. Formatting itself is FormatLine's.
 class SchemeWriter {
 public:
-    explicit SchemeWriter(const Format& format) : format_(format), out_(STDOUT_FILENO) {}
+    explicit SchemeWriter(const SchemeRun& format) : format_(format), out_(STDOUT_FILENO) {}
 
-    void Start() { huevora::AppendFileStart(format_, out_.Text()); }
+    void Start() { huevora::AppendSchemeStart(format_, out_.Text()); }
 
     bool Failed() const { return out_.WriteError() != 0; }
 
@@ -200,13 +257,13 @@ public:
     int Finish() { return ::Finish(out_, allGood_); }
 
 private:
-    const Format& format_;
+    const SchemeRun& format_;
     huevora::OutputBuffer out_;
     std::string error_;
     bool allGood_ = true;
 };
 
-int SchemeOfArguments(Format& format, const std::vector<std::pair<int, std::string_view>>& codes)
+int SchemeOfArguments(SchemeRun& format, const std::vector<std::pair<int, std::string_view>>& codes)
 {
     format.severalCodes = codes.size() > 1;
     SchemeWriter writer(format);
@@ -220,24 +277,29 @@ int SchemeOfArguments(Format& format, const std::vector<std::pair<int, std::stri
 }
 
 // Whether the output of one code differs from that of each of several.
-bool DependsOnCount(const Format& format)
+bool DependsOnCount(const SchemeRun& format)
 {
-    return format.output == OutputFormat::Css || format.output == OutputFormat::Html;
+    return format.format == SchemeFormat::Css || format.format == SchemeFormat::Html;
 }
+
+constexpr huevora::ChunkLimits kLineLimits{.maxLineBytes = kLongestLineKept};
 
 // Every line on its own: formatted on both cores and written in input order,
 // each bad line reported after the output of the lines before it.
-int SchemeOfLinesInParallel(const Format& format)
+int SchemeOfLinesInParallel(const SchemeRun& format)
 {
     std::string start;
-    huevora::AppendFileStart(format, start);
+    huevora::AppendSchemeStart(format, start);
     if (const int error = huevora::WriteAll(STDOUT_FILENO, start); error != 0) {
-        Complain("cannot write standard output", MessageWithFullStop(ErrnoText(error)));
+        ComplainOfStream(Stream::Output, error);
         return 1;
     }
     huevora::PipelineOptions options;
+    options.chunkBytes = kLineLimits.chunkBytes;
+    options.maxLineBytes = kLineLimits.maxLineBytes;
     // A table of codes, the common case, needs nothing of the general path.
-    if (format.output == OutputFormat::Plain && !format.contrast && !format.colour) {
+    if (format.format == SchemeFormat::Plain && !format.options.contrast &&
+        !format.terminalColour) {
         options.inPlace = {huevora::WritePlainLine, huevora::kPlainLineBytes};
     } else {
         // About half a megabyte of output a chunk, whatever the format writes
@@ -258,30 +320,27 @@ int SchemeOfLinesInParallel(const Format& format)
             Complain("line " + std::to_string(lineNumber), message);
         },
         options);
+    if (result.failure) {
+        ComplainOfFailure(result.failure, result.failedLine);
+        return 1;
+    }
     bool allGood = result.allGood;
     if (result.readError != 0) {
-        Complain("cannot read standard input", MessageWithFullStop(ErrnoText(result.readError)));
+        ComplainOfStream(Stream::Input, result.readError);
         allGood = false;
     }
     if (result.writeError != 0) {
-        Complain("cannot write standard output", MessageWithFullStop(ErrnoText(result.writeError)));
+        ComplainOfStream(Stream::Output, result.writeError);
         return 1;
     }
     return allGood ? 0 : 1;
 }
 
-int SchemeOfStandardInput(Format& format)
+// The lines of `in`, each numbered in `lineNumber` once it is done.
+int SchemeOfLines(SchemeRun& format, SchemeWriter& writer, huevora::LineReader& in,
+                  unsigned long long& lineNumber)
 {
-    if (!DependsOnCount(format))
-        return SchemeOfLinesInParallel(format);
-
-    // One code or several: the first line waits for the second, so these
-    // formats keep to one thread.
-    SchemeWriter writer(format);
-    huevora::LineReader in(STDIN_FILENO, [&writer] { writer.Flush(); });
-    unsigned long long lineNumber = 0;
     std::string_view line;
-
     // Where one code is printed differently from several, the first line
     // waits until the second line or the end of the input settles which.
     std::optional<std::string> first;
@@ -289,20 +348,45 @@ int SchemeOfStandardInput(Format& format)
         first.emplace(line);
         format.severalCodes = in.Next(line);
         writer.Start();
-        writer.Code(*first, "line ", ++lineNumber);
-        if (format.severalCodes && !writer.Failed())
-            writer.Code(line, "line ", ++lineNumber);
+        writer.Code(*first, "line ", lineNumber + 1);
+        ++lineNumber;
+        if (format.severalCodes && !writer.Failed()) {
+            writer.Code(line, "line ", lineNumber + 1);
+            ++lineNumber;
+        }
     } else {
         writer.Start();
     }
-    while (!writer.Failed() && in.Next(line))
-        writer.Code(line, "line ", ++lineNumber);
+    while (!writer.Failed() && in.Next(line)) {
+        writer.Code(line, "line ", lineNumber + 1);
+        ++lineNumber;
+    }
     if (in.ReadError() != 0) {
         writer.Flush();
-        Complain("cannot read standard input", MessageWithFullStop(ErrnoText(in.ReadError())));
+        ComplainOfStream(Stream::Input, in.ReadError());
         writer.InputFailed();
     }
     return writer.Finish();
+}
+
+int SchemeOfStandardInput(SchemeRun& format)
+{
+    if (!DependsOnCount(format))
+        return SchemeOfLinesInParallel(format);
+
+    // One code or several: the first line waits for the second, so these
+    // formats keep to one thread.
+    SchemeWriter writer(format);
+    huevora::LineReader in(STDIN_FILENO, kLineLimits, [&writer] { writer.Flush(); });
+    unsigned long long lineNumber = 0;
+    try {
+        return SchemeOfLines(format, writer, in, lineNumber);
+    } catch (...) {
+        // What is written stays written; the complaint says where it ended.
+        writer.Flush();
+        ComplainOfFailure(std::current_exception(), lineNumber + 1);
+        return 1;
+    }
 }
 
 // A whole decimal number 0..4294967295: digits only, no sign or blank.
@@ -316,29 +400,46 @@ std::optional<std::uint32_t> ParseSeed(std::string_view text)
     return value;
 }
 
-std::optional<OutputFormat> ParseFormat(std::string_view text)
+// The value of `text` in a table of names, or nothing.
+template <typename T, std::size_t N>
+std::optional<T> Lookup(const std::pair<std::string_view, T> (&table)[N], std::string_view text)
 {
-    static constexpr std::pair<std::string_view, OutputFormat> kFormats[] = {
-        {"plain", OutputFormat::Plain}, {"css", OutputFormat::Css},   {"json", OutputFormat::Json},
-        {"gpl", OutputFormat::Gpl},     {"html", OutputFormat::Html},
-    };
-    for (const auto& [name, format] : kFormats)
+    for (const auto& [name, value] : table)
         if (text == name)
-            return format;
+            return value;
     return std::nullopt;
+}
+
+std::optional<SchemeFormat> ParseFormat(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, SchemeFormat> kFormats[] = {
+        {"plain", SchemeFormat::Plain}, {"css", SchemeFormat::Css},   {"json", SchemeFormat::Json},
+        {"gpl", SchemeFormat::Gpl},     {"html", SchemeFormat::Html},
+    };
+    return Lookup(kFormats, text);
+}
+
+std::optional<CssNotation> ParseNotation(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, CssNotation> kNotations[] = {
+        {"hex", CssNotation::Hex},
+        {"rgb", CssNotation::Rgb},
+        {"hsl", CssNotation::Hsl},
+        {"oklch", CssNotation::Oklch},
+    };
+    return Lookup(kNotations, text);
 }
 
 enum class ColourWhen { Auto, Always, Never };
 
 std::optional<ColourWhen> ParseColourWhen(std::string_view text)
 {
-    if (text == "auto")
-        return ColourWhen::Auto;
-    if (text == "always")
-        return ColourWhen::Always;
-    if (text == "never")
-        return ColourWhen::Never;
-    return std::nullopt;
+    static constexpr std::pair<std::string_view, ColourWhen> kWhens[] = {
+        {"auto", ColourWhen::Auto},
+        {"always", ColourWhen::Always},
+        {"never", ColourWhen::Never},
+    };
+    return Lookup(kWhens, text);
 }
 
 bool ColourWanted(ColourWhen when)
@@ -355,16 +456,34 @@ enum LongOnly : int {
     kRandom,
     kSeed,
     kColor,
+    kNotation,
     kHelp,
     kVersion,
 };
 
+// --color's value is optional, GNU style: a bare --color means always, and
+// the next argument is never taken as its value.
 const option kOptions[] = {
-    {"format", required_argument, nullptr, 'f'},   {"contrast", no_argument, nullptr, kContrast},
-    {"random", no_argument, nullptr, kRandom},     {"seed", required_argument, nullptr, kSeed},
-    {"color", required_argument, nullptr, kColor}, {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
+    {"format", required_argument, nullptr, 'f'},
+    {"contrast", no_argument, nullptr, kContrast},
+    {"random", no_argument, nullptr, kRandom},
+    {"seed", required_argument, nullptr, kSeed},
+    {"color", optional_argument, nullptr, kColor},
+    {"notation", required_argument, nullptr, kNotation},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
 };
+
+// --help and --version: the text, or the complaint of a failed write.
+int PrintAndExit(std::string_view text)
+{
+    if (const int error = huevora::WriteAll(STDOUT_FILENO, text); error != 0) {
+        ComplainOfStream(Stream::Output, error);
+        return 1;
+    }
+    return 0;
+}
 
 // Why getopt_long refused `argument` (the whole word as typed).
 std::string RefusedOption(std::string_view argument)
@@ -389,8 +508,9 @@ std::string RefusedOption(std::string_view argument)
 
 int Run(int argc, char* argv[])
 {
-    Format format;
-    format.siteAddress = HUEVORA_SITE_ADDRESS;
+    SchemeRun format;
+    format.options.siteAddress = HUEVORA_SITE_ADDRESS;
+    bool notationGiven = false;
     ColourWhen colourWhen = ColourWhen::Auto;
     bool random = false;
     std::optional<std::uint32_t> seed;
@@ -410,12 +530,12 @@ int Run(int argc, char* argv[])
         case 1: codes.emplace_back(optind - 1, optarg); break;
         case 'f':
             if (const auto parsed = ParseFormat(optarg))
-                format.output = *parsed;
+                format.format = *parsed;
             else
                 return UsageError("unknown format '" + std::string(optarg) +
                                   "' (plain, css, json, gpl or html)");
             break;
-        case kContrast: format.contrast = true; break;
+        case kContrast: format.options.contrast = true; break;
         case kRandom: random = true; break;
         case kSeed:
             seed = ParseSeed(optarg);
@@ -425,21 +545,24 @@ int Run(int argc, char* argv[])
             random = true;
             break;
         case kColor:
-            if (const auto parsed = ParseColourWhen(optarg))
+            if (optarg == nullptr)
+                colourWhen = ColourWhen::Always;
+            else if (const auto parsed = ParseColourWhen(optarg))
                 colourWhen = *parsed;
             else
                 return UsageError("bad value '" + std::string(optarg) +
                                   "' for --color (auto, always or never)");
             break;
-        case kHelp: {
-            std::string help(kSynopsis);
-            help += kHelpText;
-            return huevora::WriteAll(STDOUT_FILENO, help) == 0 ? 0 : 1;
-        }
-        case kVersion: {
-            const std::string version = "huevora-scheme " HUEVORA_VERSION_TEXT "\n";
-            return huevora::WriteAll(STDOUT_FILENO, version) == 0 ? 0 : 1;
-        }
+        case kNotation:
+            if (const auto parsed = ParseNotation(optarg))
+                format.options.notation = *parsed;
+            else
+                return UsageError("bad value '" + std::string(optarg) +
+                                  "' for --notation (hex, rgb, hsl or oklch)");
+            notationGiven = true;
+            break;
+        case kHelp: return PrintAndExit(std::string(kSynopsis) + std::string(kHelpText));
+        case kVersion: return PrintAndExit("huevora-scheme " HUEVORA_VERSION_TEXT "\n");
         case ':': return UsageError("option '" + std::string(argv[at]) + "' needs a value");
         default: return UsageError(RefusedOption(argv[at]));
         }
@@ -447,13 +570,17 @@ int Run(int argc, char* argv[])
     for (int i = optind; i < argc; ++i)
         codes.emplace_back(i, argv[i]);
 
-    if (format.contrast && format.output != OutputFormat::Plain &&
-        format.output != OutputFormat::Json)
+    if (format.options.contrast && format.format != SchemeFormat::Plain &&
+        format.format != SchemeFormat::Json)
         return UsageError("--contrast works with the plain and json formats only");
+    // Even --notation=hex: a notation the format cannot show is a mistake
+    // worth telling, whichever it is.
+    if (notationGiven && format.format != SchemeFormat::Css && format.format != SchemeFormat::Json)
+        return UsageError("--notation works with the css and json formats only");
     if (random && !codes.empty())
         return UsageError("--random takes no CODE (argument " +
                           std::to_string(codes.front().first) + ")");
-    format.colour = format.output == OutputFormat::Plain && ColourWanted(colourWhen);
+    format.terminalColour = format.format == SchemeFormat::Plain && ColourWanted(colourWhen);
 
     if (random) {
         const std::string code = huevora::RgbToHtml(
@@ -470,11 +597,12 @@ int Run(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // Out of memory (or a thread that will not start) anywhere outside the
+    // line loops, which say at which line they stopped.
     try {
         return Run(argc, argv);
-    } catch (const std::exception& e) {
-        // Only running out of memory gets here (a line of many gigabytes).
-        Complain(MessageWithFullStop(e.what()));
+    } catch (...) {
+        ComplainOfFailure(std::current_exception(), 0);
         return 1;
     }
 }

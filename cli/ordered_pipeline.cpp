@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "line_reader.h"
 #include "output.h"
 
 namespace huevora {
@@ -45,6 +46,11 @@ struct Slot {
     std::string messages;  // the bad lines' messages, one after another
     std::vector<BadLine> bad;
     std::uint64_t lines = 0;
+    // What stopped the run in this chunk (out of memory): the output of the
+    // chunk's first `lines` lines, outputSize bytes, is good; the rest is not
+    // done.
+    std::exception_ptr failure;
+    std::size_t outputSize = 0;
 
     std::string_view Output() const
     {
@@ -61,8 +67,9 @@ public:
           format_(format),
           badLine_(badLine),
           chunkBytes_(options.chunkBytes > 0 ? options.chunkBytes : 1),
+          chunks_(inFd, {chunkBytes_, options.maxLinesPerChunk, options.maxLineBytes}),
+          maxLineBytes_(options.maxLineBytes),
           slots_(options.chunksInFlight > 0 ? options.chunksInFlight : 1),
-          maxLines_(options.maxLinesPerChunk > 0 ? options.maxLinesPerChunk : 1),
           workerCount_(options.workers > 0 ? options.workers : 1),
           inPlace_(options.inPlace.maxBytes > 0 ? options.inPlace : InPlaceFormatter{})
     {
@@ -70,26 +77,39 @@ public:
 
     PipelineResult Run()
     {
-        std::thread reader([this] { Read(); });
-        std::vector<std::thread> workers;
-        for (unsigned k = 0; k < workerCount_; ++k)
-            workers.emplace_back([this] { Format(); });
-        Write();
-        reader.join();
-        for (std::thread& worker : workers)
-            worker.join();
-        if (failure_)
-            std::rethrow_exception(failure_);
+        // Whatever fails (a thread that will not start, memory running out
+        // on this thread) stops the others and is joined before it is
+        // reported: a thread left running would end the process.
+        std::vector<std::thread> threads;
+        try {
+            threads.emplace_back([this] { Read(); });
+            for (unsigned k = 0; k < workerCount_; ++k)
+                threads.emplace_back([this] { Format(); });
+            Write();
+        } catch (...) {
+            Stop(std::current_exception());
+        }
+        for (std::thread& thread : threads)
+            thread.join();
         return result_;
     }
 
 private:
     Slot& SlotOf(std::uint64_t sequence) { return slots_[sequence % slots_.size()]; }
 
+    // Ends the run early for `failure`, unless something already has.
+    void Stop(std::exception_ptr failure)
+    {
+        std::lock_guard lock(mutex_);
+        if (!result_.failure)
+            result_.failure = std::move(failure);
+        stopped_ = true;
+        changed_.notify_all();
+    }
+
     // The reader: fills free slots in turn with whole lines.
     void Read()
     {
-        std::vector<char> carry;  // the unfinished line after the last chunk's end
         for (std::uint64_t sequence = 0;; ++sequence) {
             Slot& slot = SlotOf(sequence);
             {
@@ -100,8 +120,19 @@ private:
                     return;
                 }
             }
-            const bool more = FillChunk(slot, carry);
+            bool more = false;
+            slot.failure = nullptr;
+            try {
+                more = chunks_.Next(slot.input, slot.inputSize);
+            } catch (...) {
+                // Out of memory: the chunk is empty and ends the input; its
+                // writer reports the failure after every line before it.
+                slot.failure = std::current_exception();
+                slot.inputSize = 0;
+            }
             std::lock_guard lock(mutex_);
+            if (chunks_.ReadError() != 0)
+                result_.readError = chunks_.ReadError();
             slot.sequence = sequence;
             slot.stage = Slot::Stage::kRead;
             if (!more) {
@@ -118,88 +149,6 @@ private:
         chunkCount_ = count;
         inputEnded_ = true;
         changed_.notify_all();
-    }
-
-    // Reads into the slot after the carried bytes until the slot holds at
-    // least one whole line or the input ends; carried bytes that already hold
-    // a whole line make a chunk without a read. What follows the chunk's last
-    // line is carried to the next one. False when the input has ended (or
-    // failed).
-    bool FillChunk(Slot& slot, std::vector<char>& carry)
-    {
-        std::vector<char>& in = slot.input;
-        const std::size_t want = std::max(chunkBytes_, carry.size() + chunkBytes_ / 2);
-        if (in.size() < want || in.size() > 2 * want) {
-            in.resize(want);
-            in.shrink_to_fit();
-        }
-        if (!carry.empty())  // an empty vector's data() may be null, which memcpy may not take
-            std::memcpy(in.data(), carry.data(), carry.size());
-        std::size_t size = carry.size();
-        carry.clear();
-        std::size_t scanned = 0;  // in[0, scanned) holds no '\n'
-        while (std::memchr(in.data() + scanned, '\n', size - scanned) == nullptr) {
-            scanned = size;
-            if (size == in.size())
-                in.resize(in.size() * 2);  // a line longer than a chunk
-            const ssize_t n = ::read(inFd_, in.data() + size, in.size() - size);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n < 0) {
-                    std::lock_guard lock(mutex_);
-                    result_.readError = errno;
-                }
-                // No '\n' in what is left: one unfinished last line, which a
-                // failed read drops.
-                slot.inputSize = n < 0 ? 0 : size;
-                return false;
-            }
-            size += static_cast<std::size_t>(n);
-        }
-        const std::size_t end = ChunkEnd(in.data(), size);
-        carry.assign(in.data() + end, in.data() + size);
-        slot.inputSize = end;
-        return true;
-    }
-
-    // The '\n' bytes in data[0, size), eight bytes at a time: with codes of
-    // eight bytes a line, a byte-by-byte count cost as much as reading them.
-    static std::size_t CountLineEnds(const char* data, std::size_t size)
-    {
-        constexpr std::uint64_t kOnes = 0x0101010101010101u;
-        std::size_t count = 0;
-        std::size_t i = 0;
-        for (; i + 8 <= size; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, data + i, 8);
-            count += static_cast<std::size_t>(((LineEndBits(word) >> 7) * kOnes) >> 56);
-        }
-        for (; i < size; ++i)
-            count += data[i] == '\n' ? 1 : 0;
-        return count;
-    }
-
-    // Where a chunk of the bytes data[0, size), which hold a '\n', ends: after
-    // its last line, or after maxLines_ lines when it has more.
-    std::size_t ChunkEnd(const char* data, std::size_t size) const
-    {
-        constexpr std::size_t kBlock =
-            4096;  // counted at once, walked line by line only at the cut
-        std::size_t lines = 0;
-        for (const char* at = data; at != data + size;) {
-            const std::size_t block = std::min(kBlock, static_cast<std::size_t>(data + size - at));
-            const std::size_t count = CountLineEnds(at, block);
-            if (lines + count > maxLines_) {
-                for (; lines < maxLines_; ++lines)
-                    at = static_cast<const char*>(std::memchr(at, '\n', block)) + 1;
-                return static_cast<std::size_t>(at - data);
-            }
-            lines += count;
-            at += block;
-        }
-        const void* last = ::memrchr(data, '\n', size);
-        return static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
     }
 
     // A worker: takes read chunks in order and formats them.
@@ -219,81 +168,44 @@ private:
                 slot->stage = Slot::Stage::kFormatting;
                 ++nextToFormat_;
             }
-            std::exception_ptr failure;
-            try {
-                FormatChunk(*slot);
-            } catch (...) {
-                failure = std::current_exception();  // out of memory: end the run
-            }
+            FormatChunk(*slot);
             std::lock_guard lock(mutex_);
-            if (failure && !failure_) {
-                failure_ = failure;
-                stopped_ = true;
-            }
+            if (slot->failure)
+                stopped_ = true;  // read no more: the run ends at this chunk
             slot->stage = Slot::Stage::kFormatted;
             changed_.notify_all();
         }
     }
 
-    // The high bit of each byte of `word` that is '\n', and of no other: the
-    // sum cannot carry from one byte into the next.
-    static std::uint64_t LineEndBits(std::uint64_t word)
-    {
-        constexpr std::uint64_t kOnes = 0x0101010101010101u;
-        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-        const std::uint64_t x = word ^ (kOnes * '\n');  // a zero byte for each '\n'
-        return ~(((x & kLow7) + kLow7) | x | kLow7);
-    }
-
-    // The first '\n' in [data, end), or null. A code and its line end fit
-    // in a word, so the usual line ends in the first eight bytes, where
-    // looking at them at once costs less than calling memchr.
-    static const char* FindLineEnd(const char* data, const char* end)
-    {
-        if constexpr (std::endian::native == std::endian::little) {
-            if (end - data >= 8) {
-                std::uint64_t word;
-                std::memcpy(&word, data, 8);
-                if (const std::uint64_t bits = LineEndBits(word); bits != 0)
-                    return data + std::countr_zero(bits) / 8;
-                data += 8;
-            }
-        }
-        return static_cast<const char*>(std::memchr(data, '\n', end - data));
-    }
-
-    // The line starting at `data` without its line end ("\n" or "\r\n"; the
-    // last line without "\n" keeps its '\r'), and where the next one starts.
-    static const char* NextLine(const char* data, const char* end, std::string_view& line)
-    {
-        const char* newline = FindLineEnd(data, end);
-        if (newline == nullptr) {
-            line = std::string_view(data, end - data);
-            return end;
-        }
-        std::size_t length = newline - data;
-        if (length > 0 && data[length - 1] == '\r')
-            --length;
-        line = std::string_view(data, length);
-        return newline + 1;
-    }
-
+    // Formats the slot's lines. Running out of memory stops at the line
+    // where it happened, which the slot keeps to be reported in its place.
     void FormatChunk(Slot& slot)
     {
         slot.output.clear();
         slot.messages.clear();
         slot.bad.clear();
         slot.lines = 0;
+        slot.directSize = 0;
+        try {
+            if (inPlace_.write != nullptr)
+                FormatChunkInPlace(slot);
+            else
+                FormatChunkInString(slot);
+        } catch (...) {
+            if (!slot.failure)
+                slot.failure = std::current_exception();
+        }
+        slot.outputSize = slot.Output().size();
+    }
+
+    void FormatChunkInString(Slot& slot)
+    {
         const char* data = slot.input.data();
         const char* const end = data + slot.inputSize;
-        if (inPlace_.write != nullptr) {
-            FormatChunkInPlace(slot);
-            return;
-        }
         std::string error;
         while (data != end) {
             std::string_view line;
-            const char* const next = NextLine(data, end, line);
+            const char* const next = NextLine(data, end, line, maxLineBytes_);
             if (!format_(line, slot.output, error)) {
                 slot.messages += error;
                 slot.bad.push_back({slot.lines, slot.output.size(), slot.messages.size()});
@@ -332,7 +244,7 @@ private:
         const char* const end = data + slot.inputSize;
         while (data != end) {
             std::string_view line;
-            const char* const next = NextLine(data, end, line);
+            const char* const next = NextLine(data, end, line, maxLineBytes_);
             makeRoom(inPlace_.maxBytes);
             std::size_t written = inPlace_.write(line, slot.direct.get() + used);
             if (written == 0) {
@@ -347,11 +259,11 @@ private:
                 }
             }
             used += written;
+            slot.directSize = used;  // what is good so far, should the next line fail
             ++slot.lines;
             --linesLeft;
             data = next;
         }
-        slot.directSize = used;
     }
 
     // The caller's thread: writes formatted chunks in input order.
@@ -371,11 +283,16 @@ private:
             }
             if (result_.writeError == 0 && !Failed())
                 WriteChunk(slot, firstLine);
+            if (slot.failure && !Failed()) {
+                std::lock_guard lock(mutex_);
+                result_.failure = slot.failure;
+                result_.failedLine = firstLine + slot.lines;
+            }
             firstLine += slot.lines;
             ReleaseBig(slot);
             std::lock_guard lock(mutex_);
             slot.stage = Slot::Stage::kFree;
-            if (result_.writeError != 0)
+            if (result_.writeError != 0 || result_.failure)
                 stopped_ = true;  // read no more: nothing could be written
             changed_.notify_all();
         }
@@ -395,13 +312,13 @@ private:
                          .substr(messageStart, bad.messageEnd - messageStart));
             messageStart = bad.messageEnd;
         }
-        WriteOutput(slot.Output().substr(written));
+        WriteOutput(slot.Output().substr(written, slot.outputSize - written));
     }
 
     bool Failed()
     {
         std::lock_guard lock(mutex_);
-        return failure_ != nullptr;
+        return result_.failure != nullptr;
     }
 
     bool WriteOutput(std::string_view text)
@@ -442,8 +359,9 @@ private:
     const LineFormatter& format_;
     const BadLineSink& badLine_;
     const std::size_t chunkBytes_;
+    ChunkReader chunks_;  // the reader thread's alone
+    const std::size_t maxLineBytes_;
     std::vector<Slot> slots_;
-    const std::size_t maxLines_;
     const unsigned workerCount_;
     const InPlaceFormatter inPlace_;
 
@@ -453,7 +371,6 @@ private:
     std::uint64_t chunkCount_ = 0;
     bool inputEnded_ = false;
     bool stopped_ = false;
-    std::exception_ptr failure_;
     PipelineResult result_;
 };
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,12 +46,23 @@ struct PipelineOptions {
     // chunk's output (or its complaints) many times its size. A format that
     // writes much for each line lowers it to keep the memory flat and small.
     std::size_t maxLinesPerChunk = 16384;
+    // Bytes of a line handed to the formatter at the most: a longer line is
+    // cut to its start (and the rest read and dropped), so memory stays
+    // bounded whatever the input; a formatter for which no line this long
+    // is good refuses the cut line as it would the whole one.
+    std::size_t maxLineBytes = SIZE_MAX;
 };
 
 struct PipelineResult {
     bool allGood = true;  // no bad line
     int readError = 0;    // errno of the read that failed, 0 if none did
     int writeError = 0;   // errno of the write that failed, 0 if none did
+    // What ended the run early (memory ran out, a thread would not start),
+    // null if nothing did. Every line before failedLine (numbered from 1; 0
+    // when no line was being handled) has been written and reported; that
+    // line and the rest of the input have not.
+    std::exception_ptr failure{};
+    unsigned long long failedLine = 0;
 };
 
 // Reads `inFd` to its end, lines ended by "\n" or "\r\n" (a last line
@@ -59,7 +72,9 @@ struct PipelineResult {
 // once. `badLine` runs on the calling thread, in input order, after all the
 // output for the lines before the bad one has been written. After a failed
 // write nothing more is read, written or reported; after a failed read the
-// unfinished line is dropped and the complete ones are still written.
+// unfinished line is dropped and the complete ones are still written. An
+// exception from `format` or `badLine` ends the run as PipelineResult says;
+// RunOrderedPipeline itself does not throw.
 PipelineResult RunOrderedPipeline(int inFd, int outFd, const LineFormatter& format,
                                   const BadLineSink& badLine, const PipelineOptions& options = {});
 

@@ -6,7 +6,7 @@ namespace huevora {
 
 bool SchemeLine(std::string_view code, std::string& out, std::string& error)
 {
-    static const Format kPlain;
+    static const SchemeRun kPlain;
     return FormatLine(kPlain, code, out, error);
 }
 

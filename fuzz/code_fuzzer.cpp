@@ -2,6 +2,7 @@
 // channels are the hex digits it was read from, or one of the two error
 // messages in its exact form; and the scheme tool's line handling must agree
 // with the reader. Anything else aborts the run.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -33,23 +34,38 @@ int Hex(char c)
     return -1;
 }
 
-// The characters of a text as a person typing it sees them: a well-formed
-// UTF-8 sequence is one character, any other byte is one character.
+// The characters of a text as a UTF-8 decoder shows them: a well-formed
+// sequence is one character, and so is each maximal ill-formed subpart (the
+// longest start of a well-formed sequence, else one byte), which a decoder
+// replaces by one U+FFFD. Worked out here by trying completions against the
+// well-formedness check below, independently of the library's reader.
+std::size_t CountCharactersIfWellFormed(std::string_view text);
+
+bool StartsAWellFormedSequence(std::string_view prefix)
+{
+    if (CountCharactersIfWellFormed(prefix) == 1)
+        return true;
+    // Only a lead byte starts a sequence of more than one byte.
+    const auto lead = static_cast<unsigned char>(prefix[0]);
+    if (prefix.size() >= 4 || lead < 0xC2 || lead > 0xF4)
+        return false;
+    // The second byte's bounds are the only ones that vary: try each edge.
+    for (const char c : {'\x80', '\x8F', '\x90', '\x9F', '\xA0', '\xBF'}) {
+        if (StartsAWellFormedSequence(std::string(prefix) + c))
+            return true;
+    }
+    return false;
+}
+
 std::vector<std::string_view> Characters(std::string_view text)
 {
     std::vector<std::string_view> chars;
     for (std::size_t i = 0; i < text.size();) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        const std::size_t want = b >= 0xF0 && b <= 0xF4   ? 4
-                                 : b >= 0xE0 && b <= 0xEF ? 3
-                                 : b >= 0xC2 && b <= 0xDF ? 2
-                                                          : 1;
         std::size_t len = 1;
-        if (want > 1 && i + want <= text.size()) {
-            len = want;
-            for (std::size_t k = 1; k < want; ++k) {
-                if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                    len = 1;
+        for (std::size_t k = std::min<std::size_t>(4, text.size() - i); k > 1; --k) {
+            if (StartsAWellFormedSequence(text.substr(i, k))) {
+                len = k;
+                break;
             }
         }
         chars.push_back(text.substr(i, len));
@@ -168,15 +184,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         if (out != "kept")
             Fail("a bad line wrote output", text);
-        if (error != huevora::MessageWithFullStop(message))
+        // The tool quotes short printable text as the reader does, and
+        // never passes a control byte on to the terminal.
+        bool printable = text.size() <= huevora::kLongestQuote;
+        for (const char c : text)
+            printable = printable && c >= 0x20 && c < 0x7F;
+        if (printable && error != huevora::MessageWithFullStop(message))
             Fail("tool message differs", text);
+        for (const char c : error) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                Fail("control byte in a complaint", text);
+        }
     }
 
     // A JSON line quotes the typed text: whatever the bytes, it is one line,
     // with no raw control character and no byte outside well-formed UTF-8.
-    huevora::Format json;
-    json.output = huevora::OutputFormat::Json;
-    json.contrast = true;
+    huevora::SchemeRun json;
+    json.format = huevora::SchemeFormat::Json;
+    json.options.contrast = true;
     std::string line, jsonError;
     if (huevora::FormatLine(json, text, line, jsonError) != parsed)
         Fail("json and reader disagree", text);

@@ -8,12 +8,14 @@ HUEVORA_BUILD=${HUEVORA_BUILD:-$HUEVORA_ROOT/build}
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 # Everything the program, its tests and its tools need, by Debian name.
+# What scripts/run needs to build and show the program; the test and
+# benchmark libraries are not among them (scripts/test checks that).
 HUEVORA_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev fonts-dejavu-core xvfb xauth x11-utils
     xdotool imagemagick)
 HUEVORA_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest xclip
     g++-aarch64-linux-gnu qemu-user chromium clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file python3 time groff-base
-    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0)
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 x11-xserver-utils)
 # The benchmarks, start-up harness included (X DAMAGE through xcb).
 HUEVORA_BENCH_PACKAGES=(libbenchmark-dev pkgconf libxcb1-dev libxcb-damage0-dev)
 
@@ -54,8 +56,21 @@ build_into()
             shift
         fi
     done
-    cmake -S "$HUEVORA_ROOT" -B "$dir" "${configure[@]}" >/dev/null
+    mkdir -p "$dir"
+    # Kept beside the build for whoever wants to read what was found.
+    cmake -S "$HUEVORA_ROOT" -B "$dir" "${configure[@]}" >"$dir/configure.log"
     cmake --build "$dir" -j"$JOBS" "${targets[@]}"
+}
+
+# build_program DIR [CMAKE_ARG...]
+# What scripts/run builds: the program and huevora-scheme with the default
+# options. scripts/test builds it the same way with the test libraries
+# hidden, to prove the run packages are enough.
+build_program()
+{
+    local dir=$1
+    shift
+    build_into "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" --target huevora --target huevora-scheme
 }
 
 # make_scratch: sets SCRATCH to a new temporary folder that is removed when

@@ -1,5 +1,6 @@
 #include "ErrorDisplay.h"
 
+#include "ProgramInfo.h"
 #include "huevora/colour.h"
 
 #include <QMessageBox>
@@ -10,7 +11,7 @@ namespace huevora {
 void ShowErrorMessage(QWidget* parent, std::string_view message)
 {
     const std::string text = MessageWithFullStop(message);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Huevora"),
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kProgramName),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                     QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);

@@ -1,5 +1,6 @@
 #include "PickMode.h"
 
+#include "ProgramInfo.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
@@ -81,7 +82,7 @@ void PickMode::Stop()
     form_.releaseMouse();
     form_.Timer2->stop();
     form_.Button2->setEnabled(true);
-    form_.setWindowTitle(QStringLiteral("Huevora"));
+    form_.setWindowTitle(QString::fromLatin1(kProgramName));
 }
 
 }  // namespace huevora

@@ -11,6 +11,9 @@
 
 namespace huevora {
 
+// The program's name: the main window's and the error box's title, and the
+// application name.
+inline constexpr char kProgramName[] = "Huevora";
 // The program's web site, without a trailing slash.
 inline constexpr char kSiteAddress[] = HUEVORA_SITE_ADDRESS;
 inline constexpr char kCreditLine[] = "(c) 2002-2004 Pellmoor";

@@ -6,8 +6,8 @@ namespace huevora {
 
 QString ColorCode(TColor color)
 {
-    const TRGBColor rgb{static_cast<double>(color & 0xFF), static_cast<double>((color >> 8) & 0xFF),
-                        static_cast<double>((color >> 16) & 0xFF)};
+    const TRGBColor rgb{static_cast<double>(RedOf(color)), static_cast<double>(GreenOf(color)),
+                        static_cast<double>(BlueOf(color))};
     return QString::fromStdString(RgbToHtml(rgb));
 }
 
@@ -29,8 +29,7 @@ void Swatch::setColor(TColor color)
 void Swatch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor fill(static_cast<int>(color_ & 0xFF), static_cast<int>((color_ >> 8) & 0xFF),
-                      static_cast<int>((color_ >> 16) & 0xFF));
+    const QColor fill(RedOf(color_), GreenOf(color_), BlueOf(color_));
     painter.fillRect(rect(), fill);
     painter.setPen(Qt::black);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

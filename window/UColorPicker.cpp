@@ -146,9 +146,9 @@ void TForm1::ShapeToPrimary(Swatch* shape)
     Handle([this, shape] {
         const TColor color = shape->color();
         PrimaryColor->setColor(color);
-        TrackBarRed->setValue(static_cast<int>(color & 0xFF));
-        TrackBarGreen->setValue(static_cast<int>((color >> 8) & 0xFF));
-        TrackBarBlue->setValue(static_cast<int>((color >> 16) & 0xFF));
+        TrackBarRed->setValue(RedOf(color));
+        TrackBarGreen->setValue(GreenOf(color));
+        TrackBarBlue->setValue(BlueOf(color));
         TrackBarChange();
     });
 }

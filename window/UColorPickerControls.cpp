@@ -67,7 +67,7 @@ TForm1::TForm1(QWidget* parent)
 {
     UseHintStyle();
     InstallAccessibleActions();
-    setWindowTitle(QStringLiteral("Huevora"));
+    setWindowTitle(QString::fromLatin1(kProgramName));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -169,11 +169,11 @@ void TForm1::BuildPrimaryGroup(QWidget* client)
     }
 
     ImageRed = new ChannelStrip(TChannel::Red, GroupBox1);
-    ImageRed->setGeometry(23, 54, 429, 20);
+    ImageRed->setGeometry(23, 54, kChannelStripWidth, 20);
     ImageGreen = new ChannelStrip(TChannel::Green, GroupBox1);
-    ImageGreen->setGeometry(23, 119, 429, 20);
+    ImageGreen->setGeometry(23, 119, kChannelStripWidth, 20);
     ImageBlue = new ChannelStrip(TChannel::Blue, GroupBox1);
-    ImageBlue->setGeometry(23, 188, 429, 20);
+    ImageBlue->setGeometry(23, 188, kChannelStripWidth, 20);
 
     PrimaryColor = new Swatch(GroupBox1);
     PrimaryColor->setGeometry(472, 32, 150, 150);

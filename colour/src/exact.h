@@ -1,24 +1,23 @@
-// The reference formulations: the 80-bit emulation of HsvToRgb, the
-// double-precision RgbToHsv and the matching-colour rule on doubles. The
-// shipped routines decide almost every result in whole numbers and come here
-// only where those cannot decide (a half-way channel) or for inputs outside
-// their contract (channels that are not whole); the tests compare the two
-// over the whole domain.
+// The library's private steps that the reference formulations
+// (colour/reference/) share: the double-precision RgbToHsv and one channel
+// of the 80-bit emulation of HsvToRgb, which the shipped conversion also
+// takes where whole numbers cannot decide (a half-way channel).
 #pragma once
 
-#include <array>
+#include <cstdint>
 
 #include "huevora/colour.h"
 
 namespace huevora::detail {
 
-// HsvToRgb with every chromatic step in emulated extended precision.
-TRGBColor HsvToRgbExtended(THSVColor hsv);
-
 // RgbToHsv in double precision, for any finite channels (RgbToHsv itself).
 THSVColor RgbToHsvDouble(TRGBColor rgb);
 
-// ComputeSwatches with each step on doubles and HsvToRgbExtended.
-std::array<TRGBColor, 5> ComputeSwatchesDouble(THSVColor hsv);
+// The four quantities a chromatic colour's channels are chosen from.
+enum class Term { kV, kP, kQ, kT };
+
+// The channel 255 * term rounded as the extended-precision computation does
+// it. hue: 0..359, S: 1..100, V: 0..100.
+std::uint32_t ExtendedChannel(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V);
 
 }  // namespace huevora::detail

@@ -26,12 +26,10 @@ constexpr std::array<detail::Extended, N> StoredQuotients(std::uint32_t divisor)
 constexpr auto kStoredPercent = StoredQuotients<101>(100);  // S / 100 and V / 100
 constexpr auto kStoredSixtieth = StoredQuotients<360>(60);  // H / 60
 
-// The four quantities a chromatic colour's channels are chosen from.
-enum class Term { kV, kP, kQ, kT };
-
 // One term exactly as the extended-precision computation forms it, before
 // it is scaled to a channel. hue: 0..359, S: 1..100, V: 0..100.
-detail::Extended ExtendedTerm(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V)
+detail::Extended ExtendedTerm(detail::Term term, std::uint32_t hue, std::uint32_t S,
+                              std::uint32_t V)
 {
     using namespace detail;
     // Every step below is one extended-precision operation; StoreDouble marks
@@ -47,13 +45,6 @@ detail::Extended ExtendedTerm(Term term, std::uint32_t hue, std::uint32_t S, std
     if (term == Term::kQ)
         return StoreDouble(Mul(OneMinus(Mul(s, f)), v));
     return StoreDouble(Mul(OneMinus(Mul(OneMinus(f), s)), v));
-}
-
-// The channel 255 * term rounded as the extended-precision computation does
-// it.
-std::uint32_t ExtendedChannel(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V)
-{
-    return detail::RoundToInt(detail::Mul(ExtendedTerm(term, hue, S, V), detail::FromInt(255)));
 }
 
 TRGBColor ToDoubles(detail::WholeRgb c)
@@ -96,10 +87,8 @@ TRGBColor HsvToRgb(THSVColor hsv)
 
 TColor RgbToColor(TRGBColor rgb)
 {
-    const auto r = static_cast<TColor>(Round(rgb.R));
-    const auto g = static_cast<TColor>(Round(rgb.G));
-    const auto b = static_cast<TColor>(Round(rgb.B));
-    return (b * 256 + g) * 256 + r;
+    return ColorOfChannels(static_cast<int>(Round(rgb.R)), static_cast<int>(Round(rgb.G)),
+                           static_cast<int>(Round(rgb.B)));
 }
 
 double Clamp100(double x)
@@ -112,6 +101,11 @@ double Clamp100(double x)
 }
 
 namespace detail {
+
+std::uint32_t ExtendedChannel(Term term, std::uint32_t hue, std::uint32_t S, std::uint32_t V)
+{
+    return RoundToInt(Mul(ExtendedTerm(term, hue, S, V), FromInt(255)));
+}
 
 WholeRgb HsvToRgbHalfWay(std::uint32_t hue, std::uint32_t S, std::uint32_t V)
 {
@@ -127,23 +121,6 @@ WholeRgb HsvToRgbHalfWay(std::uint32_t hue, std::uint32_t S, std::uint32_t V)
     const std::uint32_t q = channel((6000 - S * F) * v255, Term::kQ);
     const std::uint32_t t = channel((6000 - S * (60 - F)) * v255, Term::kT);
     return BySector<WholeRgb>(hue / 60, v, p, q, t);
-}
-
-TRGBColor HsvToRgbExtended(THSVColor hsv)
-{
-    const auto H = static_cast<std::uint32_t>(hsv.H);
-    const auto S = static_cast<std::uint32_t>(hsv.S);
-    const auto V = static_cast<std::uint32_t>(hsv.V);
-    if (S == 0)
-        return ToDoubles(Grey(V));
-
-    const std::uint32_t hue = H == 360 ? 0 : H;
-    const auto channel = [&](Term term) {
-        return static_cast<double>(ExtendedChannel(term, hue, S, V));
-    };
-    const double v = channel(Term::kV), p = channel(Term::kP), q = channel(Term::kQ),
-                 t = channel(Term::kT);
-    return BySector<TRGBColor>(hue / 60, v, p, q, t);
 }
 
 THSVColor RgbToHsvDouble(TRGBColor rgb)

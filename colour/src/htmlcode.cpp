@@ -9,8 +9,6 @@
 namespace huevora {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 constexpr int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -64,57 +62,80 @@ std::int32_t SixDigits(const char* text)
     return bad < 0 ? -1 : value;
 }
 
-// Byte length of the UTF-8 character starting at text[i]. A byte that does
-// not start a well-formed sequence counts as a character of its own, so
-// every text splits into characters and nothing is skipped.
-std::size_t CharLength(std::string_view text, std::size_t i)
-{
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t need = 0;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        need = 1;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        need = 2;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        need = 3;
-    if (i + need >= text.size())
-        return 1;
-    for (std::size_t k = 1; k <= need; ++k) {
-        const auto c = static_cast<unsigned char>(text[i + k]);
-        if ((c & 0xC0) != 0x80)
-            return 1;
-    }
-    return need + 1;
-}
-
-// "'" + quoted + "'" + rest, built by appending (g++ 12 warns falsely on the
-// operator+ chain).
-std::string QuotedMessage(std::string_view quoted, std::string_view rest)
-{
-    std::string text;
-    text.reserve(quoted.size() + rest.size() + 2);
-    text += '\'';
-    text += quoted;
-    text += '\'';
-    text += rest;
-    return text;
-}
-
 }  // namespace
+
+EConvertError::EConvertError(std::string_view quoted, std::string_view rest)
+    : quoteLength_(quoted.size()), quoted_(true)
+{
+    // Built by appending (g++ 12 warns falsely on an operator+ chain).
+    message_.reserve(quoted.size() + rest.size() + 2);
+    message_ += '\'';
+    message_ += quoted;
+    message_ += '\'';
+    message_ += rest;
+}
+
+Utf8Char FirstUtf8Char(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    const auto byte = [&](std::size_t k) {
+        return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u;
+    };
+    const unsigned lead = byte(0);
+    if (lead < 0x80)
+        return {1, true, lead};
+    // The second byte's range depends on the lead byte; this is what rules
+    // out overlong forms (E0, F0), surrogates (ED) and values past U+10FFFF
+    // (F4). Later bytes are any continuation byte.
+    unsigned low = 0x80, high = 0xBF;
+    std::size_t length = 0;
+    char32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return {1, false};  // never a lead byte: a subpart of its own
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned c = byte(k);
+        if (c < (k == 1 ? low : 0x80u) || c > (k == 1 ? high : 0xBFu))
+            return {k, false};  // the bytes so far are the maximal subpart
+        value = (value << 6) | (c & 0x3F);
+    }
+    return {length, true, value};
+}
 
 std::string RgbToHtml(TRGBColor rgb)
 {
     std::string code(7, '#');
-    WriteHtml(ChannelByte(rgb.R) | ChannelByte(rgb.G) << 8 | ChannelByte(rgb.B) << 16, code.data());
+    WriteHtml(
+        ColorOfChannels(static_cast<int>(ChannelByte(rgb.R)), static_cast<int>(ChannelByte(rgb.G)),
+                        static_cast<int>(ChannelByte(rgb.B))),
+        code.data());
     return code;
 }
 
 void WriteHtml(TColor color, char* text)
 {
     text[0] = '#';
-    std::memcpy(text + 1, kHexPairs[color & 0xFF].data(), 2);
-    std::memcpy(text + 3, kHexPairs[(color >> 8) & 0xFF].data(), 2);
-    std::memcpy(text + 5, kHexPairs[(color >> 16) & 0xFF].data(), 2);
+    std::memcpy(text + 1, kHexPairs[RedOf(color)].data(), 2);
+    std::memcpy(text + 3, kHexPairs[GreenOf(color)].data(), 2);
+    std::memcpy(text + 5, kHexPairs[BlueOf(color)].data(), 2);
 }
 
 int HexPairToInt(std::string_view pair)
@@ -129,7 +150,7 @@ int HexPairToInt(std::string_view pair)
     if (!ok) {
         std::string hexText = "$";
         hexText += pair;
-        throw EConvertError(QuotedMessage(hexText, " is not a valid integer value"));
+        throw EConvertError(hexText, " is not a valid integer value");
     }
     return value;
 }
@@ -141,8 +162,8 @@ bool ReadSixDigitCode(std::string_view code, TColor& color)
     const std::int32_t value = SixDigits(code.data() + code.size() - 6);
     if (value < 0)
         return false;
-    const auto rgb = static_cast<TColor>(value);
-    color = (rgb >> 16) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
+    // The digits read as 0xRRGGBB.
+    color = ColorOfChannels(value >> 16, (value >> 8) & 0xFF, value & 0xFF);
     return true;
 }
 
@@ -153,15 +174,15 @@ TRGBColor HtmlToRgb(std::string_view code)
     // byte before them (a digit never continues a UTF-8 sequence), so these
     // are exactly the seven- and six-character codes made of valid pairs.
     if (TColor color = 0; ReadSixDigitCode(code, color)) {
-        return {static_cast<double>(color & 0xFF), static_cast<double>((color >> 8) & 0xFF),
-                static_cast<double>(color >> 16)};
+        return {static_cast<double>(RedOf(color)), static_cast<double>(GreenOf(color)),
+                static_cast<double>(BlueOf(color))};
     }
     // Split into at most eight characters: any text longer than seven is
     // rejected on its length alone.
     std::string_view chars[8];
     std::size_t count = 0;
     for (std::size_t i = 0; i < code.size() && count < 8; ++count) {
-        const std::size_t len = CharLength(code, i);
+        const std::size_t len = FirstUtf8Char(code.substr(i)).length;
         chars[count] = code.substr(i, len);
         i += len;
     }
@@ -193,7 +214,7 @@ TRGBColor HtmlToRgb(std::string_view code)
         g = pair(1, 1);
         b = pair(2, 2);
         break;
-    default: throw EConvertError(QuotedMessage(code, " is not a valid HTML hex color code"));
+    default: throw EConvertError(code, " is not a valid HTML hex color code");
     }
     return {static_cast<double>(r), static_cast<double>(g), static_cast<double>(b)};
 }

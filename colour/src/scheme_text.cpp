@@ -1,13 +1,339 @@
-// Placeholder until the tool's writers move here.
+// The scheme as text, in every format huevora-scheme writes: the one writer
+// behind both the tool and the window's "Copy scheme as", so the two cannot
+// drift apart.
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string>
+
 #include "huevora/colour.h"
 
-#include <stdexcept>
-
 namespace huevora {
+namespace {
 
-std::string SchemeText(SchemeFormat, std::string_view, const SchemeTextOptions&)
+// The six colours of a scheme in row order, their codes and, where contrast
+// or colour needs them, their relative luminances: worked out once each, as
+// the 36 ratios of a table would otherwise take 72.
+struct Scheme {
+    std::array<TColor, 6> colours;
+    std::array<std::array<char, 7>, 6> codes;
+    std::array<double, 6> luminances;
+
+    std::string_view Code(std::size_t k) const { return {codes[k].data(), codes[k].size()}; }
+};
+
+Scheme MakeScheme(const SchemeRun& run, const std::array<TColor, 6>& colours)
 {
-    throw std::logic_error("scheme text not written yet");
+    Scheme scheme;
+    // The codes written in place: no string per code.
+    scheme.colours = colours;
+    for (std::size_t k = 0; k < colours.size(); ++k)
+        WriteHtml(colours[k], scheme.codes[k].data());
+    if (run.options.contrast || run.terminalColour) {
+        for (std::size_t k = 0; k < colours.size(); ++k) {
+            const TColor c = colours[k];
+            scheme.luminances[k] = RelativeLuminance(TRGBColor{static_cast<double>(RedOf(c)),
+                                                               static_cast<double>(GreenOf(c)),
+                                                               static_cast<double>(BlueOf(c))});
+        }
+    }
+    return scheme;
+}
+
+void AppendInt(int value, std::string& out)
+{
+    char text[16];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr);
+}
+
+// Two decimals, rounded from the exact value; no locale gets a say. A ratio
+// (1..21) is nearly always far from a rounding boundary, where whole
+// hundredths give the digits at a fraction of to_chars' cost; next to one,
+// to_chars decides exactly.
+void AppendRatio(double ratio, std::string& out, int width = 0)
+{
+    char text[32];
+    char* end = text;
+    const double hundredths = ratio * 100.0;
+    const double whole = std::floor(hundredths);
+    if (ratio >= 0 && ratio < 1e6 && std::fabs(hundredths - whole - 0.5) > 1e-6) {
+        const long long n = static_cast<long long>(whole) + (hundredths - whole > 0.5 ? 1 : 0);
+        end = std::to_chars(text, text + sizeof text, n / 100).ptr;
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + n % 100 / 10);
+        *end++ = static_cast<char>('0' + n % 10);
+    } else {
+        end = std::to_chars(text, text + sizeof text, ratio, std::chars_format::fixed, 2).ptr;
+    }
+    const int length = static_cast<int>(end - text);
+    if (length < width)
+        out.append(static_cast<std::size_t>(width - length), ' ');
+    out.append(text, end);
+}
+
+// A colour's value as a style sheet or JSON shows it: the code itself for
+// hexadecimal (already written, and the common case), else its notation.
+void AppendValue(const SchemeRun& run, const Scheme& scheme, std::size_t k, std::string& out)
+{
+    if (run.options.notation == CssNotation::Hex)
+        out += scheme.Code(k);
+    else
+        out += CssColor(scheme.colours[k], run.options.notation);
+}
+
+// ---------------------------------------------------------------------------
+// Plain
+
+// A code on a block of its own colour, its text black or white, whichever
+// stands out more against it; without colour just the code.
+void AppendCode(const SchemeRun& run, const Scheme& scheme, std::size_t k, std::string& out)
+{
+    const std::string_view code = scheme.Code(k);
+    if (!run.terminalColour) {
+        out += code;
+        return;
+    }
+    const TColor rgb = scheme.colours[k];
+    // Black's luminance is 0, white's 1.
+    const double luminance = scheme.luminances[k];
+    const bool blackText =
+        ContrastRatioOfLuminances(luminance, 0.0) >= ContrastRatioOfLuminances(luminance, 1.0);
+    out += "\x1b[48;2;";
+    AppendInt(RedOf(rgb), out);
+    out += ';';
+    AppendInt(GreenOf(rgb), out);
+    out += ';';
+    AppendInt(BlueOf(rgb), out);
+    out += blackText ? "m\x1b[38;2;0;0;0m" : "m\x1b[38;2;255;255;255m";
+    out += code;
+    out += "\x1b[0m";
+}
+
+// A line's spaces at its end are noise in a terminal and in a diff.
+void EndLine(std::string& out)
+{
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    out += '\n';
+}
+
+// Columns of 11: "  #RRGGBB  " over " %6.2f %-3s", so each ratio sits under
+// its column's code, followed by its mark.
+void AppendContrastTable(const SchemeRun& run, const Scheme& scheme, std::string& out)
+{
+    out += "       ";
+    for (std::size_t j = 0; j < 6; ++j) {
+        out += "  ";
+        AppendCode(run, scheme, j, out);
+        out += "  ";
+    }
+    EndLine(out);
+    for (std::size_t i = 0; i < 6; ++i) {
+        AppendCode(run, scheme, i, out);
+        for (std::size_t j = 0; j < 6; ++j) {
+            const double ratio =
+                ContrastRatioOfLuminances(scheme.luminances[i], scheme.luminances[j]);
+            out += ' ';
+            AppendRatio(ratio, out, 6);
+            // The mark judges the exact ratio: 4.499 is shown as 4.50 and fails.
+            out += ratio >= kContrastAAA ? " AAA" : ratio >= kContrastAA ? " AA " : "    ";
+        }
+        EndLine(out);
+    }
+    out += '\n';
+}
+
+void AppendPlain(const SchemeRun& run, const Scheme& scheme, std::string& out)
+{
+    if (!run.terminalColour) {
+        char line[kPlainLineBytes];
+        WritePlainLine(scheme.colours, line);
+        out.append(line, sizeof line);
+    } else {
+        for (std::size_t k = 0; k < 6; ++k) {
+            if (k > 0)
+                out += ' ';
+            AppendCode(run, scheme, k, out);
+        }
+        out += '\n';
+    }
+    if (run.options.contrast)
+        AppendContrastTable(run, scheme, out);
+}
+
+// ---------------------------------------------------------------------------
+// CSS, JSON, GIMP palette, HTML
+
+// Property names for the six colours in row order; the same for every
+// scheme, so a stylesheet can use var(--huevora-shade) inside any block.
+constexpr std::array<std::string_view, 6> kCssNames = {
+    "--huevora-primary",     "--huevora-shade",         "--huevora-companion-1",
+    "--huevora-companion-2", "--huevora-contrast-grey", "--huevora-equal-grey",
+};
+
+// Names of the palette entries, after the entry's code.
+constexpr std::array<std::string_view, 6> kRoleNames = {
+    "primary", "shade", "companion 1", "companion 2", "contrast grey", "equal grey",
+};
+
+void AppendCss(const SchemeRun& run, const Scheme& scheme, std::string& out)
+{
+    if (run.severalCodes) {
+        // The class is named after the code whatever the notation: a name
+        // holds no parentheses or blanks.
+        out += ".huevora-";
+        out += scheme.Code(0).substr(1);  // without the '#'
+        out += " {\n";
+    } else {
+        out += ":root {\n";
+    }
+    for (std::size_t k = 0; k < 6; ++k) {
+        out += "  ";
+        out += kCssNames[k];
+        out += ": ";
+        AppendValue(run, scheme, k, out);
+        out += ";\n";
+    }
+    out += "}\n";
+}
+
+void AppendJson(const SchemeRun& run, std::string_view code, const Scheme& scheme, std::string& out)
+{
+    out += "{\"input\":";
+    AppendJsonString(code, out);
+    out += ",\"colors\":[";
+    for (std::size_t k = 0; k < 6; ++k) {
+        if (k > 0)
+            out += ',';
+        out += '"';
+        AppendValue(run, scheme, k, out);  // plain ASCII, no quote or backslash
+        out += '"';
+    }
+    out += ']';
+    if (run.options.contrast) {
+        out += ",\"contrast\":[";
+        for (std::size_t i = 0; i < 6; ++i) {
+            out += i > 0 ? ",[" : "[";
+            for (std::size_t j = 0; j < 6; ++j) {
+                if (j > 0)
+                    out += ',';
+                AppendRatio(ContrastRatioOfLuminances(scheme.luminances[i], scheme.luminances[j]),
+                            out);
+            }
+            out += ']';
+        }
+        out += ']';
+    }
+    out += "}\n";
+}
+
+void AppendGpl(const Scheme& scheme, std::string& out)
+{
+    for (std::size_t k = 0; k < 6; ++k) {
+        AppendInt(RedOf(scheme.colours[k]), out);
+        out += ' ';
+        AppendInt(GreenOf(scheme.colours[k]), out);
+        out += ' ';
+        AppendInt(BlueOf(scheme.colours[k]), out);
+        out += '\t';
+        out += scheme.Code(k);
+        out += ' ';
+        out += kRoleNames[k];
+        out += '\n';
+    }
+}
+
+void AppendHtml(const SchemeRun& run, const Scheme& scheme, std::string& out)
+{
+    std::array<std::string, 6> codes;
+    for (std::size_t k = 0; k < codes.size(); ++k)
+        codes[k] = scheme.Code(k);
+    out += BuildSwatchPage(codes, run.options.siteAddress);
+    // One code gives exactly the window's file, which has no line break.
+    if (run.severalCodes)
+        out += '\n';
+}
+
+// Four hexadecimal digits for \uXXXX.
+void AppendUnicodeEscape(unsigned value, std::string& out)
+{
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += kHexDigits[(value >> shift) & 0xF];
+}
+
+}  // namespace
+
+void AppendJsonString(std::string_view text, std::string& out)
+{
+    out += '"';
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const Utf8Char character = FirstUtf8Char(text.substr(i));
+            if (character.wellFormed)
+                out.append(text.substr(i, character.length));
+            else
+                out += "\\uFFFD";
+            i += character.length;
+            continue;
+        }
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20)
+                AppendUnicodeEscape(c, out);
+            else
+                out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+void WritePlainLine(const std::array<TColor, 6>& colours, char* out)
+{
+    for (std::size_t k = 0; k < colours.size(); ++k) {
+        WriteHtml(colours[k], out + 8 * k);
+        out[8 * k + 7] = ' ';
+    }
+    out[kPlainLineBytes - 1] = '\n';
+}
+
+void AppendSchemeStart(const SchemeRun& run, std::string& out)
+{
+    if (run.format == SchemeFormat::Gpl)
+        out += "GIMP Palette\nName: Huevora scheme\nColumns: 6\n";
+}
+
+void AppendScheme(const SchemeRun& run, std::string_view code, const std::array<TColor, 6>& colours,
+                  std::string& out)
+{
+    const Scheme scheme = MakeScheme(run, colours);
+    switch (run.format) {
+    case SchemeFormat::Plain: AppendPlain(run, scheme, out); break;
+    case SchemeFormat::Css: AppendCss(run, scheme, out); break;
+    case SchemeFormat::Json: AppendJson(run, code, scheme, out); break;
+    case SchemeFormat::Gpl: AppendGpl(scheme, out); break;
+    case SchemeFormat::Html: AppendHtml(run, scheme, out); break;
+    }
+}
+
+std::string SchemeText(SchemeFormat format, std::string_view code, const SchemeTextOptions& options)
+{
+    const SchemeRun run{format, options};
+    const std::array<TColor, 6> colours = SchemeColors(HtmlToRgb(code));
+    std::string text;
+    AppendSchemeStart(run, text);
+    AppendScheme(run, code, colours, text);
+    return text;
 }
 
 }  // namespace huevora

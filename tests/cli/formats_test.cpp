@@ -18,6 +18,8 @@
 
 #include "tool_process.h"
 
+#include <huevora/colour.h>
+
 namespace {
 
 using huevora::test::kRedPage;
@@ -198,6 +200,139 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, Formats, testing::ValuesIn(FormatCases()),
                          huevora::test::RowName{});
 
 // ---------------------------------------------------------------------------
+// --notation: each colour value of css and json in a CSS notation. Hex is the
+// default and changes nothing; the rgb values are the palette's channels.
+
+const std::string kSteelRgbValues[] = {
+    "rgb(51, 102, 153)", "rgb(77, 153, 230)",  "rgb(153, 136, 50)",
+    "rgb(230, 179, 77)", "rgb(102, 102, 102)", "rgb(153, 153, 153)",
+};
+
+std::string SteelRgbJson()
+{
+    std::string line = "{\"input\":\"336699\",\"colors\":[";
+    for (const std::string& value : kSteelRgbValues)
+        line += "\"" + value + "\",";
+    line.back() = ']';
+    return line + "}\n";
+}
+
+std::string SteelRgbCss()
+{
+    const char* names[] = {"primary",     "shade",         "companion-1",
+                           "companion-2", "contrast-grey", "equal-grey"};
+    std::string block = ":root {\n";
+    for (int k = 0; k < 6; ++k)
+        block += std::string("  --huevora-") + names[k] + ": " + kSteelRgbValues[k] + ";\n";
+    return block + "}\n";
+}
+
+struct NotationCase {
+    const char* name;
+    std::vector<std::string> args;
+    testing::Matcher<const std::string&> out;
+};
+
+class Notation : public testing::TestWithParam<NotationCase> {};
+
+TEST_P(Notation, WritesEachValueInIt)
+{
+    const NotationCase& c = GetParam();
+    const ToolResult result = RunTool({.args = c.args});
+    EXPECT_THAT(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+std::vector<NotationCase> NotationCases()
+{
+    return {
+        {"HexIsTheDefaultCss",
+         {"-f", "css", "--notation=hex", "#336699"},
+         testing::Eq(":root {\n" + kSteelProperties + "}\n")},
+        {"HexIsTheDefaultJson",
+         {"-f", "json", "--notation", "hex", "336699", "#FF0000"},
+         testing::Eq(kSteelJson + kRedJson)},
+        // These rows and those below need CssColor's notations, written on
+        // another branch; until they land, CssColor throws for all but hex
+        // and these rows fail.
+        {"RgbCss", {"-f", "css", "--notation=rgb", "#336699"}, testing::Eq(SteelRgbCss())},
+        {"RgbJson", {"-f", "json", "--notation=rgb", "336699"}, testing::Eq(SteelRgbJson())},
+        {"RgbCssClassStaysHex",
+         {"-f", "css", "--notation=rgb", "#336699", "#FF0000"},
+         StartsWith(".huevora-336699 {\n  --huevora-primary: rgb(51, 102, 153);\n")},
+        // Reference values of the notations' own tests, for the primary.
+        {"HslCss",
+         {"-f", "css", "--notation=hsl", "#336699"},
+         StartsWith(":root {\n  --huevora-primary: hsl(210, 50%, 40%);\n")},
+        {"HslJsonGrey",
+         {"-f", "json", "--notation=hsl", "#808080"},
+         StartsWith("{\"input\":\"#808080\",\"colors\":[\"hsl(0, 0%, 50.2%)\",")},
+        {"OklchCss",
+         {"-f", "css", "--notation=oklch", "#FF0000"},
+         StartsWith(":root {\n  --huevora-primary: oklch(62.80% 0.2577 29.23);\n")},
+        {"OklchJsonGreyWithContrast",
+         {"-f", "json", "--contrast", "--notation=oklch", "#808080"},
+         testing::AllOf(StartsWith("{\"input\":\"#808080\",\"colors\":[\"oklch(59.99% 0 0)\","),
+                        HasSubstr("],\"contrast\":[[1.00,"))},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, Notation, testing::ValuesIn(NotationCases()),
+                         huevora::test::RowName{});
+
+// ---------------------------------------------------------------------------
+// SchemeText, the window's "Copy scheme as": the very bytes the tool prints
+// for the one code, whatever the format.
+
+struct SchemeTextCase {
+    const char* name;
+    huevora::SchemeFormat format;
+    huevora::SchemeTextOptions options;
+    std::vector<std::string> args;  // the same, as the tool's options
+    std::string code;
+};
+
+class SchemeTextTool : public testing::TestWithParam<SchemeTextCase> {};
+
+TEST_P(SchemeTextTool, IsWhatTheToolPrints)
+{
+    const SchemeTextCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    args.push_back(c.code);
+    const ToolResult tool = RunTool({.args = args});
+    ASSERT_EQ(tool.exitCode, 0) << tool.err;
+    EXPECT_EQ(huevora::SchemeText(c.format, c.code, c.options), tool.out);
+}
+
+using huevora::SchemeFormat;
+const huevora::SchemeTextOptions kContrast{.contrast = true};
+const huevora::SchemeTextOptions kSite{.siteAddress = HUEVORA_SITE_ADDRESS};
+
+const SchemeTextCase kSchemeTextCases[] = {
+    {"Plain", SchemeFormat::Plain, {}, {}, "#336699"},
+    {"PlainContrast", SchemeFormat::Plain, kContrast, {"--contrast"}, "#C3BE69"},
+    {"CssShortCode", SchemeFormat::Css, {}, {"-f", "css"}, "F00"},
+    {"JsonInputAsTyped",
+     SchemeFormat::Json,
+     {},
+     {"-f", "json"},
+     "\xc2\xa3"
+     "FF0000"},
+    {"JsonContrast", SchemeFormat::Json, kContrast, {"-f", "json", "--contrast"}, "#4646A5"},
+    {"GplWithHeader", SchemeFormat::Gpl, {}, {"-f", "gpl"}, "#336699"},
+    {"HtmlPage", SchemeFormat::Html, kSite, {"-f", "html"}, "#FF0000"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Formats, SchemeTextTool, testing::ValuesIn(kSchemeTextCases),
+                         huevora::test::RowName{});
+
+TEST(SchemeText, BadCodeThrowsTheReadersError)
+{
+    EXPECT_THROW(huevora::SchemeText(SchemeFormat::Css, "#GG0000", {}), huevora::EConvertError);
+}
+
+// ---------------------------------------------------------------------------
 // The random primary: seeds worked by hand. Each step is seed := seed *
 // 134775813 + 1 (mod 2^32), then 255 * seed div 2^32, for blue, red, green.
 // The rest of the scheme is the primary's, as for a typed code.
@@ -311,7 +446,23 @@ const UsageCase kUsageCases[] = {
     {"UnknownColorWhen",
      {"--color=sometimes", "#FF0000"},
      "bad value 'sometimes' for --color (auto, always or never)"},
-    {"ColorWithoutValue", {"--color"}, "option '--color' needs a value"},
+    {"EmptyColorWhen", {"--color=", "#FF0000"}, "bad value '' for --color (auto, always or never)"},
+    {"UnknownNotation",
+     {"-f", "css", "--notation=lab", "#FF0000"},
+     "bad value 'lab' for --notation (hex, rgb, hsl or oklch)"},
+    {"NotationWithoutValue", {"-f", "css", "--notation"}, "option '--notation' needs a value"},
+    {"NotationWithPlain",
+     {"--notation=rgb", "#FF0000"},
+     "--notation works with the css and json formats only"},
+    {"HexNotationWithPlain",
+     {"--notation=hex", "#FF0000"},
+     "--notation works with the css and json formats only"},
+    {"NotationWithGpl",
+     {"-f", "gpl", "--notation=hsl"},
+     "--notation works with the css and json formats only"},
+    {"NotationWithHtml",
+     {"--notation=oklch", "-f", "html", "#FF0000"},
+     "--notation works with the css and json formats only"},
     {"RandomWithACode", {"--random", "#FF0000"}, "--random takes no CODE (argument 2)"},
     {"SeedWithACodeAfterDoubleDash",
      {"--seed=1", "--", "-F00"},
@@ -395,6 +546,14 @@ const huevora::test::Environment kNoColorUnset{{"NO_COLOR", std::nullopt}};
 const ColourCase kColourCases[] = {
     {"PipeAuto", Output::Pipe, {"#FF0000"}, kNoColorUnset, kRed},
     {"PipeAlways", Output::Pipe, {"--color=always", "#FF0000"}, kNoColorUnset, kRedInColour},
+    // GNU style: a bare --color is always, and takes no value from the next
+    // argument (here the code).
+    {"PipeBareColorIsAlways", Output::Pipe, {"--color", "#FF0000"}, kNoColorUnset, kRedInColour},
+    {"TerminalBareColorDespiteNoColor",
+     Output::Terminal,
+     {"#FF0000", "--color"},
+     {{"NO_COLOR", "1"}},
+     kRedInColour},
     {"PipeAlwaysDespiteNoColor",
      Output::Pipe,
      {"--color=always", "#FF0000"},
@@ -468,7 +627,7 @@ TEST(JsonOutput, ParsesWithPythonsReader)
                                                 "FF0000\n\tFF0000\n\xc2\xa3"
                                                 "FF0000\n"
                                                 "\xff"
-                                                "FF0000\n\xe0\x80\x80"
+                                                "FF0000\n\xe2\x82"
                                                 "FF0000\n\x7f"
                                                 "FF0000\n\0FF0000\n"s});
     ASSERT_EQ(result.err, "");
@@ -496,7 +655,7 @@ TEST(JsonOutput, ParsesWithPythonsReader)
               "\"\\tFF0000\"\n"
               "\"\\u00a3FF0000\"\n"
               "\"\\ufffdFF0000\"\n"
-              "\"\\ufffd\\ufffd\\ufffdFF0000\"\n"
+              "\"\\ufffdFF0000\"\n"
               "\"\\u007fFF0000\"\n"
               "\"\\u0000FF0000\"\n");
     std::filesystem::remove(path);

@@ -269,17 +269,63 @@ TEST(PipelineFailure, WriteErrorStopsTheReports)
     EXPECT_EQ(reports, 0);
 }
 
-TEST(PipelineFailure, FormatterExceptionReachesTheCaller)
+// Memory running out while formatting ends the run in order: the lines
+// before the failing one are written and reported, it and the rest are not,
+// and the caller learns which line it was; nothing is thrown across.
+TEST(PipelineFailure, FormatterExceptionEndsTheRunAtItsLine)
 {
-    TempFile in("a\nboom\nc\n"), out;
     const auto throwing = [](std::string_view line, std::string& text, std::string& error) -> bool {
         if (line == "boom")
             throw std::bad_alloc();
         return Bracket(line, text, error);
     };
-    EXPECT_THROW(RunOrderedPipeline(in.Fd(), out.Fd(), throwing,
-                                    [](unsigned long long, std::string_view) {}),
-                 std::bad_alloc);
+    for (const PipelineOptions& options :
+         {PipelineOptions{}, WithInPlace({}), PipelineOptions{4, 2, 2}}) {
+        TempFile in("a\nbad\nboom\nc\n" + std::string(100, 'd') + "\n"), out;
+        std::vector<unsigned long long> badLines;
+        const PipelineResult result = RunOrderedPipeline(
+            in.Fd(), out.Fd(), throwing,
+            [&](unsigned long long line, std::string_view) { badLines.push_back(line); }, options);
+        ASSERT_TRUE(result.failure);
+        EXPECT_THROW(std::rethrow_exception(result.failure), std::bad_alloc);
+        EXPECT_EQ(result.failedLine, 3u);
+        EXPECT_EQ(out.Content(), "<a>\n");
+        EXPECT_EQ(badLines, std::vector<unsigned long long>{2});
+    }
+}
+
+// A line longer than the limit reaches the formatter cut to it, wherever it
+// stands and however it is split into reads; the next line is whole.
+TEST(PipelineLines, LongLinesAreCutToTheLimit)
+{
+    const std::string longLine(100000, 'x');
+    PipelineOptions options{16, 2, 2};
+    options.maxLineBytes = 5;
+    for (const PipelineOptions& o : {options, WithInPlace(options)}) {
+        const Outcome run = RunOn("abcdefgh\r\n" + longLine + "\nab\n" + longLine, o);
+        EXPECT_EQ(run.output, "<abcde>\n<xxxxx>\n<ab>\n<xxxxx>\n");
+    }
+}
+
+// A UTF-8 byte-order mark is dropped at the start of the input only.
+TEST(PipelineLines, ByteOrderMarkAtTheStartIsSkipped)
+{
+    for (const PipelineOptions& options : {PipelineOptions{}, PipelineOptions{1, 2, 1}}) {
+        EXPECT_EQ(RunOn("\xEF\xBB\xBF"
+                        "a\n\xEF\xBB\xBF"
+                        "b\n",
+                        options)
+                      .output,
+                  "<a>\n<\xEF\xBB\xBF"
+                  "b>\n");
+        EXPECT_EQ(RunOn("\xEF\xBB"
+                        "a\n",
+                        options)
+                      .output,
+                  "<\xEF\xBB"
+                  "a>\n");
+        EXPECT_EQ(RunOn("\xEF\xBB\xBF", options).output, "");
+    }
 }
 
 // What one read of the pipe gives within ten seconds.

@@ -82,10 +82,6 @@ TEST_P(SchemeTool, Runs)
 
 std::vector<Case> Cases()
 {
-    const std::string nulPair(
-        "\0"
-        "0",
-        2);
     return {
         // Arguments
         {"ArgumentsIgnoreStandardInput",
@@ -168,12 +164,12 @@ std::vector<Case> Cases()
          {.input = " #FFF\n#FF0000 \n\t#FFF\n#FFF\n"},
          Eq(kWhite),
          Eq(BadLength("line 1", " #FFF") + BadLength("line 2", "#FF0000 ") +
-            BadLength("line 3", "\t#FFF")),
+            BadLength("line 3", "\\t#FFF")),
          1},
         {"CarriageReturnWithoutNewlineIsKept",
          {.input = "#FF0000\r\r\n#FF0000\r"},
          IsEmpty(),
-         Eq(BadLength("line 1", "#FF0000\r") + BadLength("line 2", "#FF0000\r")),
+         Eq(BadLength("line 1", "#FF0000\\r") + BadLength("line 2", "#FF0000\\r")),
          1},
         {"MixedGoodAndBadLines",
          {.input = "#GG0000\n#FF0000\nxyz\n#000\n#FF55G0\nFFFFFF"},
@@ -185,13 +181,20 @@ std::vector<Case> Cases()
                                "000\n#FF0000\n",
                                16)},
          Eq(kRed),
-         Eq(BadPair("line 1", nulPair)),
+         Eq(BadPair("line 1", "\\x000")),
          1},
-        {"BinaryGarbageIsABadCode",
-         {.input = std::string("\xff\xfe\x00\x01\x80\xc3\x1b[\n#336699\n", 17)},
+        // The complaint quotes a bad line with its control bytes and bytes
+        // that are not UTF-8 as escapes: the terminal shows them, they do
+        // not act on it.
+        {"BinaryGarbageIsQuotedAsEscapes",
+         {.input = std::string("\xff\xfe\x00\x01\x80\xc3\x1b[\x7f\n#336699\n", 18)},
          Eq(kSteel),
-         AllOf(StartsWith("huevora-scheme: line 1: '"), HasSubstr("' is not a valid "),
-               EndsWith(".\n"), Not(HasSubstr("line 2"))),
+         Eq(BadLength("line 1", "\\xFF\\xFE\\x00\\x01\\x80\\xC3\\x1B[\\x7F")),
+         1},
+        {"LongBadLineIsQuotedShort",
+         {.input = std::string(40, 'a') + "\x1b]0;title\x07\n"},
+         IsEmpty(),
+         Eq(BadLength("line 1", std::string(32, 'a') + "...")),
          1},
         {"UnicodeCharactersCountOnce",
          {.input = "\xc2\xa3"
@@ -200,22 +203,44 @@ std::vector<Case> Cases()
          Eq(kRed + kRed),
          IsEmpty(),
          0},
-        // A byte that starts no whole UTF-8 sequence is a character of its
-        // own: a stray lead byte, a sequence cut short, an overlong form.
-        // The bad line comes back byte for byte.
-        {"InvalidUtf8BytesCountOneEach",
+        // Bytes that are not UTF-8 count as the U+FFFD a decoder (and the
+        // json format's "input") shows for them: one for each maximal
+        // ill-formed subpart. A sequence cut short is one, so "\xe2\x82F00"
+        // is four characters; an overlong '/' is two (C0 never starts a
+        // character); a surrogate's three bytes are three.
+        {"InvalidUtf8CountsAsReplacementCharacters",
          {.input = "\xff"
                    "FF0000\n\xe2\x82"
                    "F00\n\xc3"
                    "F00\n\xc0\xaf"
-                   "F00\n"},
-         Eq(kRed + kRed),
-         Eq(BadLength("line 2",
-                      "\xe2\x82"
-                      "F00") +
-            BadLength("line 4",
-                      "\xc0\xaf"
-                      "F00")),
+                   "F00\n\xed\xa0\x80"
+                   "336699\n"},
+         Eq(kRed + kRed + kRed),
+         Eq(BadLength("line 4", "\\xC0\\xAFF00") + BadLength("line 5", "\\xED\\xA0\\x80336699")),
+         1},
+
+        // A UTF-8 byte-order mark at the very start of standard input, as
+        // some editors write one, is skipped; anywhere else it is text.
+        {"ByteOrderMarkAtTheStartIsSkipped",
+         {.input = "\xef\xbb\xbf#FF0000\n\xef\xbb\xbf#FF0000\n"},
+         Eq(kRed),
+         Eq(BadLength("line 2", "\\xEF\\xBB\\xBF#FF0000")),
+         1},
+        {"ByteOrderMarkAloneIsNoLine", {.input = "\xef\xbb\xbf"}, IsEmpty(), IsEmpty(), 0},
+        {"ByteOrderMarkBeforeOneCssLine",
+         {.args = {"-f", "css"}, .input = "\xef\xbb\xbf#336699\n"},
+         StartsWith(":root {\n  --huevora-primary: #336699;\n"),
+         IsEmpty(),
+         0},
+        {"ByteOrderMarkInAnArgumentIsText",
+         {.args = {"\xef\xbb\xbf#F00"}},
+         IsEmpty(),
+         Eq(BadLength("argument 1", "\\xEF\\xBB\\xBF#F00")),
+         1},
+        {"HalfAByteOrderMarkIsText",
+         {.input = "\xef\xbb#F00\n"},
+         IsEmpty(),
+         Eq(BadLength("line 1", "\\xEF\\xBB#F00")),
          1},
 
         // Failing streams
@@ -234,6 +259,16 @@ std::vector<Case> Cases()
          IsEmpty(),
          Eq("huevora-scheme: cannot write standard output: No space left on device.\n"),
          1},
+        {"HelpOntoAFullDisk",
+         {.args = {"--help"}, .outputPath = "/dev/full"},
+         IsEmpty(),
+         Eq("huevora-scheme: cannot write standard output: No space left on device.\n"),
+         1},
+        {"VersionOntoAFullDisk",
+         {.args = {"--version"}, .outputPath = "/dev/full"},
+         IsEmpty(),
+         Eq("huevora-scheme: cannot write standard output: No space left on device.\n"),
+         1},
     };
 }
 
@@ -243,18 +278,21 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, SchemeTool, testing::ValuesIn(Cases()),
 // ---------------------------------------------------------------------------
 // Streaming: long lines, many lines, reading from a pipe.
 
-// A line far longer than any read is gathered whole and reported whole,
-// and the lines after it are still read.
+// A line far longer than any read is reported by a short quote of its start,
+// and the lines after it are still read; so is a last line without "\n".
 TEST(SchemeToolStreaming, LongLines)
 {
     const std::string longLine(3 * 1024 * 1024 + 5, 'F');
     const std::string longLastLine(1024 * 1024, 'G');
-    const ToolResult result = RunTool({.input = longLine + "\n#FF0000\n" + longLastLine});
-
-    EXPECT_EQ(result.out, kRed);
-    EXPECT_TRUE(result.err == BadLength("line 1", longLine) + BadLength("line 3", longLastLine))
-        << "standard error starts with " << result.err.substr(0, 80);
-    EXPECT_EQ(result.exitCode, 1);
+    for (const char* format : {"plain", "css"}) {
+        const ToolResult result =
+            RunTool({.args = {"-f", format}, .input = longLine + "\n#FF0000\n" + longLastLine});
+        EXPECT_EQ(result.err, BadLength("line 1", std::string(32, 'F') + "...") +
+                                  BadLength("line 3", std::string(32, 'G') + "..."))
+            << format;
+        EXPECT_EQ(result.exitCode, 1) << format;
+    }
+    EXPECT_EQ(RunTool({.input = longLine + "\n#FF0000\n"}).out, kRed);
 }
 
 // Several megabytes of codes in every form, some bad, some ending in

@@ -14,29 +14,16 @@ namespace {
 
 using test::PrintTo;
 
-struct ColumnCase {
-    const char* name;
-    int column;
-    int value;
-};
-
-class ChannelRampColumnTest : public testing::TestWithParam<ColumnCase> {};
-
-// The strip passes through the columns it was drawn to, exactly.
-TEST_P(ChannelRampColumnTest, PassesThroughTheGivenColumn)
+// The strip passes through every knot it was drawn to, exactly, and spans
+// the strip from its first column to its last.
+TEST(ChannelRampTest, PassesThroughEveryKnot)
 {
     const auto ramp = ChannelRamp();
-    EXPECT_EQ(int(ramp[std::size_t(GetParam().column)]), GetParam().value);
+    for (const MonotoneCubic::Knot& knot : kChannelRampKnots)
+        EXPECT_EQ(double(ramp[std::size_t(knot.X)]), knot.Y) << "column " << knot.X;
+    EXPECT_EQ(kChannelRampKnots.front().X, 0);
+    EXPECT_EQ(kChannelRampKnots.back().X, kChannelStripWidth - 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(Columns, ChannelRampColumnTest,
-                         testing::Values(ColumnCase{"left_edge", 0, 0}, ColumnCase{"x54", 54, 22},
-                                         ColumnCase{"x107", 107, 52}, ColumnCase{"x160", 160, 88},
-                                         ColumnCase{"middle", 214, 128},
-                                         ColumnCase{"x268", 268, 167}, ColumnCase{"x321", 321, 203},
-                                         ColumnCase{"x374", 374, 233},
-                                         ColumnCase{"right_edge", 428, 255}),
-                         test::RowName{});
 
 TEST(ChannelRampTest, NeverFallsAndIsSlowAtBothEnds)
 {

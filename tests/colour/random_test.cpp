@@ -3,7 +3,9 @@
 
 #include "gtest_support.h"
 
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <ostream>
 #include <string>
 
@@ -55,9 +57,24 @@ TEST(LinearCongruentialTest, AdvancesTheSeedBeforeEachDraw)
     EXPECT_EQ(LinearCongruential(1000).Next(1u << 31), 815913412);
 }
 
-TEST(MillisecondsSinceMidnightUtcTest, StaysWithinADay)
+// Against the C library's UTC time of day, in whole seconds: the
+// milliseconds lie between the seconds read just before and just after.
+TEST(MillisecondsSinceMidnightUtcTest, IsTheUtcTimeOfDayInMilliseconds)
 {
-    EXPECT_LT(MillisecondsSinceMidnightUtc(), 86400000u);
+    const auto secondOfDay = [] {
+        const std::time_t now =
+            std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        return std::uint32_t(utc.tm_hour * 3600 + utc.tm_min * 60 + utc.tm_sec);
+    };
+    const std::uint32_t before = secondOfDay();
+    const std::uint32_t ms = MillisecondsSinceMidnightUtc();
+    const std::uint32_t after = secondOfDay();
+    if (after < before)
+        GTEST_SKIP() << "midnight passed during the test";
+    EXPECT_GE(ms / 1000, before);
+    EXPECT_LE(ms / 1000, after);
 }
 
 }  // namespace

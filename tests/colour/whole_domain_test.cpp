@@ -11,6 +11,7 @@
 
 #include "exact.h"
 #include "huevora/colour.h"
+#include "reference.h"
 #include "whole.h"
 
 namespace huevora {
@@ -223,7 +224,8 @@ TEST(WholeDomainTest, SchemeColorsMatchTheRowThroughDoubles)
 {
     int mismatches = 0;
     for (int c = 0; c < (1 << 24); ++c) {
-        const TRGBColor primary{double(c & 0xFF), double((c >> 8) & 0xFF), double(c >> 16)};
+        const TRGBColor primary{double(RedOf(TColor(c))), double(GreenOf(TColor(c))),
+                                double(BlueOf(TColor(c)))};
         const auto swatches = ComputeSwatches(RgbToHsv(primary));
         const std::array<TColor, 6> want{TColor(c),
                                          RgbToColor(swatches[0]),

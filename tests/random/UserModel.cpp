@@ -6,9 +6,9 @@ QString Describe(TColor c)
 {
     return QStringLiteral("%1 (%2, %3, %4)")
         .arg(CodeOf(c))
-        .arg(c & 0xFF)
-        .arg((c >> 8) & 0xFF)
-        .arg((c >> 16) & 0xFF);
+        .arg(huevora::RedOf(c))
+        .arg(huevora::GreenOf(c))
+        .arg(huevora::BlueOf(c));
 }
 
 namespace {

@@ -75,7 +75,7 @@ struct Model {
     void Promote(int k)
     {
         const TColor c = Swatch(k);
-        SetAll(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        SetAll(huevora::RedOf(c), huevora::GreenOf(c), huevora::BlueOf(c));
     }
     void RandomColour(quint32 clock)
     {

@@ -29,15 +29,16 @@ std::unique_ptr<TForm1> ActiveForm()
 
 QString CodeOf(TColor color)
 {
-    const auto hex = [](unsigned value) {
-        return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    const auto hex = [](int value) {
+        return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
     };
-    return QLatin1Char('#') + hex(color) + hex(color >> 8) + hex(color >> 16);
+    return QLatin1Char('#') + hex(huevora::RedOf(color)) + hex(huevora::GreenOf(color)) +
+           hex(huevora::BlueOf(color));
 }
 
 TColor Packed(int red, int green, int blue)
 {
-    return TColor(red) | TColor(green) << 8 | TColor(blue) << 16;
+    return huevora::ColorOfChannels(red, green, blue);
 }
 
 QStringList LabelCodes(const TForm1& form)

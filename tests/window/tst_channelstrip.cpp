@@ -29,13 +29,23 @@ void ChannelStripTest::stripRowsCarryOnlyTheirChannel()
     QFETCH(int, shift);
     const QImage row = ChannelRampRow(channel);
     QCOMPARE(row.size(), QSize(kChannelStripWidth, 1));
-    const auto ramp = ChannelRamp();
+    // Opaque, nothing in the other two channels, and never darker to the
+    // right.
+    const QRgb mask = 0xFF000000u | (0xFFu << shift);
+    QRgb previous = 0;
     for (int x = 0; x < row.width(); ++x) {
-        const QRgb expected = 0xFF000000u | (QRgb(ramp[std::size_t(x)]) << shift);
-        QCOMPARE(row.pixel(x, 0), expected);
+        const QRgb pixel = row.pixel(x, 0);
+        QCOMPARE(pixel | mask, mask);
+        QCOMPARE(pixel >> 24, 0xFFu);
+        const QRgb value = (pixel >> shift) & 0xFF;
+        QVERIFY2(value >= previous, qPrintable(QStringLiteral("darker at column %1").arg(x)));
+        previous = value;
     }
-    // The middle column, worked out by hand: 128 in its channel alone.
+    // Columns worked out by hand: black at the left, 128 in the middle, the
+    // full channel at the right.
+    QCOMPARE(row.pixel(0, 0), 0xFF000000u);
     QCOMPARE(row.pixel(214, 0), 0xFF000000u | (QRgb(128) << shift));
+    QCOMPARE(row.pixel(428, 0), 0xFF000000u | (QRgb(255) << shift));
 }
 
 QTEST_APPLESS_MAIN(ChannelStripTest)

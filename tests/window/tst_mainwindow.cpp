@@ -881,7 +881,6 @@ void MainWindowTest::accessibleNamesAndDescriptionsFollow()
     form->TrackBarGreen->setValue(255);
     const QStringList codes{"#00FF00", "#00B300", "#AAFF00", "#77B300", "#000000", "#FFFFFF"};
     QCOMPARE(LabelCodes(*form), codes);
-    QCOMPARE(codes.at(2), QStringLiteral("#AAFF00"));
     for (int k = 1; k <= 6; ++k) {
         Swatch* shape = form->Shapes()[std::size_t(k - 1)];
         QLabel* label = form->Labels()[std::size_t(k - 1)];

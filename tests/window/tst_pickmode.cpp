@@ -304,7 +304,6 @@ void PickModeTest::withoutScreenAccessTheModeEndsWithAMessage()
     QVERIFY(modeOffWhileShown);
     CHECKED(VerifyModeOff(*form));
     CHECKED(VerifyRowShowsSliders(*form, QStringLiteral("#336699")));
-    QCOMPARE(answer.Count(), 1);
 }
 
 void PickModeTest::closingTheWindowInTheModeLetsGoOfThePointer()

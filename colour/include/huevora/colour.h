@@ -74,15 +74,51 @@ constexpr TColor ColorOfChannels(int red, int green, int blue)
 // the user sees (before the error display adds its full stop); it quotes the
 // typed text, which may hold a NUL byte, so prefer it to what().
 // The message quotes the text as typed, however long: it is held once.
+// Quoted() and Rest() are its two parts, "'" + Quoted() + "'" + Rest(), for
+// a front end that must show the quoted text in a form of its own (a
+// terminal, where raw control bytes would act rather than show).
 class EConvertError : public std::exception {
 public:
     explicit EConvertError(std::string message) : message_(std::move(message)) {}
+    EConvertError(std::string_view quoted, std::string_view rest);
     const char* what() const noexcept override { return message_.c_str(); }
     const std::string& Message() const noexcept { return message_; }
+    // False, Quoted() empty and Rest() the whole message, when built from a
+    // message alone.
+    bool HasQuote() const noexcept { return quoted_; }
+    std::string_view Quoted() const noexcept
+    {
+        return quoted_ ? std::string_view(message_).substr(1, quoteLength_) : std::string_view();
+    }
+    std::string_view Rest() const noexcept
+    {
+        return std::string_view(message_).substr(quoted_ ? quoteLength_ + 2 : 0);
+    }
 
 private:
     std::string message_;
+    std::size_t quoteLength_ = 0;
+    bool quoted_ = false;
 };
+
+// The sixteen digits of hexadecimal text, upper case, by value.
+inline constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
+// One character of UTF-8 text, read by the rule every reader of typed text
+// here shares (the code reader counts these, the JSON writer replaces the
+// ill-formed ones): a well-formed sequence as the Unicode standard's table of
+// well-formed byte sequences defines it (no overlong form, no surrogate,
+// nothing past U+10FFFF), else one maximal ill-formed subpart, the longest
+// start of a well-formed sequence there or else a single byte, which a
+// decoder shows as one U+FFFD (as the Unicode standard and WHATWG advise).
+struct Utf8Char {
+    std::size_t length = 0;  // bytes, 1..4; 0 only for empty text
+    bool wellFormed = false;
+    char32_t codePoint = 0xFFFD;  // U+FFFD when not well formed
+};
+
+// The first character of `text`, by the rule above.
+Utf8Char FirstUtf8Char(std::string_view text);
 
 // Round to the nearest whole number, halves to the even neighbour
 // (2.5 -> 2, 3.5 -> 4, 359.5 -> 360). Independent of the FPU rounding mode.
@@ -118,7 +154,8 @@ void WriteHtml(TColor color, char* text);
 int HexPairToInt(std::string_view pair);
 
 // Reads a typed colour code, UTF-8 encoded. Its length is counted in
-// characters (code points), exactly as typed, nothing trimmed:
+// characters as FirstUtf8Char splits them (so bytes that are not UTF-8 count
+// as the U+FFFD a decoder shows for them), exactly as typed, nothing trimmed:
 //   7: any first character and six digits   ("#FF5500")
 //   6: six digits                             ("FF5500")
 //   4: any first character and three digits, each doubled ("#F50")
@@ -329,6 +366,41 @@ struct SchemeTextOptions {
 // Exactly what `huevora-scheme -f FORMAT [--contrast] [--notation=N] CODE`
 // prints on standard output for the one code `code`. Throws EConvertError,
 // as HtmlToRgb does, for a bad code.
-std::string SchemeText(SchemeFormat format, std::string_view code, const SchemeTextOptions& options);
+std::string SchemeText(SchemeFormat format, std::string_view code,
+                       const SchemeTextOptions& options);
+
+// The writers behind SchemeText, for a front end that writes many schemes
+// into one buffer (huevora-scheme): everything a run of codes sets once.
+struct SchemeRun {
+    SchemeFormat format = SchemeFormat::Plain;
+    SchemeTextOptions options{};
+    // Css selects each block by the class .huevora-RRGGBB of its primary
+    // instead of :root; Html ends each page with a line feed so the pages can
+    // be told apart.
+    bool severalCodes = false;
+    // Plain: each code on a block of its own colour (24-bit SGR escapes),
+    // its text black or white, whichever stands out more.
+    bool terminalColour = false;
+};
+
+// What goes before the first scheme: the palette header for Gpl, nothing
+// for the other formats. Appended to `out`.
+void AppendSchemeStart(const SchemeRun& run, std::string& out);
+
+// Appends the scheme of the typed code `code`, whose row is `colours`
+// (SchemeColors of its primary), to `out`. Throws only what the notations
+// and allocation throw.
+void AppendScheme(const SchemeRun& run, std::string_view code, const std::array<TColor, 6>& colours,
+                  std::string& out);
+
+// The plain line without contrast or colour, the six codes and "\n",
+// written at `out`: kPlainLineBytes bytes, no string built.
+inline constexpr std::size_t kPlainLineBytes = 6 * 8;
+void WritePlainLine(const std::array<TColor, 6>& colours, char* out);
+
+// Appends `text` as a JSON string, quotes included: quotes, backslashes and
+// control characters escaped, and each character FirstUtf8Char finds ill
+// formed replaced by one U+FFFD, so any bytes at all give valid JSON.
+void AppendJsonString(std::string_view text, std::string& out);
 
 }  // namespace huevora

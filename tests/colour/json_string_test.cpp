@@ -1,6 +1,7 @@
 // The "input" of a JSON line: whatever bytes were typed, the text is a valid
 // JSON string. Expected texts are worked out by hand from RFC 8259 and the
-// Unicode standard's table of well-formed UTF-8 byte sequences.
+// Unicode standard's table of well-formed UTF-8 byte sequences, with one
+// U+FFFD for each maximal ill-formed subpart as the standard advises.
 #include <ostream>
 #include <string>
 
@@ -8,7 +9,7 @@
 
 #include "gtest_support.h"
 
-#include "format_line.h"
+#include <huevora/colour.h>
 
 namespace {
 
@@ -44,7 +45,8 @@ const JsonCase kCases[] = {
     {"ThreeByteCharacter", "\xe2\x82\xac", "\"\xe2\x82\xac\""},
     {"FourByteCharacter", "\xf0\x9f\x8e\xa8", "\"\xf0\x9f\x8e\xa8\""},
     {"LastCodePoint", "\xf4\x8f\xbf\xbf", "\"\xf4\x8f\xbf\xbf\""},
-    // Each byte that is not part of a well-formed sequence is one U+FFFD.
+    // Each maximal ill-formed subpart (the longest start of a well-formed
+    // sequence, else one byte) is one U+FFFD, as the code reader counts it.
     {"StrayContinuationByte",
      "\x80"
      "A",
@@ -53,7 +55,11 @@ const JsonCase kCases[] = {
     {"CutShort",
      "\xe2\x82"
      "F",
-     R"("\uFFFD\uFFFDF")"},
+     R"("\uFFFDF")"},
+    {"CutShortFourBytes",
+     "\xf0\x9f\x8e"
+     "F",
+     R"("\uFFFDF")"},
     {"OverlongSlash", "\xc0\xaf", R"("\uFFFD\uFFFD")"},
     {"OverlongThreeBytes", "\xe0\x80\x80", R"("\uFFFD\uFFFD\uFFFD")"},
     {"Surrogate", "\xed\xa0\x80", R"("\uFFFD\uFFFD\uFFFD")"},
