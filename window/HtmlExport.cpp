@@ -41,9 +41,9 @@ bool IsSpecialFile(const QFileInfo& info)
 #ifdef Q_OS_UNIX
 // Opened without blocking: a named pipe nobody reads would otherwise hold
 // the window in open() for ever, and a full pipe would hold it in write().
-// A target that cannot take the page now (no reader: ENXIO; pipe full:
-// EAGAIN before a single byte went in) is one the page cannot be created on.
-void WriteDirectly(const QString& path, const QByteArray& page)
+// A target that cannot take the bytes now (no reader: ENXIO; pipe full:
+// EAGAIN before a single byte went in) is one the file cannot be created on.
+void WriteDirectly(const QString& path, const QByteArray& bytes)
 {
     int fd = -1;
     do {
@@ -53,8 +53,8 @@ void WriteDirectly(const QString& path, const QByteArray& page)
     if (fd < 0)
         ThrowCannotCreate(path);
 
-    const char* data = page.constData();
-    const auto size = static_cast<std::size_t>(page.size());
+    const char* data = bytes.constData();
+    const auto size = static_cast<std::size_t>(bytes.size());
     std::size_t done = 0;
     int failure = 0;
     while (done < size) {
@@ -77,14 +77,14 @@ void WriteDirectly(const QString& path, const QByteArray& page)
         ThrowWriteError();
 }
 #else
-void WriteDirectly(const QString& path, const QByteArray& page)
+void WriteDirectly(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     // Unbuffered, so a device that refuses the bytes says so on the write
     // itself rather than in a flush on close.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         ThrowCannotCreate(path);
-    if (file.write(page) != page.size())
+    if (file.write(bytes) != bytes.size())
         ThrowWriteError();
     file.close();
     if (file.error() != QFileDevice::NoError)
@@ -110,14 +110,14 @@ bool Synced(const QSaveFile& file)
 
 }  // namespace
 
-void WriteSwatchPage(const QString& path, const QByteArray& page)
+void WriteExportFile(const QString& path, const QByteArray& bytes)
 {
     if (IsSpecialFile(QFileInfo(path))) {
-        WriteDirectly(path, page);
+        WriteDirectly(path, bytes);
         return;
     }
 
-    // The new page goes to a temporary file beside the target and replaces it
+    // The new file goes to a temporary file beside the target and replaces it
     // only once complete, so a full disk or a file-size limit never costs the
     // user the previous export. No direct-write fallback: where no temporary
     // file can be created (a folder without write permission) the export is
@@ -126,11 +126,11 @@ void WriteSwatchPage(const QString& path, const QByteArray& page)
     file.setDirectWriteFallback(false);
     // Unbuffered on purpose: through the write buffer, a write the kernel cuts
     // short surfaces only inside commit(), which (Qt 6.4) then renames the
-    // truncated temporary file over the old page and reports success. Unbuffered,
-    // write() itself returns the short count and the page is dropped here.
+    // truncated temporary file over the old file and reports success. Unbuffered,
+    // write() itself returns the short count and the file is dropped here.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         ThrowCannotCreate(path);
-    if (file.write(page) != page.size() || !Synced(file)) {
+    if (file.write(bytes) != bytes.size() || !Synced(file)) {
         file.cancelWriting();
         file.commit();  // after cancelWriting this only removes the temporary file
         ThrowWriteError();

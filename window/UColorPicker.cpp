@@ -3,10 +3,13 @@
 // the swatches and the code labels.
 #include "UColorPicker.h"
 
+#include "ColorTransfer.h"
+#include "ContrastView.h"
 #include "HtmlExport.h"
 #include "PickMode.h"
 #include "PortalPick.h"
 #include "ProgramInfo.h"
+#include "SchemeExport.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
 #include "WindowCommands.h"
@@ -14,6 +17,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
@@ -48,6 +53,9 @@ void TForm1::FormClose()
     if (portalPick_)
         portalPick_->Close();
     FScreenDC.reset();
+    // The contrast window belongs to this one and goes with it.
+    if (ContrastView1)
+        ContrastView1->close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -83,11 +91,36 @@ void TForm1::UpdateSwatches()
         shapes[k + 1]->setColor(RgbToColor(matches[k]));
         SetCode(labels[k + 1], RgbToHtml(matches[k]));
     }
+    // The contrast window follows every change of the row, the pick mode's
+    // included.
+    UpdateContrastView();
+}
+
+void TForm1::UpdateContrastView()
+{
+    // Nothing to do until it has been shown once; while hidden it keeps up
+    // anyway, so that it never shows a stale row for a moment.
+    if (!ContrastView1)
+        return;
+    std::array<TColor, 6> colors;
+    const auto shapes = Shapes();
+    for (std::size_t k = 0; k < shapes.size(); ++k)
+        colors[k] = shapes[k]->color();
+    ContrastView1->SetColors(colors);
 }
 
 void TForm1::TrackBarChangedClick()
 {
     TrackBarChange();
+}
+
+std::array<std::string, 6> TForm1::RowCodes() const
+{
+    std::array<std::string, 6> codes;
+    const auto labels = Labels();
+    for (std::size_t k = 0; k < labels.size(); ++k)
+        codes[k] = labels[k]->text().toStdString();
+    return codes;
 }
 
 void TForm1::SetCode(QLabel* label, const std::string& code)
@@ -127,8 +160,7 @@ void TForm1::ShapeToPrimary(Swatch* shape)
 
 void TForm1::LabelDblClick(QLabel* label)
 {
-    Handle(
-        [label] { QGuiApplication::clipboard()->setText(label->text(), QClipboard::Clipboard); });
+    Handle([label] { CopyColorCode(label->text()); });
 }
 
 void TForm1::M15Click()
@@ -174,25 +206,25 @@ void TForm1::M16Click()
             SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
             SaveDialog1->setDefaultSuffix(QStringLiteral("html"));
         }
-        // Offer the last chosen path again; when its folder has gone (or
-        // never was), the dialog cannot show it, so offer the name alone.
-        if (!lastExportPath_.isEmpty()) {
-            const QFileInfo last(lastExportPath_);
-            SaveDialog1->selectFile(last.absoluteDir().exists() ? lastExportPath_
-                                                                : last.fileName());
-        }
+        OfferLastPath(*SaveDialog1, lastExportPath_);
         const QString path = ExecSaveDialog(*SaveDialog1);
         if (path.isEmpty())
             return;
         lastExportPath_ = path;
 
         // The page shows what the window shows: the label texts.
-        std::array<std::string, 6> codes;
-        const auto labels = Labels();
-        for (std::size_t k = 0; k < labels.size(); ++k)
-            codes[k] = labels[k]->text().toStdString();
-        WriteSwatchPage(path, QByteArray::fromStdString(BuildSwatchPage(codes, kSiteAddress)));
+        WriteExportFile(path, SchemeBytes(SchemeFormat::Html, RowCodes()));
     });
+}
+
+void TForm1::OfferLastPath(QFileDialog& dialog, const QString& last)
+{
+    // Offer the last chosen path again; when its folder has gone (or never
+    // was), the dialog cannot show it, so offer the name alone.
+    if (last.isEmpty())
+        return;
+    const QFileInfo info(last);
+    dialog.selectFile(info.absoluteDir().exists() ? last : info.fileName());
 }
 
 void TForm1::M19Click()
@@ -246,13 +278,67 @@ void TForm1::PickColorClick()
     });
 }
 
-void TForm1::CopyPrimaryAs(CssNotation) {}
+void TForm1::CopyPrimaryAs(CssNotation notation)
+{
+    Handle([this, notation] {
+        // The primary as the window shows it: the colour of Label1's code.
+        const TColor primary = Shape1->color();
+        CopyColorText(QString::fromStdString(CssColor(primary, notation)), primary);
+    });
+}
 
-void TForm1::CopySchemeAs(SchemeFormat) {}
+void TForm1::CopySchemeAs(SchemeFormat format)
+{
+    Handle([this, format] {
+        const QByteArray text = SchemeBytes(format, RowCodes());
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text), QClipboard::Clipboard);
+    });
+}
 
-void TForm1::ExportSchemeClick() {}
+void TForm1::ExportSchemeClick()
+{
+    Handle([this] {
+        if (!SaveDialog2) {
+            SaveDialog2 = new QFileDialog(this);
+            SaveDialog2->setAcceptMode(QFileDialog::AcceptSave);
+            SaveDialog2->setNameFilters(SchemeExportFilters());
+            // A name typed without extension gets the chosen filter's.
+            SaveDialog2->setDefaultSuffix(ExportSuffixOf(SchemeExportFilters().first()));
+            connect(SaveDialog2, &QFileDialog::filterSelected, SaveDialog2,
+                    [dialog = SaveDialog2](const QString& filter) {
+                        dialog->setDefaultSuffix(ExportSuffixOf(filter));
+                    });
+        }
+        OfferLastPath(*SaveDialog2, lastSchemeExportPath_);
+        const QString chosen = ExecSaveDialog(*SaveDialog2);
+        if (chosen.isEmpty())
+            return;
+        const QString filter = SaveDialog2->selectedNameFilter();
+        const QString path = ExportPathOf(chosen, filter);
+        lastSchemeExportPath_ = path;
+        WriteExportFile(path, SchemeBytes(ExportFormatOf(path, filter), RowCodes()));
+    });
+}
 
-void TForm1::ShowContrastToggled(bool) {}
+void TForm1::ShowContrastToggled(bool on)
+{
+    Handle([this, on] {
+        if (!on) {
+            if (ContrastView1)
+                ContrastView1->hide();
+            return;
+        }
+        if (!ContrastView1) {
+            ContrastView1 = new ContrastView(this);
+            // Closed by the user: the menu item shows it is off.
+            connect(ContrastView1, &ContrastView::closed, this,
+                    [this] { ActionShowContrast->setChecked(false); });
+        }
+        UpdateContrastView();
+        ContrastView1->show();
+        ContrastView1->raise();
+    });
+}
 
 // ---------------------------------------------------------------------------
 // Desktop colour pick mode: PickMode does the work
@@ -280,6 +366,44 @@ bool TForm1::IsAwaitingPortal() const
 void TForm1::PickEscape()
 {
     Handle([this] { pickMode_->Cancel(); });
+}
+
+// ---------------------------------------------------------------------------
+// A colour dropped on the window
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Refused outright where a paste would be: a modal box is open or the
+    // pick mode holds the mouse.
+    if (WindowTakesCommands(*this) && CarriesColor(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    Handle([this, event] {
+        if (!WindowTakesCommands(*this)) {
+            event->ignore();
+            return;
+        }
+        const std::optional<QString> code = DroppedCode(*event->mimeData());
+        if (!code) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        // Applied once the drop is over: an error box opened inside the drop
+        // would keep the dragging program waiting for the drop's end.
+        QMetaObject::invokeMethod(
+            this,
+            [this, code = *code] {
+                if (WindowTakesCommands(*this))
+                    SetPrimaryFromCode(code);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event)

@@ -12,6 +12,9 @@
 //   PortalPick.*              the same through the desktop portal (Wayland)
 //   MouseRouting.*            which press and release reach which command
 //   CodeLabel.*, Swatch.*     the row's controls
+//   SchemeExport.*            the scheme in the tool's forms (copy, export)
+//   ColorTransfer.*           a colour out by the clipboard, in by a drop
+//   ContrastView.*            the contrast window
 #pragma once
 
 #include "ErrorDisplay.h"
@@ -39,6 +42,7 @@ class QTimer;
 
 namespace huevora {
 class ChannelStrip;
+class ContrastView;
 class PickMode;
 class PortalPick;
 class PressRouter;
@@ -112,6 +116,10 @@ public:
 
     QTimer* Timer2;
     QFileDialog* SaveDialog1 = nullptr;  // created on first export
+    QFileDialog* SaveDialog2 = nullptr;  // created on first "Export scheme as..."
+    // The contrast window, built on its first showing: nothing of it is
+    // made while the program starts.
+    huevora::ContrastView* ContrastView1 = nullptr;
 
     // The primary colour as last read from the sliders, and its HSV.
     huevora::TRGBColor FRGB;
@@ -130,6 +138,8 @@ public:
 
     std::array<huevora::Swatch*, 6> Shapes() const;
     std::array<QLabel*, 6> Labels() const;
+    // The label texts, left to right: the row as the window shows it.
+    std::array<std::string, 6> RowCodes() const;
 
     void FormCreate();
     void FormClose();
@@ -179,6 +189,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A colour dropped anywhere on the window becomes the primary, as a
+    // paste of it would.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenu();
@@ -189,6 +203,11 @@ private:
     void RouteMouse();
 
     void SetCode(QLabel* label, const std::string& code);
+    // The contrast window, once built, shows the row's six colours.
+    void UpdateContrastView();
+    // The save dialog's starting file: the last path chosen in it, or its
+    // name alone when that folder has gone.
+    static void OfferLastPath(QFileDialog& dialog, const QString& last);
 
     void WMLButtonDown(QMouseEvent* event);
     void WMRButtonDown(QMouseEvent* event);
@@ -211,4 +230,5 @@ private:
     huevora::PressRouter* pressRouter_ = nullptr;
     huevora::StatusBarClicks* statusBarClicks_ = nullptr;
     QString lastExportPath_;
+    QString lastSchemeExportPath_;
 };

@@ -103,6 +103,9 @@ TForm1::TForm1(QWidget* parent)
 
     NameControls();
     InstallWindowCommands(*this);
+    // A colour dragged from another program may be dropped anywhere on the
+    // window; the controls take no drops themselves and pass it up here.
+    setAcceptDrops(true);
 
     // Menu bar + client area, not resizable.
     layout()->setSizeConstraint(QLayout::SetFixedSize);

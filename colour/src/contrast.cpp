@@ -29,4 +29,9 @@ double ContrastRatio(TRGBColor a, TRGBColor b)
     return ContrastRatioOfLuminances(RelativeLuminance(a), RelativeLuminance(b));
 }
 
+std::string_view ContrastMark(double ratio)
+{
+    return ratio >= kContrastAAA ? "AAA" : ratio >= kContrastAA ? "AA" : "";
+}
+
 }  // namespace huevora

@@ -62,6 +62,21 @@ TEST(ContrastRatioTest, JustBelowAAIsBelowIt)
     EXPECT_LT(ContrastRatio(HtmlToRgb("#A06866"), HtmlToRgb("#FFFFFF")), 4.5);
 }
 
+// The mark judges the unrounded ratio at each threshold.
+TEST(ContrastMarkTest, ThresholdsOnTheExactRatio)
+{
+    const struct {
+        double ratio;
+        const char* mark;
+    } cases[] = {
+        {1.0, ""}, {4.4999999, ""}, {4.5, "AA"}, {6.9999999, "AA"}, {7.0, "AAA"}, {21.0, "AAA"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ContrastMark(c.ratio), c.mark) << c.ratio;
+    // 4.49996 is shown as 4.50 and fails.
+    EXPECT_EQ(ContrastMark(ContrastRatio(HtmlToRgb("#A06866"), HtmlToRgb("#FFFFFF"))), "");
+}
+
 TEST(RelativeLuminanceTest, ChannelWeightsAndEnds)
 {
     EXPECT_DOUBLE_EQ(RelativeLuminance({0, 0, 0}), 0.0);

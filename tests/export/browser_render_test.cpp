@@ -62,7 +62,7 @@ private slots:
         QVERIFY(work.isValid());
         const QString page = work.filePath(QStringLiteral("colors.html"));
         const QString shot = work.filePath(QStringLiteral("shot.png"));
-        huevora::WriteSwatchPage(page, QByteArray::fromStdString(huevora::BuildSwatchPage(
+        huevora::WriteExportFile(page, QByteArray::fromStdString(huevora::BuildSwatchPage(
                                            codes, "https://huevora.example")));
 
         QProcess chromium;

@@ -1,27 +1,17 @@
 // One page, two front ends: what the window's "Export colors to HTML file"
 // writes and what huevora-scheme --format=html prints for the same primary
 // must be the same bytes, the random button and --seed included.
+#include "SchemeTool.h"
 #include "UColorPicker.h"
 
 #include <QFile>
 #include <QFileDialog>
-#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-QByteArray ToolOutput(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral(HUEVORA_SCHEME_PROGRAM), arguments);
-    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit ||
-        tool.exitCode() != 0)
-        return "huevora-scheme failed: " + tool.readAllStandardError();
-    return tool.readAllStandardOutput();
-}
 
 QByteArray ExportedPage(TForm1& form, const QString& path)
 {
@@ -65,7 +55,7 @@ private slots:
 
         const QByteArray fromWindow =
             ExportedPage(form, dir.filePath(QStringLiteral("colors.html")));
-        const QByteArray fromTool = ToolOutput({QStringLiteral("--format=html"), code});
+        const QByteArray fromTool = SchemeToolOutput({QStringLiteral("--format=html"), code});
 
         QVERIFY(fromWindow.startsWith("<html>"));
         QCOMPARE(fromTool, fromWindow);
@@ -91,8 +81,8 @@ private slots:
 
         const QByteArray fromWindow =
             ExportedPage(form, dir.filePath(QStringLiteral("colors.html")));
-        const QByteArray fromTool =
-            ToolOutput({QStringLiteral("--format=html"), QStringLiteral("--seed=%1").arg(seed)});
+        const QByteArray fromTool = SchemeToolOutput(
+            {QStringLiteral("--format=html"), QStringLiteral("--seed=%1").arg(seed)});
 
         QVERIFY(fromWindow.startsWith("<html>"));
         QCOMPARE(fromTool, fromWindow);

@@ -282,7 +282,7 @@ private slots:
             QVERIFY(SetMode(path, 0640));
         }
 
-        huevora::WriteSwatchPage(path, kPage);
+        huevora::WriteExportFile(path, kPage);
 
         QCOMPARE(ReadFile(path), kPage);
         QCOMPARE(Entries(folder), QStringList{QFileInfo(path).fileName()});
@@ -305,7 +305,7 @@ private slots:
         const QString path = folder + QStringLiteral("/colors.html");
 
         const QString outcome =
-            RunInChild({.unprivileged = true}, [&] { huevora::WriteSwatchPage(path, kPage); });
+            RunInChild({.unprivileged = true}, [&] { huevora::WriteExportFile(path, kPage); });
 
         QCOMPARE(outcome, QStringLiteral("returned"));
         QCOMPARE(ReadFile(path), kPage);
@@ -359,7 +359,7 @@ private slots:
         const QStringList before = Entries(folder);
 
         const QString outcome =
-            RunInChild({.unprivileged = true}, [&] { huevora::WriteSwatchPage(path, kPage); });
+            RunInChild({.unprivileged = true}, [&] { huevora::WriteExportFile(path, kPage); });
 
         QVERIFY(SetMode(folder, 0755));  // lets the cleanup in, also after a failure
         QCOMPARE(outcome, QStringLiteral("threw: ") + CannotCreate(path));
@@ -393,7 +393,7 @@ private slots:
         QVERIFY(kPage.size() > static_cast<qsizetype>(limit));
 
         const QString outcome =
-            RunInChild({.fileSizeLimit = limit}, [&] { huevora::WriteSwatchPage(path, kPage); });
+            RunInChild({.fileSizeLimit = limit}, [&] { huevora::WriteExportFile(path, kPage); });
 
         QCOMPARE(outcome, QStringLiteral("threw: Stream write error"));
         QCOMPARE(Entries(folder.path()), before);
@@ -428,7 +428,7 @@ private slots:
         }
 
         const QString outcome =
-            RunInChild({.alarmSeconds = 10}, [&] { huevora::WriteSwatchPage(path, kPage); });
+            RunInChild({.alarmSeconds = 10}, [&] { huevora::WriteExportFile(path, kPage); });
 
         QCOMPARE(outcome, QStringLiteral("threw: ") + CannotCreate(path));
         QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());  // still the pipe
@@ -448,7 +448,7 @@ private slots:
         QVERIFY(reader.IsOpen());
 
         const QString outcome =
-            RunInChild({.alarmSeconds = 10}, [&] { huevora::WriteSwatchPage(path, kPage); });
+            RunInChild({.alarmSeconds = 10}, [&] { huevora::WriteExportFile(path, kPage); });
 
         QCOMPARE(outcome, QStringLiteral("returned"));
         QCOMPARE(reader.Drain(), kPage);
@@ -466,7 +466,7 @@ private slots:
             QSKIP("no /dev/full character device here");
 
         try {
-            huevora::WriteSwatchPage(QStringLiteral("/dev/full"), kPage);
+            huevora::WriteExportFile(QStringLiteral("/dev/full"), kPage);
             QFAIL("writing to /dev/full reported success");
         } catch (const std::runtime_error& e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Stream write error"));

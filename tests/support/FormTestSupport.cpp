@@ -18,6 +18,15 @@ std::unique_ptr<TForm1> ShownForm()
     return form;
 }
 
+std::unique_ptr<TForm1> ActiveForm()
+{
+    auto form = ShownForm();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        qWarning("main window not active");
+    return form;
+}
+
 QString CodeOf(TColor color)
 {
     const auto hex = [](int value) {

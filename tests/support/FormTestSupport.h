@@ -30,6 +30,8 @@ public slots:
 
 // A new main window, shown and exposed.
 std::unique_ptr<TForm1> ShownForm();
+// ... and active, so that keys typed on the display reach it.
+std::unique_ptr<TForm1> ActiveForm();
 
 // "#RRGGBB" of a packed 0x00BBGGRR value, worked out here rather than by the
 // program, so that a check against it is a check of the program.

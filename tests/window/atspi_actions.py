@@ -7,6 +7,7 @@ the text that reaches the system clipboard (read by xclip).
 Usage: atspi_actions.py HUEVORA_BINARY
 Run inside its own session bus (dbus-run-session) on an X display.
 """
+import contextlib
 import os
 import subprocess
 import sys
@@ -95,12 +96,27 @@ def clipboard():
                           capture_output=True, timeout=10).stdout
 
 
-def main():
-    binary = sys.argv[1]
+@contextlib.contextmanager
+def running(binary):
+    """huevora started with its accessibility on; yields the process and the
+    application on the bus, and ends the program however the block ends. A
+    block that comes to its end checks that the program is still running."""
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     window = subprocess.Popen([binary], env=env)
     try:
-        app = wait_for("huevora on the accessibility bus", lambda: application(window.pid))
+        yield wait_for("huevora on the accessibility bus", lambda: application(window.pid))
+        if window.poll() is not None:
+            fail("huevora ended with status %d" % window.returncode)
+    finally:
+        window.terminate()
+        try:
+            window.wait(10)
+        except subprocess.TimeoutExpired:
+            window.kill()
+
+
+def main():
+    with running(sys.argv[1]) as app:
         wait_for("Swatch 5", lambda: find(app, "Swatch 5"))
 
         # Hand-checked rows: black, then white, then the grey 179.
@@ -120,15 +136,7 @@ def main():
         wait_for("#FFFFFF on the clipboard", lambda: clipboard() == b"#FFFFFF")
         # Copying changes no colour.
         expect_row(app, ["#B3B3B3", "#FFFFFF", "#B2B2B2", "#FFFFFF", "#4C4C4C", "#B2B2B2"])
-        if window.poll() is not None:
-            fail("huevora ended with status %d" % window.returncode)
-        print("PASS: promote and copy over the AT-SPI bus")
-    finally:
-        window.terminate()
-        try:
-            window.wait(10)
-        except subprocess.TimeoutExpired:
-            window.kill()
+    print("PASS: promote and copy over the AT-SPI bus")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // The swatch row's keys on a real X display: key presses typed through the
 // X server by xdotool into the shown window, and the system clipboard filled
 // and read by xclip, another program, as the user's other applications would.
+#include "FormTestSupport.h"
 #include "KnownRows.h"
 #include "ModalAnswer.h"
 #include "X11Tools.h"
@@ -64,11 +65,8 @@ void KeyboardTest::initTestCase()
 // the focus on the red slider and something else on the clipboard.
 void KeyboardTest::init()
 {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_ = ActiveForm();
+    QVERIFY(form_->isActiveWindow());
     form_->TrackBarRed->setValue(255);
     QCOMPARE(Row(*form_), kRedRow);
     QTRY_COMPARE(QApplication::focusWidget(), form_->TrackBarRed);

@@ -299,6 +299,11 @@ double ContrastRatioOfLuminances(double la, double lb);
 inline constexpr double kContrastAA = 4.5;
 inline constexpr double kContrastAAA = 7.0;
 
+// The level a pair with this unrounded ratio reaches: "AAA", "AA", or ""
+// when it fails AA. Shown after the ratio wherever one is shown, so that the
+// window's contrast view and huevora-scheme --contrast judge alike.
+std::string_view ContrastMark(double ratio);
+
 // ---------------------------------------------------------------------------
 // The swatch row as a small web page ("Export colors to HTML file").
 

@@ -1,0 +1,184 @@
+// Every copy out of the window, read back by another program (xclip) from
+// the real X clipboard: a single colour as its text and as
+// application/x-color, the primary in the CSS notations, and the scheme in
+// each of the tool's forms, compared with what huevora-scheme prints.
+#include "FormTestSupport.h"
+#include "KnownRows.h"
+#include "ModalAnswer.h"
+#include "SchemeTool.h"
+#include "X11Tools.h"
+
+#include "UColorPicker.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QSlider>
+#include <QtEndian>
+#include <QtTest>
+
+#include <memory>
+
+using namespace huevora;
+
+namespace {
+
+QByteArray ClipboardAs(const QString& target)
+{
+    return RunTool(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", target, "-o"});
+}
+
+// QMimeData::setColorData's X11 form: red, green, blue and alpha, each a
+// 16-bit channel (8-bit v as v * 257), in the host's byte order.
+QByteArray ColorBytes(const QString& code)
+{
+    const QColor color(code);
+    QByteArray bytes;
+    for (const int channel : {color.red(), color.green(), color.blue(), 255}) {
+        const quint16 value = quint16(channel * 257);
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    return bytes;
+}
+
+enum class Way { Keys, DoubleClick, PrimaryAs };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class ClipboardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void copyOfAColour_data();
+    void copyOfAColour();
+    void copySchemeAs_data();
+    void copySchemeAs();
+
+private:
+    std::unique_ptr<TForm1> form_;
+};
+
+void ClipboardTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+}
+
+// A shown, focused window and something else on the clipboard.
+void ClipboardTest::init()
+{
+    form_ = ActiveForm();
+    QVERIFY(form_->isActiveWindow());
+    QVERIFY(SetClipboardFromOutside("previous contents"));
+}
+
+void ClipboardTest::cleanup()
+{
+    form_.reset();
+}
+
+void ClipboardTest::copyOfAColour_data()
+{
+    QTest::addColumn<QString>("primary");
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QString>("what");  // keys, label index or notation index
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("colour");
+    // The red row: #FF0000 #B30000 #FF5500 #B33B00 #000000 #FFFFFF.
+    QTest::newRow("ctrl+c") << "#FF0000" << Way::Keys << "ctrl+c"
+                            << "#FF0000"
+                            << "#FF0000";
+    QTest::newRow("ctrl+3") << "#FF0000" << Way::Keys << "ctrl+3"
+                            << "#FF5500"
+                            << "#FF5500";
+    QTest::newRow("ctrl+6") << "#FF0000" << Way::Keys << "ctrl+6"
+                            << "#FFFFFF"
+                            << "#FFFFFF";
+    QTest::newRow("double-click on code 4") << "#FF0000" << Way::DoubleClick << "3"
+                                            << "#B33B00"
+                                            << "#B33B00";
+    QTest::newRow("rgb()") << "#336699" << Way::PrimaryAs << "0"
+                           << "rgb(51, 102, 153)"
+                           << "#336699";
+    QTest::newRow("hsl()") << "#336699" << Way::PrimaryAs << "1"
+                           << "hsl(210, 50%, 40%)"
+                           << "#336699";
+    QTest::newRow("hsl() of grey") << "#808080" << Way::PrimaryAs << "1"
+                                   << "hsl(0, 0%, 50.2%)"
+                                   << "#808080";
+    QTest::newRow("oklch() of grey") << "#808080" << Way::PrimaryAs << "2"
+                                     << "oklch(59.99% 0 0)"
+                                     << "#808080";
+    QTest::newRow("oklch() of red") << "#FF0000" << Way::PrimaryAs << "2"
+                                    << "oklch(62.80% 0.2577 29.23)"
+                                    << "#FF0000";
+    QTest::newRow("oklch() of white") << "#FFFFFF" << Way::PrimaryAs << "2"
+                                      << "oklch(100.00% 0 0)"
+                                      << "#FFFFFF";
+}
+
+void ClipboardTest::copyOfAColour()
+{
+    QFETCH(QString, primary);
+    QFETCH(Way, way);
+    QFETCH(QString, what);
+    QFETCH(QString, text);
+    QFETCH(QString, colour);
+    form_->SetPrimaryFromCode(primary);
+    QCOMPARE(LabelCodes(*form_).first(), primary);
+    // A failed copy shows the error display; it is answered and reported.
+    QString error;
+    ModalAnswer answer([&](QWidget* modal) { AnswerErrorBox(modal, error); });
+
+    switch (way) {
+    case Way::Keys: TypeKeys({what}); break;
+    case Way::DoubleClick:
+        QTest::mouseDClick(form_->Labels()[what.toUInt()], Qt::LeftButton);
+        break;
+    case Way::PrimaryAs: form_->ActionCopyPrimaryAs[what.toUInt()]->trigger(); break;
+    }
+
+    QCOMPARE(error, QString());
+    QTRY_COMPARE_WITH_TIMEOUT(ClipboardFromOutside(), text.toUtf8(), 10000);
+    // Every text target gives the same text, as a copy of text alone did.
+    for (const char* target : {"UTF8_STRING", "STRING", "TEXT", "text/plain"})
+        QCOMPARE(ClipboardAs(QString::fromLatin1(target)), text.toUtf8());
+    QCOMPARE(ClipboardAs(QStringLiteral("application/x-color")), ColorBytes(colour));
+    // A copy changes no colour.
+    QCOMPARE(LabelCodes(*form_).first(), primary);
+}
+
+void ClipboardTest::copySchemeAs_data()
+{
+    QTest::addColumn<QString>("primary");
+    QTest::addColumn<int>("format");  // index in "Copy scheme as"
+    QTest::addColumn<QStringList>("tool");
+    QTest::newRow("Codes") << "#FF0000" << 0 << QStringList{"--format=plain"};
+    QTest::newRow("CSS custom properties") << "#336699" << 1 << QStringList{"--format=css"};
+    QTest::newRow("JSON") << "#808080" << 2 << QStringList{"--format=json", "--contrast"};
+    QTest::newRow("GIMP palette") << "#33CCCB" << 3 << QStringList{"--format=gpl"};
+}
+
+void ClipboardTest::copySchemeAs()
+{
+    QFETCH(QString, primary);
+    QFETCH(int, format);
+    QFETCH(QStringList, tool);
+    form_->SetPrimaryFromCode(primary);
+    const QByteArray expected = SchemeToolOutput(tool << primary);
+
+    QString error;
+    ModalAnswer answer([&](QWidget* modal) { AnswerErrorBox(modal, error); });
+
+    form_->ActionCopySchemeAs[std::size_t(format)]->trigger();
+
+    QCOMPARE(error, QString());
+    QTRY_COMPARE_WITH_TIMEOUT(ClipboardFromOutside(), expected, 10000);
+}
+
+QTEST_MAIN(ClipboardTest)
+#include "tst_clipboard.moc"

@@ -1,0 +1,36 @@
+// A single colour leaving the window through the clipboard, and a colour
+// arriving on it by drag and drop. Other programs take a colour either as
+// text (a code) or as the colour itself (application/x-color, four 16-bit
+// channels as Qt and GTK colour pickers lay it out); both forms go out, and
+// either is read coming in.
+#pragma once
+
+#include "huevora/colour.h"
+
+#include <QString>
+
+#include <optional>
+
+class QMimeData;
+
+namespace huevora {
+
+// Puts `text` on the system clipboard exactly as a plain text copy would,
+// with `color` offered beside it as application/x-color.
+void CopyColorText(const QString& text, TColor color);
+
+// A code label's text on the clipboard: the text as it is, and, when it is a
+// six-digit code (it always is in the row), the colour it names.
+void CopyColorCode(const QString& code);
+
+// Whether a drag carries something a drop could read as a colour.
+bool CarriesColor(const QMimeData& data);
+
+// The code a drop of `data` hands to the typed-code reader: a colour
+// (application/x-color) as its "#RRGGBB", otherwise the text (text/plain;
+// a file or web link alone is no text here), read as a paste reads it
+// (PastedCode: trimmed, cut to the box's length); std::nullopt when there
+// is neither.
+std::optional<QString> DroppedCode(const QMimeData& data);
+
+}  // namespace huevora

@@ -1,0 +1,46 @@
+// "Show contrast": a window of its own with the WCAG 2 contrast ratio of
+// every pair of the row's six colours, each written in one colour on the
+// other, so that a designer sees at once which pairs can carry text.
+#pragma once
+
+#include "huevora/colour.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QTableWidget;
+
+namespace huevora {
+
+// The text of a cell: the ratio with two decimals, then its mark when it
+// has one, as huevora-scheme --contrast writes it ("4.54 AA", "1.00").
+QString ContrastCellText(double ratio);
+
+class ContrastView : public QWidget {
+    Q_OBJECT
+public:
+    // A top-level window of its own (not modal), kept with `owner` and
+    // closed with it.
+    explicit ContrastView(QWidget* owner);
+
+    // Cell (row i, column j) gets colour i's text on colour j's background
+    // and reads "#RRGGBB on #RRGGBB: 4.54 AA" to a screen reader; the codes
+    // head the rows and the columns.
+    void SetColors(const std::array<TColor, 6>& colors);
+
+    QTableWidget* Table;
+
+signals:
+    // The user closed the window (not hidden by the program).
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FitTable();
+};
+
+}  // namespace huevora
