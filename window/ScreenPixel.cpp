@@ -106,8 +106,11 @@ std::optional<QRgb> NativePixelUnderPointer(xcb_connection_t* connection)
 
 std::optional<QRgb> TScreenPixelReader::PixelUnderPointer() const
 {
-    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        return NativePixelUnderPointer(x11->connection());
+    // The offscreen platform answers to the X11 interface too, with no
+    // connection behind it.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
+        return NativePixelUnderPointer(connection);
     return PixelAt(QCursor::pos());
 }
 
