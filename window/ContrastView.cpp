@@ -38,13 +38,8 @@ double Luminance(TColor color)
 
 QString ContrastCellText(double ratio)
 {
-    // 'f' with two decimals rounds the exact binary value, as the tool's
-    // printf-style output does; the mark judges the unrounded ratio.
-    QString text = QString::number(ratio, 'f', 2);
-    const std::string_view mark = ContrastMark(ratio);
-    if (!mark.empty())
-        text += QLatin1Char(' ') + QLatin1String(mark.data(), qsizetype(mark.size()));
-    return text;
+    // The tool's own digits and mark, so the two cannot disagree.
+    return QString::fromStdString(ContrastRatioText(ratio));
 }
 
 ContrastView::ContrastView(QWidget* owner) : QWidget(owner, Qt::Window)

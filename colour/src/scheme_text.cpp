@@ -139,7 +139,10 @@ void AppendContrastTable(const SchemeRun& run, const Scheme& scheme, std::string
             out += ' ';
             AppendRatio(ratio, out, 6);
             // The mark judges the exact ratio: 4.499 is shown as 4.50 and fails.
-            out += ratio >= kContrastAAA ? " AAA" : ratio >= kContrastAA ? " AA " : "    ";
+            const std::string_view mark = ContrastMark(ratio);
+            out += ' ';
+            out += mark;
+            out.append(3 - mark.size(), ' ');
         }
         EndLine(out);
     }
@@ -324,6 +327,18 @@ void AppendScheme(const SchemeRun& run, std::string_view code, const std::array<
     case SchemeFormat::Gpl: AppendGpl(scheme, out); break;
     case SchemeFormat::Html: AppendHtml(run, scheme, out); break;
     }
+}
+
+std::string ContrastRatioText(double ratio)
+{
+    std::string text;
+    AppendRatio(ratio, text);
+    const std::string_view mark = ContrastMark(ratio);
+    if (!mark.empty()) {
+        text += ' ';
+        text += mark;
+    }
+    return text;
 }
 
 std::string SchemeText(SchemeFormat format, std::string_view code, const SchemeTextOptions& options)

@@ -304,6 +304,11 @@ inline constexpr double kContrastAAA = 7.0;
 // window's contrast view and huevora-scheme --contrast judge alike.
 std::string_view ContrastMark(double ratio);
 
+// A ratio as huevora-scheme --contrast and the contrast window show it: two
+// decimals rounded from the exact value, then a blank and ContrastMark(ratio)
+// where there is one: "4.54 AA", "21.00 AAA", "3.21".
+std::string ContrastRatioText(double ratio);
+
 // ---------------------------------------------------------------------------
 // The swatch row as a small web page ("Export colors to HTML file").
 
