@@ -1,6 +1,9 @@
 #!/bin/sh
 # Runs a command on an X display of its own: a private Xvfb, started here and
 # stopped when the command ends. Usage: on_private_display.sh COMMAND [ARG...]
+# The screen is 1280x1024x24 unless HUEVORA_DISPLAY_SIZE says otherwise (a
+# scaled screen needs a larger one). The command sees no Wayland display, so
+# Qt and the program treat the session as X11.
 #
 # Nothing is shared with other tests running at the same time: pointer,
 # clipboard, keyboard focus and lock state all start fresh.
@@ -35,7 +38,8 @@ trap 'exit 143' TERM
 # The server picks a free display number itself and writes it to fd 3 once
 # clients can connect: no guessing, no race with other servers.
 mkfifo "$work/ready"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -r 3>"$work/ready" 2>"$work/log" &
+Xvfb -displayfd 3 -screen 0 "${HUEVORA_DISPLAY_SIZE:-1280x1024x24}" -nolisten tcp -noreset -r \
+    3>"$work/ready" 2>"$work/log" &
 server=$!
 number=
 read -r number <"$work/ready" || true
@@ -45,6 +49,7 @@ if [ -z "$number" ]; then
     exit 1
 fi
 
+unset WAYLAND_DISPLAY
 status=0
 DISPLAY=:$number "$@" || status=$?
 exit "$status"

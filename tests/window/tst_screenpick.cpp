@@ -1,5 +1,5 @@
 // The pick command on X11, on a display of the test's own
-// (private_display.sh): the desktop's background set by xsetroot, the real
+// (on_private_display.sh): the desktop's background set by xsetroot, the real
 // P key, menu and pointer driven by xdotool through the X server.
 //
 // Run a second time with QT_SCALE_FACTOR=2 (oddDevicePixels only): every
