@@ -3,7 +3,6 @@
 #include "CodeLabel.h"
 
 #include "Swatch.h"
-#include "UColorPicker.h"
 
 #include <QAction>
 
@@ -12,30 +11,14 @@
 #include <QKeySequence>
 #include <QLabel>
 
-#include <algorithm>
-#include <iterator>
+#include <utility>
 
 namespace huevora {
 
 namespace {
 
-TForm1* FormOf(const QWidget* widget)
-{
-    return qobject_cast<TForm1*>(widget->window());
-}
-
-// The row position (0..5) of `widget` in `row`, or -1.
-template <typename Row>
-int RowIndex(const Row& row, const QWidget* widget)
-{
-    const auto found = std::find(row.begin(), row.end(), widget);
-    return found == row.end() ? -1 : int(std::distance(row.begin(), found));
-}
-
 // A row widget with one command: listed under its own name and under the
-// standard press action, and run by either. What the widget is in the row
-// is looked up when asked, so the interface stays right whenever Qt built
-// it.
+// standard press action, and run by either.
 class RowCommandAccessible : public QAccessibleWidget {
 public:
     RowCommandAccessible(QWidget* widget, QAccessible::Role role, QString name, QString description)
@@ -48,8 +31,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        const TForm1* form = FormOf(widget());
-        if (form && Index(*form) >= 0)
+        if (Command())
             names = QStringList{name_, pressAction()} + names;
         return names;
     }
@@ -68,10 +50,9 @@ public:
 
     QStringList keyBindingsForAction(const QString& action) const override
     {
-        const TForm1* form = FormOf(widget());
-        const int index = form ? Index(*form) : -1;
-        if (index >= 0 && (action == name_ || action == pressAction()))
-            return {Key(*form, index)};
+        const QAction* command = Command();
+        if (command && (action == name_ || action == pressAction()))
+            return {command->shortcut().toString(QKeySequence::NativeText)};
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 
@@ -81,28 +62,17 @@ public:
             QAccessibleWidget::doAction(action);
             return;
         }
-        TForm1* form = FormOf(widget());
-        if (!form)
-            return;
         // The key's own action, so its guard holds here too: nothing while a
         // modal box is open or a pick runs.
-        const int index = Index(*form);
-        if (QAction* command = index >= 0 ? Action(*form, std::size_t(index)) : nullptr)
+        if (QAction* command = Command())
             command->trigger();
     }
 
-protected:
-    // The widget's place in the row, or -1 when it carries no command.
-    virtual int Index(const TForm1& form) const = 0;
-    // The window's action for the command at `index`.
-    virtual QAction* Action(const TForm1& form, std::size_t index) const = 0;
-
 private:
-    QString Key(const TForm1& form, int index) const
-    {
-        const QAction* action = Action(form, std::size_t(index));
-        return action ? action->shortcut().toString(QKeySequence::NativeText) : QString();
-    }
+    // The command the window gave this widget (its one action), or none:
+    // swatch 1, the large swatch and any label outside the row have none.
+    // Looked up when asked, whenever Qt built this interface.
+    QAction* Command() const { return widget()->actions().value(0); }
 
     QString name_;
     QString description_;
@@ -116,17 +86,6 @@ public:
     {
     }
 
-protected:
-    int Index(const TForm1& form) const override
-    {
-        // Swatch 1 and the large swatch show the primary itself.
-        const int index = RowIndex(form.Shapes(), widget());
-        return index >= 1 ? index : -1;
-    }
-    QAction* Action(const TForm1& form, std::size_t index) const override
-    {
-        return form.ActionPromote[index];
-    }
 };
 
 class CodeLabelAccessible : public RowCommandAccessible {
@@ -136,19 +95,12 @@ public:
                                QStringLiteral("Copies this color code to the clipboard"))
     {
     }
-
-protected:
-    int Index(const TForm1& form) const override { return RowIndex(form.Labels(), widget()); }
-    QAction* Action(const TForm1& form, std::size_t index) const override
-    {
-        return form.ActionCopyCode[index];
-    }
 };
 
 // Asked by Qt, for each class of the object from the most derived up,
 // before Qt's own widget interfaces. Only the row's six code labels are
-// CodeLabels; which swatch or label a widget is, and so whether it carries a
-// command, is looked up when an action is asked for.
+// CodeLabels; whether a widget carries a command is looked up when an
+// action is asked for.
 QAccessibleInterface* RowInterfaceFactory(const QString&, QObject* object)
 {
     if (auto* swatch = qobject_cast<Swatch*>(object))

@@ -1,6 +1,7 @@
 #include "ContrastView.h"
 
-#include <QCloseEvent>
+#include "UColorPicker.h"
+
 #include <QColor>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -42,12 +43,9 @@ QString ContrastCellText(double ratio)
     return QString::fromStdString(ContrastRatioText(ratio));
 }
 
-ContrastView::ContrastView(QWidget* owner) : QWidget(owner, Qt::Window)
+ContrastView::ContrastView(TForm1& form)
+    : ToolWindow(form, QStringLiteral("ContrastView"), QStringLiteral("Huevora - Contrast"))
 {
-    setObjectName(QStringLiteral("ContrastView"));
-    setWindowTitle(QStringLiteral("Huevora - Contrast"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
-
     Table = new QTableWidget(kColors, kColors, this);
     Table->setObjectName(QStringLiteral("ContrastTable"));
     Table->setAccessibleName(QStringLiteral("Contrast"));
@@ -75,7 +73,8 @@ ContrastView::ContrastView(QWidget* owner) : QWidget(owner, Qt::Window)
     layout->addWidget(Table);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    SetColors({});
+    SetColors(form.RowColors());
+    connect(&form, &TForm1::rowChanged, this, &ContrastView::SetColors);
     FitTable();
 }
 
@@ -129,12 +128,6 @@ void ContrastView::FitTable()
     for (int i = 0; i < kColors; ++i)
         height += Table->rowHeight(i);
     Table->setFixedSize(width, height);
-}
-
-void ContrastView::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    emit closed();
 }
 
 }  // namespace huevora

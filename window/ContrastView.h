@@ -3,10 +3,11 @@
 // other, so that a designer sees at once which pairs can carry text.
 #pragma once
 
+#include "ToolWindow.h"
+
 #include "huevora/colour.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <array>
 
@@ -18,12 +19,11 @@ namespace huevora {
 // has one, as huevora-scheme --contrast writes it ("4.54 AA", "1.00").
 QString ContrastCellText(double ratio);
 
-class ContrastView : public QWidget {
+class ContrastView : public ToolWindow {
     Q_OBJECT
 public:
-    // A top-level window of its own (not modal), kept with `owner` and
-    // closed with it.
-    explicit ContrastView(QWidget* owner);
+    // Not modal; shows the form's row from the start and follows it.
+    explicit ContrastView(TForm1& form);
 
     // Cell (row i, column j) gets colour i's text on colour j's background
     // and reads "#RRGGBB on #RRGGBB: 4.54 AA" to a screen reader; the codes
@@ -31,13 +31,6 @@ public:
     void SetColors(const std::array<TColor, 6>& colors);
 
     QTableWidget* Table;
-
-signals:
-    // The user closed the window (not hidden by the program).
-    void closed();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FitTable();

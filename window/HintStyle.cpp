@@ -9,6 +9,11 @@ int HintStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidg
 {
     if (hint == SH_ToolTip_WakeUpDelay)
         return kWakeUpDelayMs;
+    // The keyboard stops on greyed menu items too. During a pick every item
+    // but Exit is greyed: Alt, Down, Return must land on the greyed first
+    // item and do nothing, not skip to Exit and end the program.
+    if (hint == SH_Menu_AllowActiveAndDisabled)
+        return 1;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 

@@ -1,4 +1,5 @@
-// Style tweaks of the main window: hint timing and the slider thumb length.
+// Style tweaks of the main window: hint timing, the slider thumb length and
+// keyboard moves over greyed menu items.
 #pragma once
 
 #include <QProxyStyle>

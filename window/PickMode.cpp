@@ -3,7 +3,6 @@
 #include "ProgramInfo.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
-#include "UColorPicker.h"
 
 #include <QKeySequence>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
+#include <QWidget>
 
 #include <optional>
 #include <stdexcept>
@@ -19,34 +19,35 @@ namespace huevora {
 
 bool PickMode::IsOn() const
 {
-    return !form_.Button2->isEnabled();
+    return !c_.button->isEnabled();
 }
 
 void PickMode::Start()
 {
-    before_ = {form_.TrackBarRed->value(), form_.TrackBarGreen->value(),
-               form_.TrackBarBlue->value()};
+    before_ = {c_.sliders[0]->value(), c_.sliders[1]->value(),
+               c_.sliders[2]->value()};
     if (!escape_) {
         // Made on the first pick: a window that never picks pays nothing.
         // Only while the mode is on does Esc mean anything here.
-        escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), &form_);
+        escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), c_.window);
         escape_->setContext(Qt::WindowShortcut);
         escape_->setAutoRepeat(false);
-        QObject::connect(escape_, &QShortcut::activated, &form_, [this] { form_.PickEscape(); });
+        connect(escape_, &QShortcut::activated, this, &PickMode::escapePressed);
     }
     escape_->setEnabled(true);
-    form_.Timer2->start();
+    c_.timer->start();
     // Presses anywhere on the screen, over any application, now come to
     // this window; the first one ends the pick.
-    form_.grabMouse();
-    form_.Button2->setEnabled(false);
-    form_.setWindowTitle(QStringLiteral("Huevora - Pick a desktop color and click on it..."));
+    c_.window->grabMouse();
+    c_.button->setEnabled(false);
+    c_.window->setWindowTitle(QStringLiteral("Huevora - Pick a desktop color and click on it..."));
+    emit switched(true);
 }
 
 void PickMode::Tick()
 {
     const std::optional<QRgb> pixel =
-        form_.FScreenDC ? form_.FScreenDC->PixelUnderPointer() : std::nullopt;
+        *c_.reader ? (*c_.reader)->PixelUnderPointer() : std::nullopt;
     if (!pixel) {
         if (!IsOn())
             return;
@@ -60,15 +61,15 @@ void PickMode::Tick()
     const int red = qRed(*pixel);
     const int green = qGreen(*pixel);
     const int blue = qBlue(*pixel);
-    form_.PrimaryColor->setColor(RgbToColor(TRGBColor{
+    c_.primary->setColor(RgbToColor(TRGBColor{
         static_cast<double>(red), static_cast<double>(green), static_cast<double>(blue)}));
     if (!IsOn())
         return;
     // Each slider that moves runs the update cycle, so the whole row
     // follows the pointer.
-    form_.TrackBarRed->setValue(red);
-    form_.TrackBarGreen->setValue(green);
-    form_.TrackBarBlue->setValue(blue);
+    c_.sliders[0]->setValue(red);
+    c_.sliders[1]->setValue(green);
+    c_.sliders[2]->setValue(blue);
 }
 
 void PickMode::PressEnds()
@@ -85,12 +86,12 @@ void PickMode::Cancel()
     {
         // The sliders go back in silence; Leave runs the update cycle once
         // for all three.
-        const QSignalBlocker red(form_.TrackBarRed);
-        const QSignalBlocker green(form_.TrackBarGreen);
-        const QSignalBlocker blue(form_.TrackBarBlue);
-        form_.TrackBarRed->setValue(before_[0]);
-        form_.TrackBarGreen->setValue(before_[1]);
-        form_.TrackBarBlue->setValue(before_[2]);
+        const QSignalBlocker red(c_.sliders[0]);
+        const QSignalBlocker green(c_.sliders[1]);
+        const QSignalBlocker blue(c_.sliders[2]);
+        c_.sliders[0]->setValue(before_[0]);
+        c_.sliders[1]->setValue(before_[1]);
+        c_.sliders[2]->setValue(before_[2]);
     }
     Leave();
 }
@@ -102,19 +103,20 @@ void PickMode::Leave()
     Stop();
     // The user was looking at another application; bring this one back to
     // show what was picked.
-    form_.raise();
-    form_.activateWindow();
-    form_.TrackBarChangedClick();
+    c_.window->raise();
+    c_.window->activateWindow();
+    emit finished();
 }
 
 void PickMode::Stop()
 {
     if (escape_)
         escape_->setEnabled(false);
-    form_.releaseMouse();
-    form_.Timer2->stop();
-    form_.Button2->setEnabled(true);
-    form_.setWindowTitle(QString::fromLatin1(kProgramName));
+    c_.window->releaseMouse();
+    c_.timer->stop();
+    c_.button->setEnabled(true);
+    c_.window->setWindowTitle(QString::fromLatin1(kProgramName));
+    emit switched(false);
 }
 
 }  // namespace huevora

@@ -5,16 +5,42 @@
 // disabled, so the button itself is the one record of the mode.
 #pragma once
 
-#include <array>
+#include <QObject>
 
+#include <array>
+#include <memory>
+
+class QPushButton;
 class QShortcut;
-class TForm1;
+class QSlider;
+class QTimer;
+class QWidget;
 
 namespace huevora {
 
-class PickMode {
+class Swatch;
+class TScreenPixelReader;
+
+// What the mode works with: the window's own controls, handed over by the
+// window that builds the mode.
+struct PickControls {
+    QWidget* window;                   // grabs the mouse, shows the caption
+    std::array<QSlider*, 3> sliders;   // red, green, blue
+    QPushButton* button;               // Button2: disabled exactly while on
+    QTimer* timer;                     // Timer2: one tick, one pixel
+    Swatch* primary;                   // PrimaryColor: the pixel under the pointer
+    // The window's reader of the screen (a test may replace it): read
+    // through this each tick, never kept.
+    const std::unique_ptr<TScreenPixelReader>* reader;
+};
+
+class PickMode : public QObject {
+    Q_OBJECT
 public:
-    explicit PickMode(TForm1& form) : form_(form) {}
+    explicit PickMode(const PickControls& controls, QObject* parent = nullptr)
+        : QObject(parent), c_(controls)
+    {
+    }
 
     bool IsOn() const;
 
@@ -36,10 +62,19 @@ public:
     // for a window that is closing.
     void Stop();
 
+signals:
+    // The mode went on or off (Start, or any of the ways it ends).
+    void switched(bool on);
+    // Esc while the mode is on; the window answers with Cancel.
+    void escapePressed();
+    // The mode has ended with a colour kept or put back and the window
+    // brought forward: the update cycle is due, once.
+    void finished();
+
 private:
     void Leave();
 
-    TForm1& form_;
+    PickControls c_;
     std::array<int, 3> before_{};  // red, green, blue at the start
     QShortcut* escape_ = nullptr;
 };

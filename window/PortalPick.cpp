@@ -104,13 +104,20 @@ QString PortalParentWindow(const QWidget& window)
     return QStringLiteral("x11:%1").arg(window.winId(), 0, 16);
 }
 
-PortalPick::PortalPick(std::function<void(const TRGBColor&)> picked,
-                       std::function<void(const std::function<void()>&)> run, QObject* parent)
+PortalPick::PortalPick(QObject* parent)
     : QObject(parent),
-      picked_(std::move(picked)),
-      run_(std::move(run)),
       bus_(QString())  // none yet: connected on the first pick
 {
+}
+
+template <typename Body>
+void PortalPick::Run(Body&& body) noexcept
+{
+    try {
+        body();
+    } catch (const std::exception& error) {
+        emit failed(QString::fromUtf8(error.what()));
+    }
 }
 
 PortalPick::~PortalPick()
@@ -137,7 +144,7 @@ void PortalPick::Start(const QString& parentWindow)
     connect(connecting, &QThread::finished, connecting, &QObject::deleteLater);
     connect(connecting, &QThread::finished, this, [this, serial] {
         if (serial == serial_)
-            run_([this] { OnConnected(); });
+            Run([this] { OnConnected(); });
     });
     connecting->start();
 }
@@ -174,7 +181,7 @@ void PortalPick::Call(const QDBusMessage& call,
                 // A reply to a pick that is over, or to a step it has gone
                 // past, changes nothing.
                 if (serial == serial_ && state == state_)
-                    run_([this, done, onReply] { (this->*onReply)(done); });
+                    Run([this, done, onReply] { (this->*onReply)(done); });
             });
 }
 
@@ -241,7 +248,7 @@ void PortalPick::OnResponse(const QDBusMessage& message)
     if ((state_ != State::Calling && state_ != State::Waiting) || message.service() != portal_)
         return;
     if (message.path() == requestPath_)
-        run_([this, &message] { Answer(message); });
+        Run([this, &message] { Answer(message); });
     else if (state_ == State::Calling)
         early_.insert(message.path(), message);
 }
@@ -254,20 +261,20 @@ void PortalPick::Answer(const QDBusMessage& message)
         throw std::runtime_error(kNoColor);
     switch (arguments[0].toUInt()) {
     case 0: break;
-    case 1: return;  // the user cancelled: nothing to say
+    case 1: emit cancelled(); return;
     default: throw std::runtime_error(kPortalFailed);
     }
     const auto results = qdbus_cast<QVariantMap>(arguments[1]);
     const std::optional<TRGBColor> color = PortalColor(results.value(QStringLiteral("color")));
     if (!color)
         throw std::runtime_error(kNoColor);
-    picked_(*color);
+    emit picked(*color);
 }
 
 void PortalPick::OnPortalUnregistered(const QString& name)
 {
     if (IsPending() && name == portal_)
-        run_([this] { Fail(kPortalQuit); });
+        Run([this] { Fail(kPortalQuit); });
 }
 
 void PortalPick::Close()

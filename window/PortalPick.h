@@ -14,7 +14,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class QDBusError;
@@ -37,11 +36,9 @@ QString PortalParentWindow(const QWidget& window);
 class PortalPick : public QObject {
     Q_OBJECT
 public:
-    // `picked` takes the chosen colour; `run` runs each bus handler's body
-    // (the window's single error path): a failed pick throws
-    // std::runtime_error from inside it with the message for the user.
-    PortalPick(std::function<void(const TRGBColor&)> picked,
-               std::function<void(const std::function<void()>&)> run, QObject* parent);
+    // Reports by its signals, each emitted once per pick at the most and
+    // only on the thread it lives on.
+    explicit PortalPick(QObject* parent);
     // Closes a pending request: the portal takes its picker away.
     ~PortalPick() override;
 
@@ -54,6 +51,15 @@ public:
     // answer, if one still comes, changes nothing.
     void Close();
 
+signals:
+    // The portal's answer: the colour the user chose.
+    void picked(const huevora::TRGBColor& color);
+    // The pick could not be made or the portal failed; `message` is for the
+    // user, without its closing full stop.
+    void failed(const QString& message);
+    // The user closed the portal's picker without choosing.
+    void cancelled();
+
 private slots:
     void OnResponse(const QDBusMessage& message);
     void OnPortalUnregistered(const QString& name);
@@ -61,7 +67,11 @@ private slots:
 private:
     enum class State { Idle, Connecting, AskingVersion, Calling, Waiting };
 
-    // Sends `call`; its reply goes to `onReply` through run_, unless the
+    // Runs a bus handler's body: a failure thrown inside it ends the pick
+    // and is reported by `failed`, never travelling on into Qt's event loop.
+    template <typename Body>
+    void Run(Body&& body) noexcept;
+    // Sends `call`; its reply goes to `onReply` through Run, unless the
     // pick has ended or moved on by then.
     void Call(const QDBusMessage& call, void (PortalPick::*onReply)(QDBusPendingCallWatcher*));
     void OnConnected();
@@ -79,8 +89,6 @@ private:
     // Fail with the message for a call the portal refused.
     [[noreturn]] void FailOn(const QDBusError& error);
 
-    std::function<void(const TRGBColor&)> picked_;
-    std::function<void(const std::function<void()>&)> run_;
     QDBusConnection bus_;
     QDBusServiceWatcher* portalWatcher_ = nullptr;
     State state_ = State::Idle;

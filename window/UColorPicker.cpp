@@ -14,6 +14,7 @@
 #include "Swatch.h"
 #include "WindowCommands.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -30,6 +31,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QUrl>
+
+#include <stdexcept>
 
 using namespace huevora;
 
@@ -48,14 +51,12 @@ void TForm1::FormClose()
     // grabbed or the timer reading the screen.
     if (IsPicking())
         pickMode_->Stop();
+    emit closing();
     // The portal's picker must not stay on the screen for a window that is
     // gone.
     if (portalPick_)
         portalPick_->Close();
     FScreenDC.reset();
-    // The contrast window belongs to this one and goes with it.
-    if (ContrastView1)
-        ContrastView1->close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -91,22 +92,17 @@ void TForm1::UpdateSwatches()
         shapes[k + 1]->setColor(RgbToColor(matches[k]));
         SetCode(labels[k + 1], RgbToHtml(matches[k]));
     }
-    // The contrast window follows every change of the row, the pick mode's
-    // included.
-    UpdateContrastView();
+    // Every view follows every change of the row, the pick mode's included.
+    emit rowChanged(RowColors());
 }
 
-void TForm1::UpdateContrastView()
+std::array<TColor, 6> TForm1::RowColors() const
 {
-    // Nothing to do until it has been shown once; while hidden it keeps up
-    // anyway, so that it never shows a stale row for a moment.
-    if (!ContrastView1)
-        return;
     std::array<TColor, 6> colors;
     const auto shapes = Shapes();
     for (std::size_t k = 0; k < shapes.size(); ++k)
         colors[k] = shapes[k]->color();
-    ContrastView1->SetColors(colors);
+    return colors;
 }
 
 void TForm1::TrackBarChangedClick()
@@ -128,6 +124,42 @@ void TForm1::SetCode(QLabel* label, const std::string& code)
     const QString text = QString::fromStdString(code);
     label->setText(text);
     label->setAccessibleDescription(text);
+}
+
+// ---------------------------------------------------------------------------
+// Whether commands are taken
+
+bool TForm1::TakesCommands() const
+{
+    return !blocked_ && QApplication::activeModalWidget() == nullptr && !IsPicking();
+}
+
+void TForm1::UpdateCommandsTaken()
+{
+    // Drawing a random colour is a command like the others; the button
+    // looks so during a pick (behind a modal box the whole window is out of
+    // reach anyway).
+    Button1->setEnabled(!IsPicking());
+    const bool taken = TakesCommands();
+    if (taken == commandsTaken_)
+        return;
+    commandsTaken_ = taken;
+    emit commandsTakenChanged(taken);
+}
+
+bool TForm1::event(QEvent* event)
+{
+    // Qt says when a modal box starts and stops blocking this window.
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+        blocked_ = event->type() == QEvent::WindowBlocked;
+        UpdateCommandsTaken();
+    }
+    return QMainWindow::event(event);
+}
+
+void TForm1::ShowError(const std::exception& error)
+{
+    huevora::ShowError(this, error);
 }
 
 // ---------------------------------------------------------------------------
@@ -270,10 +302,14 @@ void TForm1::PickColorClick()
                 pickMode_->Start();
             return;
         }
-        if (!portalPick_)
-            portalPick_ = std::make_unique<PortalPick>(
-                [this](const TRGBColor& rgb) { SetPrimary(rgb); },
-                [this](const std::function<void()>& body) { Handle(body); }, nullptr);
+        if (!portalPick_) {
+            portalPick_ = std::make_unique<PortalPick>(nullptr);
+            connect(portalPick_.get(), &PortalPick::picked, this,
+                    [this](const TRGBColor& rgb) { SetPrimary(rgb); });
+            connect(portalPick_.get(), &PortalPick::failed, this, [this](const QString& message) {
+                ShowError(std::runtime_error(message.toStdString()));
+            });
+        }
         portalPick_->Start(PortalParentWindow(*this));
     });
 }
@@ -329,12 +365,11 @@ void TForm1::ShowContrastToggled(bool on)
             return;
         }
         if (!ContrastView1) {
-            ContrastView1 = new ContrastView(this);
+            ContrastView1 = new ContrastView(*this);
             // Closed by the user: the menu item shows it is off.
             connect(ContrastView1, &ContrastView::closed, this,
                     [this] { ActionShowContrast->setChecked(false); });
         }
-        UpdateContrastView();
         ContrastView1->show();
         ContrastView1->raise();
     });
@@ -375,7 +410,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
     // Refused outright where a paste would be: a modal box is open or the
     // pick mode holds the mouse.
-    if (WindowTakesCommands(*this) && CarriesColor(*event->mimeData()))
+    if (TakesCommands() && CarriesColor(*event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -384,7 +419,8 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event)
 void TForm1::dropEvent(QDropEvent* event)
 {
     Handle([this, event] {
-        if (!WindowTakesCommands(*this)) {
+        // A drop whose drag came in before a pick or a modal box began.
+        if (!TakesCommands()) {
             event->ignore();
             return;
         }
@@ -399,7 +435,7 @@ void TForm1::dropEvent(QDropEvent* event)
         QMetaObject::invokeMethod(
             this,
             [this, code = *code] {
-                if (WindowTakesCommands(*this))
+                if (TakesCommands())
                     SetPrimaryFromCode(code);
             },
             Qt::QueuedConnection);

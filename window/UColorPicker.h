@@ -1,20 +1,25 @@
 // The main window: sliders for the primary colour, the row of six matching
-// swatches with their codes, the menu commands and the status bar.
+// swatches with their codes, the menu commands and the status bar. The
+// window holds all state; the colour model (huevora/colour.h) does all the
+// colour arithmetic.
 //
-// The window holds all state; the colour model (huevora/colour.h) does all
-// the colour arithmetic. Controls and handlers are public so that they can be
-// driven the way a user drives them.
-//
-// Where each job lives:
-//   UColorPicker.cpp          the update cycle and the commands
-//   UColorPickerControls.cpp  building, placing and naming the controls
-//   PickMode.*                the desktop colour pick: grab, timer, screen
-//   PortalPick.*              the same through the desktop portal (Wayland)
-//   MouseRouting.*            which press and release reach which command
-//   CodeLabel.*, Swatch.*     the row's controls
-//   SchemeExport.*            the scheme in the tool's forms (copy, export)
-//   ColorTransfer.*           a colour out by the clipboard, in by a drop
-//   ContrastView.*            the contrast window
+// The door. The form's own files (UColorPicker.cpp, UColorPickerControls.cpp
+// and WindowCommands.cpp, which builds its menus and command actions) work
+// with its controls. Every other room (the pick modes, the contrast window
+// and any window or view to come) reaches the form only through:
+//   - rowChanged: the six colours of the row, primary first, emitted at the
+//     end of every update cycle; RowColors() gives them now, for a view
+//     built later;
+//   - SetPrimary: a colour becomes the primary as one user step;
+//   - ShowError: the one error display;
+//   - TakesCommands() and commandsTakenChanged: whether a command may run
+//     now (no modal box open, no pick under way); every command's action is
+//     enabled exactly while it holds;
+//   - closing: the window is closing, and the windows beside it go with it;
+//   - QWidget::actions(): the command actions, whose keys a window beside
+//     this one takes too.
+// The controls stay public, under the names they have always had, so that
+// tests can drive them the way a user does; rooms do not touch them.
 #pragma once
 
 #include "ErrorDisplay.h"
@@ -32,6 +37,7 @@
 #include <string>
 
 class QAction;
+class QActionGroup;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
@@ -58,15 +64,15 @@ public:
     ~TForm1() override;
 
     // Menu.
-    QMenu* MenuFile;
-    QAction* M15;  // Input primary color by HTML hex code
-    QAction* M16;  // Export colors to HTML file
-    QAction* M19;  // Exit
-    QMenu* MenuAbout;
-    QAction* M91;  // Visit program web site
-    QAction* M99;  // About...
+    QMenu* MenuFile = nullptr;
+    QAction* M15 = nullptr;  // Input primary color by HTML hex code
+    QAction* M16 = nullptr;  // Export colors to HTML file
+    QAction* M19 = nullptr;  // Exit
+    QMenu* MenuAbout = nullptr;
+    QAction* M91 = nullptr;  // Visit program web site
+    QAction* M99 = nullptr;  // About...
 
-    // The "Colors" menu and the keys (WindowCommands.* builds them): each
+    // The menus and the keys (WindowCommands.* builds them all): each
     // command is one action, shared by its menu item, its key and its
     // accessible action.
     QMenu* MenuColors = nullptr;
@@ -124,6 +130,11 @@ public:
     // The primary colour as last read from the sliders, and its HSV.
     huevora::TRGBColor FRGB;
     huevora::THSVColor FHSV;
+
+    // The door (see the top of this file).
+    std::array<huevora::TColor, 6> RowColors() const;
+    bool TakesCommands() const;
+    void ShowError(const std::exception& error);
 
     // The pick mode's access to the desktop's pixels, held from FormCreate to
     // FormClose. A test may put in a reader of its own (a session without
@@ -186,7 +197,13 @@ public:
     // disabled.
     bool IsPicking() const;
 
+signals:
+    void rowChanged(const std::array<huevora::TColor, 6>& colors);
+    void commandsTakenChanged(bool taken);
+    void closing();
+
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // A colour dropped anywhere on the window becomes the primary, as a
@@ -195,7 +212,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void BuildMenu();
     void BuildPrimaryGroup(QWidget* client);
     void BuildSwatchGroup(QWidget* client);
     void BuildStatusBar();
@@ -203,8 +219,9 @@ private:
     void RouteMouse();
 
     void SetCode(QLabel* label, const std::string& code);
-    // The contrast window, once built, shows the row's six colours.
-    void UpdateContrastView();
+    // Emits commandsTakenChanged when TakesCommands() has changed since it
+    // last did, and keeps the random-colour button off during a pick.
+    void UpdateCommandsTaken();
     // The save dialog's starting file: the last path chosen in it, or its
     // name alone when that folder has gone.
     static void OfferLastPath(QFileDialog& dialog, const QString& last);
@@ -224,11 +241,16 @@ private:
         }
     }
 
-    std::unique_ptr<huevora::PickMode> pickMode_;
+    huevora::PickMode* pickMode_ = nullptr;
     // Built on the first pick through the desktop portal.
     std::unique_ptr<huevora::PortalPick> portalPick_;
     huevora::PressRouter* pressRouter_ = nullptr;
     huevora::StatusBarClicks* statusBarClicks_ = nullptr;
     QString lastExportPath_;
     QString lastSchemeExportPath_;
+    // What commandsTakenChanged last said.
+    bool commandsTaken_ = true;
+    // A modal box blocks this window (Qt's WindowBlocked until
+    // WindowUnblocked).
+    bool blocked_ = false;
 };

@@ -14,6 +14,7 @@
 #include "Swatch.h"
 #include "WindowCommands.h"
 
+#include <QAction>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -86,15 +87,21 @@ TForm1::TForm1(QWidget* parent)
     client->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
     setCentralWidget(client);
 
-    BuildMenu();
     BuildPrimaryGroup(client);
     BuildSwatchGroup(client);
     BuildStatusBar();
+    // Every menu and command, in one place; the row's keys need the row.
+    InstallWindowCommands(*this);
 
     Timer2 = new QTimer(this);
     Timer2->setInterval(50);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
-    pickMode_ = std::make_unique<PickMode>(*this);
+    pickMode_ = new PickMode(
+        {this, {TrackBarRed, TrackBarGreen, TrackBarBlue}, Button2, Timer2, PrimaryColor, &FScreenDC},
+        this);
+    connect(pickMode_, &PickMode::escapePressed, this, [this] { PickEscape(); });
+    connect(pickMode_, &PickMode::finished, this, [this] { TrackBarChangedClick(); });
+    connect(pickMode_, &PickMode::switched, this, [this] { UpdateCommandsTaken(); });
 
     setTabOrder(TrackBarRed, TrackBarGreen);
     setTabOrder(TrackBarGreen, TrackBarBlue);
@@ -102,7 +109,6 @@ TForm1::TForm1(QWidget* parent)
     TrackBarRed->setFocus();
 
     NameControls();
-    InstallWindowCommands(*this);
     // A colour dragged from another program may be dropped anywhere on the
     // window; the controls take no drops themselves and pass it up here.
     setAcceptDrops(true);
@@ -116,31 +122,6 @@ TForm1::TForm1(QWidget* parent)
     RouteMouse();
 
     FormCreate();
-}
-
-void TForm1::BuildMenu()
-{
-    MenuFile = menuBar()->addMenu(QStringLiteral("File"));
-    M15 = MenuFile->addAction(QStringLiteral("Input primary color by HTML hex code"));
-    M16 = MenuFile->addAction(QStringLiteral("Export colors to HTML file"));
-    MenuFile->addSeparator();
-    M19 = MenuFile->addAction(QStringLiteral("Exit"));
-
-    MenuAbout = menuBar()->addMenu(QStringLiteral("About"));
-    M91 = MenuAbout->addAction(QStringLiteral("Visit program web site (for updates)"));
-    MenuAbout->addSeparator();
-    M99 = MenuAbout->addAction(QStringLiteral("About..."));
-
-    // Keep every item where it is on every platform (no moving "About..."
-    // into an application menu).
-    for (QAction* action : {M15, M16, M19, M91, M99})
-        action->setMenuRole(QAction::NoRole);
-
-    connect(M15, &QAction::triggered, this, [this] { M15Click(); });
-    connect(M16, &QAction::triggered, this, [this] { M16Click(); });
-    connect(M19, &QAction::triggered, this, [this] { M19Click(); });
-    connect(M91, &QAction::triggered, this, [this] { M91Click(); });
-    connect(M99, &QAction::triggered, this, [this] { M99Click(); });
 }
 
 void TForm1::BuildPrimaryGroup(QWidget* client)
@@ -182,7 +163,10 @@ void TForm1::BuildPrimaryGroup(QWidget* client)
 
     Button1 = new QPushButton(QStringLiteral("Create random color"), GroupBox1);
     Button1->setGeometry(472, 192, 150, 25);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        if (TakesCommands())
+            Button1Click();
+    });
 
     Button2 = new QPushButton(QStringLiteral("Pick a color "), GroupBox1);
     Button2->setGeometry(496, 16, 107, 25);
@@ -311,7 +295,8 @@ void TForm1::RouteMouse()
     windowHandle()->installEventFilter(pressRouter_);
 
     statusBarClicks_ = new StatusBarClicks(statusBar());
-    connect(statusBarClicks_, &StatusBarClicks::clicked, this, [this] { M91Click(); });
+    // The same command as the menu item, under the same guard.
+    connect(statusBarClicks_, &StatusBarClicks::clicked, M91, &QAction::trigger);
 }
 
 std::array<Swatch*, 6> TForm1::Shapes() const

@@ -1,10 +1,12 @@
 #include "WindowCommands.h"
 
+#include "Swatch.h"
 #include "UColorPicker.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QActionGroup>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +19,13 @@ namespace huevora {
 
 namespace {
 
+// Every command is in the form's one group of commands, which is enabled
+// exactly while the form takes commands.
+QActionGroup* CommandGroup(TForm1& form)
+{
+    return form.findChild<QActionGroup*>(QStringLiteral("Commands"), Qt::FindDirectChildrenOnly);
+}
+
 // One action, one command, one guard. The action belongs to the window, so
 // its keys work wherever the focus is in it, whether or not a menu shows the
 // action; a held key does not repeat a promotion or a paste (a paste with a
@@ -25,6 +34,7 @@ QAction* NewCommand(TForm1& form, const QString& text, const QList<QKeySequence>
                     std::function<void(TForm1&)> command)
 {
     auto* action = new QAction(text, &form);
+    CommandGroup(form)->addAction(action);
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setAutoRepeat(false);
@@ -33,7 +43,7 @@ QAction* NewCommand(TForm1& form, const QString& text, const QList<QKeySequence>
     form.addAction(action);
     QObject::connect(action, &QAction::triggered, &form,
                      [&form, action, command = std::move(command)](bool checked) {
-                         if (WindowTakesCommands(form)) {
+                         if (form.TakesCommands()) {
                              command(form);
                              return;
                          }
@@ -56,6 +66,8 @@ void Promote(TForm1& form, std::size_t index)
     form.ShapeToPrimary(form.Shapes()[index]);
 }
 
+// Each row widget with a command carries its action as its one action, so
+// that its accessible action is the key's own command.
 void InstallRowKeys(TForm1& form)
 {
     for (std::size_t index = 0; index < 6; ++index) {
@@ -63,6 +75,7 @@ void InstallRowKeys(TForm1& form)
         form.ActionCopyCode[index] = NewCommand(
             form, QStringLiteral("Copy color code %1").arg(index + 1),
             {QKeySequence(Qt::CTRL | digit)}, [index](TForm1& f) { CopyCode(f, index); });
+        form.Labels()[index]->addAction(form.ActionCopyCode[index]);
         // Swatch 1 is the primary itself: there is nothing to promote.
         if (index == 0)
             continue;
@@ -70,15 +83,44 @@ void InstallRowKeys(TForm1& form)
             NewCommand(form, QStringLiteral("Promote swatch %1 to primary color").arg(index + 1),
                        {QKeySequence(digit), QKeySequence(Qt::KeypadModifier | digit)},
                        [index](TForm1& f) { Promote(f, index); });
+        form.Shapes()[index]->addAction(form.ActionPromote[index]);
     }
+}
+
+void BuildFileMenu(TForm1& form)
+{
+    QMenu* menu = form.menuBar()->addMenu(QStringLiteral("File"));
+    form.MenuFile = menu;
+    form.M15 = NewCommand(form, QStringLiteral("Input primary color by HTML hex code"), {},
+                          [](TForm1& f) { f.M15Click(); });
+    menu->addAction(form.M15);
+    form.M16 = NewCommand(form, QStringLiteral("Export colors to HTML file"), {},
+                          [](TForm1& f) { f.M16Click(); });
+    menu->addAction(form.M16);
+    menu->addSeparator();
+    // Leaving is always possible: Exit is no command under the guard.
+    form.M19 = menu->addAction(QStringLiteral("Exit"));
+    form.M19->setMenuRole(QAction::NoRole);
+    QObject::connect(form.M19, &QAction::triggered, &form, [&form] { form.M19Click(); });
+}
+
+void BuildAboutMenu(TForm1& form)
+{
+    QMenu* menu = form.menuBar()->addMenu(QStringLiteral("About"));
+    form.MenuAbout = menu;
+    form.M91 = NewCommand(form, QStringLiteral("Visit program web site (for updates)"), {},
+                          [](TForm1& f) { f.M91Click(); });
+    menu->addAction(form.M91);
+    menu->addSeparator();
+    form.M99 = NewCommand(form, QStringLiteral("About..."), {}, [](TForm1& f) { f.M99Click(); });
+    menu->addAction(form.M99);
 }
 
 void BuildColorsMenu(TForm1& form)
 {
     // Between "File" and "About"; like theirs, the captions carry no
     // accelerator letters.
-    auto* menu = new QMenu(QStringLiteral("Colors"), &form);
-    form.menuBar()->insertMenu(form.MenuAbout->menuAction(), menu);
+    QMenu* menu = form.menuBar()->addMenu(QStringLiteral("Colors"));
     form.MenuColors = menu;
 
     form.ActionPickColor =
@@ -98,6 +140,8 @@ void BuildColorsMenu(TForm1& form)
     menu->addAction(form.ActionCopyPrimaryCode);
 
     form.MenuCopyPrimaryAs = menu->addMenu(QStringLiteral("Copy primary color as"));
+    // A submenu of commands is greyed with them.
+    CommandGroup(form)->addAction(form.MenuCopyPrimaryAs->menuAction());
     const std::pair<const char*, CssNotation> notations[] = {
         {"rgb()", CssNotation::Rgb}, {"hsl()", CssNotation::Hsl}, {"oklch()", CssNotation::Oklch}};
     for (std::size_t k = 0; k < std::size(notations); ++k) {
@@ -109,6 +153,7 @@ void BuildColorsMenu(TForm1& form)
     }
 
     form.MenuCopySchemeAs = menu->addMenu(QStringLiteral("Copy scheme as"));
+    CommandGroup(form)->addAction(form.MenuCopySchemeAs->menuAction());
     const std::pair<const char*, SchemeFormat> formats[] = {
         {"Codes", SchemeFormat::Plain},
         {"CSS custom properties", SchemeFormat::Css},
@@ -135,11 +180,6 @@ void BuildColorsMenu(TForm1& form)
 
 }  // namespace
 
-bool WindowTakesCommands(const TForm1& form)
-{
-    return QApplication::activeModalWidget() == nullptr && !form.IsPicking();
-}
-
 std::optional<QString> PastedCode(const QString& clipboardText)
 {
     const QString trimmed = clipboardText.trimmed();
@@ -163,7 +203,16 @@ void PasteCode(TForm1& form)
 
 void InstallWindowCommands(TForm1& form)
 {
+    // Not exclusive: the group only switches its actions on and off
+    // together, as the form's guard says.
+    auto* commands = new QActionGroup(&form);
+    commands->setObjectName(QStringLiteral("Commands"));
+    commands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    QObject::connect(&form, &TForm1::commandsTakenChanged, commands, &QActionGroup::setEnabled);
+
+    BuildFileMenu(form);
     BuildColorsMenu(form);
+    BuildAboutMenu(form);
     InstallRowKeys(form);
 }
 

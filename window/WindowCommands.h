@@ -1,11 +1,14 @@
 // The window's commands as actions, each shared by its menu item, its key
 // and its accessible action, so each command and its guard live once:
+//   File menu     "Input primary color by HTML hex code", "Export colors to
+//                 HTML file", "Exit" (no command: always possible)
 //   Colors menu   "Pick a color from the screen" (P), "Paste color code"
 //                 (Ctrl+V), "Copy primary color code" (Ctrl+C), "Copy
 //                 primary color as", "Copy scheme as", "Export scheme
 //                 as...", "Show contrast" (Ctrl+K)
 //   keys only     Ctrl+1..Ctrl+6 copy code k, as a double-click on it;
 //                 2..6 (top row or keypad) promote swatch k, as a click on it
+//   About menu    "Visit program web site (for updates)", "About..."
 // The keys work wherever the focus is in the main window. No command runs
 // while a modal box is open or the pick mode holds the mouse.
 #pragma once
@@ -23,10 +26,6 @@ namespace huevora {
 // this many, as a paste into the box would be.
 inline constexpr qsizetype kTypedCodeMaxLength = 255;
 
-// Whether a command may run now: no modal box is open (the mouse could not
-// reach the window either) and the pick mode does not hold the mouse.
-bool WindowTakesCommands(const TForm1& form);
-
 // The code a paste of `clipboardText` hands to the typed-code reader:
 // surrounding blanks and line breaks, which a copy from an editor or a
 // terminal brings along, are trimmed, and what is left is cut to the box's
@@ -38,9 +37,11 @@ std::optional<QString> PastedCode(const QString& clipboardText);
 // typed command and changes nothing.
 void PasteCode(TForm1& form);
 
-// Builds the actions above into `form` (its Action* members) and the
-// "Colors" menu between "File" and "About": the one place that menu is
-// built.
+// Builds the actions above into `form` (its M* and Action* members) and
+// the menus "File", "Colors" and "About": the one place menus are built.
+// Every command but Exit is in one action group, enabled exactly while the
+// form takes commands (TForm1::TakesCommands), and each checks it again
+// when it fires.
 void InstallWindowCommands(TForm1& form);
 
 }  // namespace huevora
