@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -14,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include <getopt.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -22,19 +20,13 @@
 
 #include "format_line.h"
 #include "line_reader.h"
+#include "options.h"
 #include "ordered_pipeline.h"
 #include "output.h"
 
-#ifndef HUEVORA_SITE_ADDRESS
-#error "HUEVORA_SITE_ADDRESS must be defined by the build"
-#endif
-#ifndef HUEVORA_VERSION_TEXT
-#error "HUEVORA_VERSION_TEXT must be defined by the build"
-#endif
-
 namespace {
 
-using huevora::CssNotation;
+using huevora::ColourWhen;
 using huevora::MessageWithFullStop;
 using huevora::SchemeFormat;
 using huevora::SchemeRun;
@@ -46,91 +38,6 @@ using huevora::SchemeRun;
 // gigabytes (or /dev/zero) would exhaust.
 constexpr std::size_t kLongestLineKept = 2 * huevora::kLongestQuote;
 static_assert(kLongestLineKept > huevora::kLongestQuote + 28);
-
-constexpr std::string_view kSynopsis =
-    "Usage: huevora-scheme [OPTION]... [--] [CODE]...\n"
-    "  or:  huevora-scheme [OPTION]... --random [--seed=N]\n";
-
-constexpr std::string_view kHelpText =
-    "\n"
-    "Print the colour scheme of each HTML hex colour CODE: the colour itself, a\n"
-    "lighter or darker shade, two companion colours and two greys, in that order.\n"
-    "\n"
-    "A CODE is #RRGGBB or #RGB (any first character may stand for '#'),\n"
-    "RRGGBB or RGB; the digits may be upper or lower case.\n"
-    "With no CODE, read one code per line from standard input; a trailing\n"
-    "\"\\n\" or \"\\r\\n\" ends a line, nothing else is trimmed (but a UTF-8\n"
-    "byte-order mark at the very start of the input is skipped).\n"
-    "\n"
-    "  -f, --format=FORMAT  plain (the default), css, json, gpl or html; see below\n"
-    "      --contrast       (plain, json) the WCAG 2 contrast ratio of every pair\n"
-    "                       of the six colours\n"
-    "      --random         the scheme of a random primary, drawn as the window's\n"
-    "                       \"Create random color\" button draws it; takes no CODE\n"
-    "                       and reads no standard input\n"
-    "      --seed=N         draw from seed N (0..4294967295) instead of the\n"
-    "                       milliseconds since midnight UTC; implies --random\n"
-    "      --notation=N     (css, json) write each colour as hex (the default,\n"
-    "                       #336699), rgb (rgb(51, 102, 153)), hsl or oklch\n"
-    "      --color[=WHEN]   (plain) show each code on a block of its own colour:\n"
-    "                       auto (the default: when standard output is a terminal\n"
-    "                       and NO_COLOR is unset or empty), always (also a bare\n"
-    "                       --color) or never\n"
-    "      --help           show this help and exit\n"
-    "      --version        show the version and exit\n"
-    "  --                   end the options: every later argument is a CODE, even\n"
-    "                       one starting with '-' such as -FF0000. A lone '-' is a\n"
-    "                       CODE too.\n"
-    "\n"
-    "Formats, for #336699:\n"
-    "  plain  one line of six codes:\n"
-    "           #336699 #4D99E6 #998832 #E6B34D #666666 #999999\n"
-    "         with --contrast, a table under each line: the ratio of the row's\n"
-    "         colour against the column's, two decimals, marked AA (>= 4.5) or\n"
-    "         AAA (>= 7) when it passes for normal text; an empty line ends it.\n"
-    "         The mark judges the exact ratio, so a 4.499 shown as 4.50 has none.\n"
-    "           #336699 #4D99E6 #998832 #E6B34D #666666 #999999\n"
-    "                    #336699    #4D99E6    #998832    #E6B34D    #666666  ...\n"
-    "           #336699   1.00       2.00       1.69       3.12       1.04    ...\n"
-    "           ... (six rows)\n"
-    "  css    a block of six custom properties, for one CODE on :root:\n"
-    "           :root {\n"
-    "             --huevora-primary: #336699;\n"
-    "             --huevora-shade: #4D99E6;\n"
-    "             --huevora-companion-1: #998832;\n"
-    "             --huevora-companion-2: #E6B34D;\n"
-    "             --huevora-contrast-grey: #666666;\n"
-    "             --huevora-equal-grey: #999999;\n"
-    "           }\n"
-    "         for several CODEs (arguments or lines), one block for each, on the\n"
-    "         class named after its primary: .huevora-336699 { ... }\n"
-    "  json   JSON Lines, one object for each CODE; \"input\" is the CODE as\n"
-    "         given (with --random, the drawn primary); --contrast adds\n"
-    "         \"contrast\", the 6x6 matrix of ratios:\n"
-    "           {\"input\":\"#336699\",\"colors\":[\"#336699\",\"#4D99E6\",\"#998832\",\n"
-    "           \"#E6B34D\",\"#666666\",\"#999999\"]}   (on one line)\n"
-    "  gpl    one GIMP palette (GIMP, Inkscape, Krita) for all CODEs, six entries\n"
-    "         each, six columns:\n"
-    "           GIMP Palette\n"
-    "           Name: Huevora scheme\n"
-    "           Columns: 6\n"
-    "           51 102 153<TAB>#336699 primary\n"
-    "           77 153 230<TAB>#4D99E6 shade   ... then companion 1, companion 2,\n"
-    "                                          contrast grey, equal grey\n"
-    "  html   the page the window's \"Export colors to HTML file\" writes, byte\n"
-    "         for byte: for one CODE exactly that file (no line break at the\n"
-    "         end); for several, one page a line.\n"
-    "           <html><head><title>Colors created by Huevora</title>...</html>\n"
-    "\n"
-    "A bad CODE is reported on standard error as \"argument N\" (counting every\n"
-    "argument) or \"line N\" and the others are still printed. The report quotes\n"
-    "at most 32 bytes of it, control characters and bytes that are not UTF-8\n"
-    "written as escapes (\\r, \\x1B).\n"
-    "Exit status: 0 if every CODE was good, 1 if one was not or input or\n"
-    "output failed, 2 for a usage error (an unknown option, a bad value for\n"
-    "--format, --seed, --color or --notation, --contrast with css, gpl or\n"
-    "html, --notation with plain, gpl or html, a CODE with --random); a usage\n"
-    "error prints nothing on standard output.\n";
 
 constexpr std::string_view kProgram = "huevora-scheme: ";
 
@@ -169,7 +76,7 @@ void Complain(std::string_view text)
 int UsageError(const std::string& text)
 {
     Complain(text);
-    std::string rest(kSynopsis);
+    std::string rest(huevora::kSchemeToolSynopsis);
     rest += "Try 'huevora-scheme --help' for more information.\n";
     (void)huevora::WriteAll(STDERR_FILENO, rest);
     return 2;
@@ -389,59 +296,6 @@ int SchemeOfStandardInput(SchemeRun& format)
     }
 }
 
-// A whole decimal number 0..4294967295: digits only, no sign or blank.
-std::optional<std::uint32_t> ParseSeed(std::string_view text)
-{
-    std::uint32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end)
-        return std::nullopt;
-    return value;
-}
-
-// The value of `text` in a table of names, or nothing.
-template <typename T, std::size_t N>
-std::optional<T> Lookup(const std::pair<std::string_view, T> (&table)[N], std::string_view text)
-{
-    for (const auto& [name, value] : table)
-        if (text == name)
-            return value;
-    return std::nullopt;
-}
-
-std::optional<SchemeFormat> ParseFormat(std::string_view text)
-{
-    static constexpr std::pair<std::string_view, SchemeFormat> kFormats[] = {
-        {"plain", SchemeFormat::Plain}, {"css", SchemeFormat::Css},   {"json", SchemeFormat::Json},
-        {"gpl", SchemeFormat::Gpl},     {"html", SchemeFormat::Html},
-    };
-    return Lookup(kFormats, text);
-}
-
-std::optional<CssNotation> ParseNotation(std::string_view text)
-{
-    static constexpr std::pair<std::string_view, CssNotation> kNotations[] = {
-        {"hex", CssNotation::Hex},
-        {"rgb", CssNotation::Rgb},
-        {"hsl", CssNotation::Hsl},
-        {"oklch", CssNotation::Oklch},
-    };
-    return Lookup(kNotations, text);
-}
-
-enum class ColourWhen { Auto, Always, Never };
-
-std::optional<ColourWhen> ParseColourWhen(std::string_view text)
-{
-    static constexpr std::pair<std::string_view, ColourWhen> kWhens[] = {
-        {"auto", ColourWhen::Auto},
-        {"always", ColourWhen::Always},
-        {"never", ColourWhen::Never},
-    };
-    return Lookup(kWhens, text);
-}
-
 bool ColourWanted(ColourWhen when)
 {
     if (when != ColourWhen::Auto)
@@ -450,30 +304,6 @@ bool ColourWanted(ColourWhen when)
     const char* noColor = std::getenv("NO_COLOR");
     return ::isatty(STDOUT_FILENO) == 1 && (noColor == nullptr || *noColor == '\0');
 }
-
-enum LongOnly : int {
-    kContrast = 0x100,
-    kRandom,
-    kSeed,
-    kColor,
-    kNotation,
-    kHelp,
-    kVersion,
-};
-
-// --color's value is optional, GNU style: a bare --color means always, and
-// the next argument is never taken as its value.
-const option kOptions[] = {
-    {"format", required_argument, nullptr, 'f'},
-    {"contrast", no_argument, nullptr, kContrast},
-    {"random", no_argument, nullptr, kRandom},
-    {"seed", required_argument, nullptr, kSeed},
-    {"color", optional_argument, nullptr, kColor},
-    {"notation", required_argument, nullptr, kNotation},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
-};
 
 // --help and --version: the text, or the complaint of a failed write.
 int PrintAndExit(std::string_view text)
@@ -485,112 +315,26 @@ int PrintAndExit(std::string_view text)
     return 0;
 }
 
-// Why getopt_long refused `argument` (the whole word as typed).
-std::string RefusedOption(std::string_view argument)
-{
-    if (argument.starts_with("--")) {
-        const std::string_view name = argument.substr(2, argument.find('=') - 2);
-        std::string matches;
-        int count = 0;
-        for (const option* o = kOptions; o->name != nullptr; ++o) {
-            if (std::string_view(o->name).starts_with(name)) {
-                matches += count++ == 0 ? " (--" : ", --";
-                matches += o->name;
-            }
-        }
-        if (count > 1)
-            return "ambiguous option '" + std::string(argument) + "'" + matches + ")";
-        if (count == 1 && argument.find('=') != std::string_view::npos)
-            return "option '" + std::string(argument) + "' takes no value";
-    }
-    return "unknown option '" + std::string(argument) + "'";
-}
-
 int Run(int argc, char* argv[])
 {
-    SchemeRun format;
-    format.options.siteAddress = HUEVORA_SITE_ADDRESS;
-    bool notationGiven = false;
-    ColourWhen colourWhen = ColourWhen::Auto;
-    bool random = false;
-    std::optional<std::uint32_t> seed;
-    // Codes with their place among all the arguments, for the complaints.
-    std::vector<std::pair<int, std::string_view>> codes;
-
-    // '-': every argument is seen in order (a code comes back as 1), so a
-    // code's place is known and options count wherever they stand before
-    // "--". ':': a missing value is told apart from an unknown option.
-    opterr = 0;
-    for (;;) {
-        const int at = optind;  // the argument getopt_long looks at now
-        const int option = getopt_long(argc, argv, "-:f:", kOptions, nullptr);
-        if (option == -1)
-            break;
-        switch (option) {
-        case 1: codes.emplace_back(optind - 1, optarg); break;
-        case 'f':
-            if (const auto parsed = ParseFormat(optarg))
-                format.format = *parsed;
-            else
-                return UsageError("unknown format '" + std::string(optarg) +
-                                  "' (plain, css, json, gpl or html)");
-            break;
-        case kContrast: format.options.contrast = true; break;
-        case kRandom: random = true; break;
-        case kSeed:
-            seed = ParseSeed(optarg);
-            if (!seed)
-                return UsageError("bad seed '" + std::string(optarg) +
-                                  "' (a whole number 0..4294967295)");
-            random = true;
-            break;
-        case kColor:
-            if (optarg == nullptr)
-                colourWhen = ColourWhen::Always;
-            else if (const auto parsed = ParseColourWhen(optarg))
-                colourWhen = *parsed;
-            else
-                return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --color (auto, always or never)");
-            break;
-        case kNotation:
-            if (const auto parsed = ParseNotation(optarg))
-                format.options.notation = *parsed;
-            else
-                return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --notation (hex, rgb, hsl or oklch)");
-            notationGiven = true;
-            break;
-        case kHelp: return PrintAndExit(std::string(kSynopsis) + std::string(kHelpText));
-        case kVersion: return PrintAndExit("huevora-scheme " HUEVORA_VERSION_TEXT "\n");
-        case ':': return UsageError("option '" + std::string(argv[at]) + "' needs a value");
-        default: return UsageError(RefusedOption(argv[at]));
-        }
+    huevora::SchemeToolOptions options = huevora::ParseSchemeToolOptions(argc, argv);
+    switch (options.action) {
+    case huevora::SchemeToolOptions::Action::UsageError: return UsageError(options.text);
+    case huevora::SchemeToolOptions::Action::Print: return PrintAndExit(options.text);
+    case huevora::SchemeToolOptions::Action::Run: break;
     }
-    for (int i = optind; i < argc; ++i)
-        codes.emplace_back(i, argv[i]);
+    SchemeRun& format = options.format;
+    format.terminalColour = format.format == SchemeFormat::Plain && ColourWanted(options.colour);
 
-    if (format.options.contrast && format.format != SchemeFormat::Plain &&
-        format.format != SchemeFormat::Json)
-        return UsageError("--contrast works with the plain and json formats only");
-    // Even --notation=hex: a notation the format cannot show is a mistake
-    // worth telling, whichever it is.
-    if (notationGiven && format.format != SchemeFormat::Css && format.format != SchemeFormat::Json)
-        return UsageError("--notation works with the css and json formats only");
-    if (random && !codes.empty())
-        return UsageError("--random takes no CODE (argument " +
-                          std::to_string(codes.front().first) + ")");
-    format.terminalColour = format.format == SchemeFormat::Plain && ColourWanted(colourWhen);
-
-    if (random) {
-        const std::string code = huevora::RgbToHtml(
-            huevora::RandomPrimary(seed ? *seed : huevora::MillisecondsSinceMidnightUtc()));
+    if (options.random) {
+        const std::string code = huevora::RgbToHtml(huevora::RandomPrimary(
+            options.seed ? *options.seed : huevora::MillisecondsSinceMidnightUtc()));
         return SchemeOfArguments(format, {{0, code}});
     }
     // Like cat, "--" alone still reads standard input.
-    if (codes.empty())
+    if (options.codes.empty())
         return SchemeOfStandardInput(format);
-    return SchemeOfArguments(format, codes);
+    return SchemeOfArguments(format, options.codes);
 }
 
 }  // namespace

@@ -17,13 +17,16 @@
 #include "known_pages.h"
 
 #include "tool_process.h"
+#include "usage_cases.h"
 
 #include <huevora/colour.h>
 
 namespace {
 
 using huevora::test::kRedPage;
+using huevora::test::kUsageCases;
 using huevora::test::PrintTo;
+using huevora::test::UsageCase;
 
 using namespace std::string_literals;
 using huevora::test::RunTool;
@@ -410,12 +413,6 @@ TEST(MachineFormats, BadCodeIsLeftOut)
 // ---------------------------------------------------------------------------
 // Usage errors: nothing on standard output, a message, exit status 2.
 
-struct UsageCase {
-    const char* name;
-    std::vector<std::string> args;
-    const char* message;
-};
-
 class UsageErrors : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageErrors, PrintNothingAndExitTwo)
@@ -426,61 +423,6 @@ TEST_P(UsageErrors, PrintNothingAndExitTwo)
     EXPECT_THAT(result.err, StartsWith(std::string("huevora-scheme: ") + c.message + "\nUsage: "));
     EXPECT_EQ(result.exitCode, 2);
 }
-
-const UsageCase kUsageCases[] = {
-    {"UnknownFormat",
-     {"--format=yaml", "#FF0000"},
-     "unknown format 'yaml' (plain, css, json, gpl or html)"},
-    {"FormatIsCaseSensitive",
-     {"-f", "JSON", "#FF0000"},
-     "unknown format 'JSON' (plain, css, json, gpl or html)"},
-    {"EmptyFormat", {"--format=", "#FF0000"}, "unknown format '' (plain, css, json, gpl or html)"},
-    {"FormatWithoutValue", {"#FF0000", "--format"}, "option '--format' needs a value"},
-    {"ShortFormatWithoutValue", {"-f"}, "option '-f' needs a value"},
-    {"NegativeSeed", {"--seed=-1"}, "bad seed '-1' (a whole number 0..4294967295)"},
-    {"SeedTooLarge", {"--seed=4294967296"}, "bad seed '4294967296' (a whole number 0..4294967295)"},
-    {"SeedWithSign", {"--seed=+5"}, "bad seed '+5' (a whole number 0..4294967295)"},
-    {"SeedWithBlank", {"--seed= 5"}, "bad seed ' 5' (a whole number 0..4294967295)"},
-    {"SeedInHex", {"--seed=0x10"}, "bad seed '0x10' (a whole number 0..4294967295)"},
-    {"EmptySeed", {"--seed="}, "bad seed '' (a whole number 0..4294967295)"},
-    {"UnknownColorWhen",
-     {"--color=sometimes", "#FF0000"},
-     "bad value 'sometimes' for --color (auto, always or never)"},
-    {"EmptyColorWhen", {"--color=", "#FF0000"}, "bad value '' for --color (auto, always or never)"},
-    {"UnknownNotation",
-     {"-f", "css", "--notation=lab", "#FF0000"},
-     "bad value 'lab' for --notation (hex, rgb, hsl or oklch)"},
-    {"NotationWithoutValue", {"-f", "css", "--notation"}, "option '--notation' needs a value"},
-    {"NotationWithPlain",
-     {"--notation=rgb", "#FF0000"},
-     "--notation works with the css and json formats only"},
-    {"HexNotationWithPlain",
-     {"--notation=hex", "#FF0000"},
-     "--notation works with the css and json formats only"},
-    {"NotationWithGpl",
-     {"-f", "gpl", "--notation=hsl"},
-     "--notation works with the css and json formats only"},
-    {"NotationWithHtml",
-     {"--notation=oklch", "-f", "html", "#FF0000"},
-     "--notation works with the css and json formats only"},
-    {"RandomWithACode", {"--random", "#FF0000"}, "--random takes no CODE (argument 2)"},
-    {"SeedWithACodeAfterDoubleDash",
-     {"--seed=1", "--", "-F00"},
-     "--random takes no CODE (argument 3)"},
-    {"ContrastWithCss",
-     {"--contrast", "-f", "css", "#FF0000"},
-     "--contrast works with the plain and json formats only"},
-    {"ContrastWithGpl",
-     {"--format=gpl", "--contrast"},
-     "--contrast works with the plain and json formats only"},
-    {"ContrastWithHtml",
-     {"--format=html", "--contrast", "#FF0000"},
-     "--contrast works with the plain and json formats only"},
-    {"UnknownLongOption", {"#FF0000", "--colour=always"}, "unknown option '--colour=always'"},
-    {"AmbiguousOption", {"--co", "#FF0000"}, "ambiguous option '--co' (--contrast, --color)"},
-    {"ValueForAFlag", {"--contrast=yes", "#FF0000"}, "option '--contrast=yes' takes no value"},
-    {"UnknownShortOption", {"-x", "#FF0000"}, "unknown option '-x'"},
-};
 
 INSTANTIATE_TEST_SUITE_P(Options, UsageErrors, testing::ValuesIn(kUsageCases),
                          huevora::test::RowName{});
