@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "KnownRows.h"
 #include "gtest_support.h"
 #include "known_pages.h"
 
@@ -37,8 +38,12 @@ using testing::IsEmpty;
 using testing::Not;
 using testing::StartsWith;
 
-const std::string kRed = "#FF0000 #B30000 #FF5500 #B33B00 #000000 #FFFFFF\n";
-const std::string kSteel = "#336699 #4D99E6 #998832 #E6B34D #666666 #999999\n";
+using huevora::test::kRedRow;
+using huevora::test::kSteelRow;
+using huevora::test::SpacedCodes;
+
+const std::string kRed = SpacedCodes(kRedRow) + "\n";
+const std::string kSteel = SpacedCodes(kSteelRow) + "\n";
 
 const std::string kSteelProperties =
     "  --huevora-primary: #336699;\n"

@@ -9,14 +9,20 @@
 
 #include "format_line.h"
 
+#include "KnownRows.h"
+
 namespace {
 
 using huevora::kPlainLineBytes;
 using huevora::WritePlainLine;
 using namespace std::string_literals;
 
-const std::string kSteel = "#336699 #4D99E6 #998832 #E6B34D #666666 #999999\n";
-const std::string kRed = "#FF0000 #B30000 #FF5500 #B33B00 #000000 #FFFFFF\n";
+using huevora::test::kRedRow;
+using huevora::test::kSteelRow;
+using huevora::test::SpacedCodes;
+
+const std::string kSteel = SpacedCodes(kSteelRow) + "\n";
+const std::string kRed = SpacedCodes(kRedRow) + "\n";
 
 struct PlainCase {
     const char* name;

@@ -17,6 +17,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "KnownRows.h"
 #include "gtest_support.h"
 
 #include "scheme_line.h"
@@ -38,10 +39,16 @@ using testing::Matcher;
 using testing::Not;
 using testing::StartsWith;
 
-const std::string kRed = "#FF0000 #B30000 #FF5500 #B33B00 #000000 #FFFFFF\n";
-const std::string kBlack = "#000000 #4D4D4D #000000 #4D4D4D #FFFFFF #000000\n";
-const std::string kSteel = "#336699 #4D99E6 #998832 #E6B34D #666666 #999999\n";
-const std::string kWhite = "#FFFFFF #B3B3B3 #FFFFFF #B3B3B3 #000000 #FFFFFF\n";
+using huevora::test::kBlackRow;
+using huevora::test::kRedRow;
+using huevora::test::kSteelRow;
+using huevora::test::kWhiteRow;
+using huevora::test::SpacedCodes;
+
+const std::string kRed = SpacedCodes(kRedRow) + "\n";
+const std::string kBlack = SpacedCodes(kBlackRow) + "\n";
+const std::string kSteel = SpacedCodes(kSteelRow) + "\n";
+const std::string kWhite = SpacedCodes(kWhiteRow) + "\n";
 
 std::string Complaint(const std::string& where, const std::string& message)
 {

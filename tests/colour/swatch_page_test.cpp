@@ -2,6 +2,7 @@
 // huevora-scheme --format=html prints it.
 #include <gtest/gtest.h>
 
+#include "KnownRows.h"
 #include "gtest_support.h"
 #include "known_pages.h"
 
@@ -15,8 +16,12 @@
 namespace huevora {
 namespace {
 
+using huevora::test::CodeStrings;
+using huevora::test::kHue359Row;
 using huevora::test::kRedPage;
+using huevora::test::kRedRow;
 using huevora::test::kStartPage;
+using huevora::test::kSteelRow;
 using huevora::test::PrintTo;
 
 using Codes = std::array<std::string, 6>;
@@ -36,15 +41,13 @@ TEST_P(SwatchPageTest, ExactBytes)
     EXPECT_EQ(page, *GetParam().page);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SwatchPageTest,
-    testing::Values(PageCase{"RightAfterStart",
-                             {"#000000", "#000000", "#000000", "#000000", "#000000", "#000000"},
-                             &kStartPage},
-                    PageCase{"PrimaryRed",
-                             {"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"},
-                             &kRedPage}),
-    huevora::test::RowName{});
+INSTANTIATE_TEST_SUITE_P(Rows, SwatchPageTest,
+                         testing::Values(PageCase{"RightAfterStart",
+                                                  {"#000000", "#000000", "#000000", "#000000",
+                                                   "#000000", "#000000"},
+                                                  &kStartPage},
+                                         PageCase{"PrimaryRed", CodeStrings(kRedRow), &kRedPage}),
+                         huevora::test::RowName{});
 
 struct ShapeCase {
     const char* name;
@@ -85,11 +88,8 @@ TEST_P(SwatchPageShapeTest, OneAsciiLineWithEachCodeTwiceInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SwatchPageShapeTest,
-    testing::Values(ShapeCase{"SteelBluesRow",
-                              {"#336699", "#4D99E6", "#998832", "#E6B34D", "#666666", "#999999"},
-                              "https://huevora.example"},
-                    ShapeCase{"SixDifferentCodesAnotherSite",
-                              {"#C85051", "#7A3131", "#C7AC9F", "#7A6A62", "#383838", "#C7C7C7"},
+    testing::Values(ShapeCase{"SteelBluesRow", CodeStrings(kSteelRow), "https://huevora.example"},
+                    ShapeCase{"SixDifferentCodesAnotherSite", CodeStrings(kHue359Row),
                               "http://example.org/colours"}),
     huevora::test::RowName{});
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "exact.h"
+#include "exact_hsv.h"
 #include "huevora/colour.h"
 #include "reference.h"
 #include "whole.h"
@@ -17,15 +18,8 @@
 namespace huevora {
 namespace {
 
-// Nearest whole number to n / d for n >= 0, d > 0, halves to even.
-int RoundDiv(int n, int d)
-{
-    int q = n / d;
-    const int twice = 2 * (n % d);
-    if (twice > d || (twice == d && (q & 1)))
-        ++q;
-    return q;
-}
+using test::ExactHsv;
+using test::RoundDiv;
 
 TEST(WholeDomainTest, RgbToHsvMatchesExactRationalArithmetic)
 {
@@ -33,18 +27,7 @@ TEST(WholeDomainTest, RgbToHsvMatchesExactRationalArithmetic)
     for (int r = 0; r < 256; ++r) {
         for (int g = 0; g < 256; ++g) {
             for (int b = 0; b < 256; ++b) {
-                const int max = std::max({r, g, b}), min = std::min({r, g, b}), d = max - min;
-                int h = 0;
-                if (d != 0) {
-                    int n = r == max   ? 60 * (g - b)
-                            : g == max ? 120 * d + 60 * (b - r)
-                                       : 240 * d + 60 * (r - g);
-                    if (n < 0)
-                        n += 360 * d;
-                    h = RoundDiv(n, d);
-                }
-                const THSVColor want{double(h), double(max == 0 ? 0 : RoundDiv(100 * d, max)),
-                                     double(RoundDiv(100 * max, 255))};
+                const THSVColor want = ExactHsv(r, g, b);
                 const THSVColor got = RgbToHsv({double(r), double(g), double(b)});
                 if (!(got == want) && ++mismatches <= 5) {
                     ADD_FAILURE() << "(" << r << ", " << g << ", " << b << "): got (" << got.H

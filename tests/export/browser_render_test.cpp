@@ -2,6 +2,7 @@
 // page headless to a screenshot, and the screenshot must show the six colour
 // blocks, each in its code's colour, left to right in the row's order.
 #include "HtmlExport.h"
+#include "KnownRows.h"
 
 #include <huevora/colour.h>
 
@@ -56,8 +57,7 @@ private slots:
         if (!QFileInfo::exists(kChromium))
             QSKIP("chromium is not installed");
 
-        const std::array<std::string, 6> codes{"#FF0000", "#B30000", "#FF5500",
-                                               "#B33B00", "#000000", "#FFFFFF"};
+        const std::array<std::string, 6> codes = huevora::test::CodeStrings(huevora::test::kRedRow);
         QTemporaryDir work;
         QVERIFY(work.isValid());
         const QString page = work.filePath(QStringLiteral("colors.html"));

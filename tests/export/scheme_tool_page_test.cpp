@@ -1,6 +1,7 @@
 // One page, two front ends: what the window's "Export colors to HTML file"
 // writes and what huevora-scheme --format=html prints for the same primary
 // must be the same bytes, the random button and --seed included.
+#include "FormTestSupport.h"
 #include "SchemeTool.h"
 #include "UColorPicker.h"
 
@@ -49,9 +50,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         TForm1 form;
-        form.TrackBarRed->setValue(red);
-        form.TrackBarGreen->setValue(green);
-        form.TrackBarBlue->setValue(blue);
+        SetSliders(form, red, green, blue);
 
         const QByteArray fromWindow =
             ExportedPage(form, dir.filePath(QStringLiteral("colors.html")));

@@ -5,6 +5,7 @@
 // not stop), or that runs under a small file-size limit so the kernel cuts the
 // write short. The child reports the error text back through a pipe.
 #include "HtmlExport.h"
+#include "KnownRows.h"
 
 #include <huevora/colour.h>
 
@@ -35,7 +36,7 @@ namespace {
 constexpr uid_t kNobody = 65534;
 
 const QByteArray kPage = QByteArray::fromStdString(huevora::BuildSwatchPage(
-    {"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"}, "https://huevora.example"));
+    huevora::test::CodeStrings(huevora::test::kRedRow), "https://huevora.example"));
 
 const QByteArray kOldPage =
     QByteArray("<html><body>the user's earlier export</body></html>").repeated(40);

@@ -11,11 +11,13 @@
 // The parts: Dice.h (randomness), UserModel.* (the oracle), RandomEvents.cpp
 // (the events and their table), this file (the run and its checks).
 #include "RandomRun.h"
+#include "exact_hsv.h"
 
 #include "Swatch.h"
 #include "UColorPicker.h"
 
 #include <QClipboard>
+#include <QColor>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QLabel>
@@ -88,8 +90,6 @@ QString RandomRunTest::CheckInvariants()
                         .arg(form_->FRGB.R)
                         .arg(form_->FRGB.G)
                         .arg(form_->FRGB.B);
-    if (model_.Changed && !(form_->FHSV == RgbToHsv(rgb)))
-        problems << QStringLiteral("FHSV is not the sliders' HSV");
     if (form_->PrimaryColor->color() != primary)
         problems << QStringLiteral("PrimaryColor shows %1, the sliders %2")
                         .arg(Describe(form_->PrimaryColor->color()), Describe(primary));
@@ -112,6 +112,22 @@ QString RandomRunTest::CheckInvariants()
             problems << QStringLiteral("Label%1 reads %2 under %3")
                             .arg(k + 1)
                             .arg(Shown(labels[k]->text()), CodeOf(shown));
+    }
+    // The HSV the row was worked out from, against one worked out here in
+    // exact arithmetic from the code the first label shows.
+    const QColor shownPrimary(labels[0]->text());
+    if (model_.Changed && shownPrimary.isValid()) {
+        const THSVColor hsv =
+            test::ExactHsv(shownPrimary.red(), shownPrimary.green(), shownPrimary.blue());
+        if (!(form_->FHSV == hsv))
+            problems << QStringLiteral("FHSV (%1, %2, %3) is not (%4, %5, %6), the HSV of %7")
+                            .arg(form_->FHSV.H)
+                            .arg(form_->FHSV.S)
+                            .arg(form_->FHSV.V)
+                            .arg(hsv.H)
+                            .arg(hsv.S)
+                            .arg(hsv.V)
+                            .arg(labels[0]->text());
     }
 
     // Nothing left open.

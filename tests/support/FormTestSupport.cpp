@@ -63,6 +63,26 @@ QString SliderCode(const TForm1& form)
         Packed(form.TrackBarRed->value(), form.TrackBarGreen->value(), form.TrackBarBlue->value()));
 }
 
+QList<int> Sliders(const TForm1& form)
+{
+    return {form.TrackBarRed->value(), form.TrackBarGreen->value(), form.TrackBarBlue->value()};
+}
+
+void SetSliders(TForm1& form, int red, int green, int blue)
+{
+    form.TrackBarRed->setValue(red);
+    form.TrackBarGreen->setValue(green);
+    form.TrackBarBlue->setValue(blue);
+}
+
+QStringList Codes(const huevora::test::KnownRow& row)
+{
+    QStringList codes;
+    for (const char* code : row.codes)
+        codes << QString::fromLatin1(code);
+    return codes;
+}
+
 std::unique_ptr<QWidget> ColourPatch(const QRect& geometry, const QColor& colour)
 {
     auto patch = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint |

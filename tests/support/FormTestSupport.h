@@ -1,8 +1,9 @@
 // Shared by the window's tests: a shown main window, what it shows read back
-// as codes, colour patches on the desktop, a stand-in for the browser, and
-// readable colour records in failure messages.
+// as codes, its sliders read and set, colour patches on the desktop, a
+// stand-in for the browser, and readable colour records in failure messages.
 #pragma once
 
+#include "KnownRows.h"
 #include "UColorPicker.h"
 
 #include "huevora/colour.h"
@@ -45,6 +46,14 @@ QStringList LabelCodes(const TForm1& form);
 QStringList SwatchCodes(const TForm1& form);
 // The sliders' colour as a code.
 QString SliderCode(const TForm1& form);
+// The sliders' positions: red, green, blue.
+QList<int> Sliders(const TForm1& form);
+// Moves the sliders as the program's own setters do, red first; each move
+// that changes a position runs the update cycle.
+void SetSliders(TForm1& form, int red, int green, int blue);
+
+// A known row's codes, to compare with LabelCodes.
+QStringList Codes(const huevora::test::KnownRow& row);
 
 // A frameless, unmanaged top-level window filled with one colour, shown, so
 // it lands exactly where it is put on the desktop.

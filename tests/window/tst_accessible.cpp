@@ -20,6 +20,12 @@
 #include <QtTest>
 
 using namespace huevora;
+using huevora::test::kBlackRow;
+using huevora::test::kBrownRow;
+using huevora::test::kDarkRedRow;
+using huevora::test::kOrangeRow;
+using huevora::test::kRedRow;
+using huevora::test::kWhiteRow;
 
 namespace {
 
@@ -95,15 +101,17 @@ void AccessibleTest::promoteActionPromotesThatSwatch_data()
     QTest::addColumn<QStringList>("row");
     const QString press = QAccessibleActionInterface::pressAction();
     QTest::newRow("Shape2") << "Shape2" << kPromoteActionName << QList<int>{179, 0, 0}
-                            << kDarkRedRow;
+                            << Codes(kDarkRedRow);
     QTest::newRow("Shape3") << "Shape3" << kPromoteActionName << QList<int>{255, 85, 0}
-                            << kOrangeRow;
+                            << Codes(kOrangeRow);
     QTest::newRow("Shape4") << "Shape4" << kPromoteActionName << QList<int>{179, 59, 0}
-                            << kBrownRow;
-    QTest::newRow("Shape5") << "Shape5" << kPromoteActionName << QList<int>{0, 0, 0} << kBlackRow;
+                            << Codes(kBrownRow);
+    QTest::newRow("Shape5") << "Shape5" << kPromoteActionName << QList<int>{0, 0, 0}
+                            << Codes(kBlackRow);
     QTest::newRow("Shape6") << "Shape6" << kPromoteActionName << QList<int>{255, 255, 255}
-                            << kWhiteRow;
-    QTest::newRow("Shape3 pressed") << "Shape3" << press << QList<int>{255, 85, 0} << kOrangeRow;
+                            << Codes(kWhiteRow);
+    QTest::newRow("Shape3 pressed")
+        << "Shape3" << press << QList<int>{255, 85, 0} << Codes(kOrangeRow);
 }
 
 void AccessibleTest::promoteActionPromotesThatSwatch()
@@ -118,7 +126,7 @@ void AccessibleTest::promoteActionPromotesThatSwatch()
     QVERIFY(Actions(target));
     Actions(target)->doAction(action);
     QCOMPARE(Sliders(*form), sliders);
-    QCOMPARE(Row(*form), row);
+    QCOMPARE(LabelCodes(*form), row);
     QCOMPARE(ColorCode(form->PrimaryColor->color()), row.first());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("previous contents"));
 }
@@ -169,7 +177,7 @@ void AccessibleTest::actionsDoNothingWhileABoxIsOpenOrAPickRuns()
         QCOMPARE(answer.Count(), 1);
     }
     QCOMPARE(Sliders(*form), (QList<int>{255, 0, 0}));
-    QCOMPARE(Row(*form), kRedRow);
+    QCOMPARE(LabelCodes(*form), Codes(kRedRow));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("previous contents"));
 
     form->Button2Click();
@@ -178,12 +186,12 @@ void AccessibleTest::actionsDoNothingWhileABoxIsOpenOrAPickRuns()
     QVERIFY(form->IsPicking());
     act();
     QCOMPARE(Sliders(*form), (QList<int>{255, 0, 0}));
-    QCOMPARE(Row(*form), kRedRow);
+    QCOMPARE(LabelCodes(*form), Codes(kRedRow));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("previous contents"));
     form->FormClose();
     // Once the pick is over, the same actions run.
     act();
-    QCOMPARE(Row(*form), kOrangeRow);
+    QCOMPARE(LabelCodes(*form), Codes(kOrangeRow));
 }
 
 // The interfaces that carry the actions still say what the window showed
@@ -195,9 +203,9 @@ void AccessibleTest::namesAndDescriptionsStay()
         QAccessibleInterface* shape = QAccessible::queryAccessibleInterface(form->Shapes()[k]);
         QAccessibleInterface* label = QAccessible::queryAccessibleInterface(form->Labels()[k]);
         QCOMPARE(shape->text(QAccessible::Name), QStringLiteral("Swatch %1").arg(k + 1));
-        QCOMPARE(shape->text(QAccessible::Description), kRedRow.at(qsizetype(k)));
+        QCOMPARE(shape->text(QAccessible::Description), QString::fromLatin1(kRedRow.codes[k]));
         QCOMPARE(label->text(QAccessible::Name), QStringLiteral("Code %1").arg(k + 1));
-        QCOMPARE(label->text(QAccessible::Description), kRedRow.at(qsizetype(k)));
+        QCOMPARE(label->text(QAccessible::Description), QString::fromLatin1(kRedRow.codes[k]));
         QCOMPARE(label->role(), QAccessible::StaticText);
     }
 }

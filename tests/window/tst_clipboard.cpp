@@ -142,8 +142,11 @@ void ClipboardTest::copyOfAColour()
     case Way::PrimaryAs: form_->ActionCopyPrimaryAs[what.toUInt()]->trigger(); break;
     }
 
+    // A typed key is handled only when it arrives: wait for its copy, or for
+    // the error box it brought, before judging either.
+    QTRY_VERIFY_WITH_TIMEOUT(ClipboardFromOutside() == text.toUtf8() || !error.isEmpty(), 10000);
     QCOMPARE(error, QString());
-    QTRY_COMPARE_WITH_TIMEOUT(ClipboardFromOutside(), text.toUtf8(), 10000);
+    QCOMPARE(ClipboardFromOutside(), text.toUtf8());
     // Every text target gives the same text, as a copy of text alone did.
     for (const char* target : {"UTF8_STRING", "STRING", "TEXT", "text/plain"})
         QCOMPARE(ClipboardAs(QString::fromLatin1(target)), text.toUtf8());

@@ -1,5 +1,5 @@
 // "Show contrast": the contrast window's 36 cells against huevora-scheme
-// --contrast (another process) and the colour model, as the colours change,
+// --contrast (another process) and WCAG's arithmetic, as the colours change,
 // and the window's life beside the main window.
 #include "FormTestSupport.h"
 #include "SchemeTool.h"
@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -73,6 +75,49 @@ QColor ColorOfCode(const QString& code)
     return QColor(code);
 }
 
+// Relative luminance and contrast ratio straight from the WCAG 2 definition,
+// in long double: the cells are held to the arithmetic itself rather than to
+// the library's routine, which the window and the tool share.
+long double WcagLuminance(const QColor& colour)
+{
+    const auto linear = [](int channel) {
+        const long double c = channel / 255.0L;
+        return c <= 0.03928L ? c / 12.92L : std::pow((c + 0.055L) / 1.055L, 2.4L);
+    };
+    return 0.2126L * linear(colour.red()) + 0.7152L * linear(colour.green()) +
+           0.0722L * linear(colour.blue());
+}
+
+long double WcagRatio(const QColor& a, const QColor& b)
+{
+    const long double la = WcagLuminance(a);
+    const long double lb = WcagLuminance(b);
+    return (std::max(la, lb) + 0.05L) / (std::min(la, lb) + 0.05L);
+}
+
+// A cell's text shows `ratio` to two decimals and, after a blank, the level
+// the ratio reaches: "AAA" from 7, "AA" from 4.5, none below. A ratio within
+// a hair of a threshold may fall on either side by the way it is computed,
+// so its mark is not judged here (the tool's bytes judge it).
+void VerifyCellShows(const QString& text, long double ratio)
+{
+    const QStringList words = text.split(QLatin1Char(' '));
+    QVERIFY2(words.size() <= 2, qPrintable(text));
+    bool number = false;
+    const double shown = words[0].toDouble(&number);
+    QVERIFY2(number && words[0] == QString::number(shown, 'f', 2), qPrintable(text));
+    constexpr long double kHair = 1e-9L;
+    QVERIFY2(
+        std::fabs(shown - ratio) <= 0.005L + kHair,
+        qPrintable(QStringLiteral("%1 for a ratio of %2").arg(text).arg(double(ratio), 0, 'f', 6)));
+    if (std::fabs(ratio - 7) > kHair && std::fabs(ratio - 4.5L) > kHair) {
+        const QString level = ratio > 7      ? QStringLiteral("AAA")
+                              : ratio > 4.5L ? QStringLiteral("AA")
+                                             : QString();
+        QCOMPARE(words.value(1), level);
+    }
+}
+
 QString CellName(QTableWidget* table, int row, int column)
 {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(table);
@@ -101,10 +146,10 @@ void VerifyShowsRowOf(const TForm1& form, const QString& code)
             const QTableWidgetItem* item = table->item(i, j);
             const QString text = tool.cells[i][j];
             QCOMPARE(item->text(), text);
-            // The same ratio and mark from the colour model directly.
-            const double ratio = ContrastRatio(HtmlToRgb(tool.codes[i].toStdString()),
-                                               HtmlToRgb(tool.codes[j].toStdString()));
-            QCOMPARE(text, ContrastCellText(ratio));
+            VerifyCellShows(item->text(),
+                            WcagRatio(ColorOfCode(tool.codes[i]), ColorOfCode(tool.codes[j])));
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(item->foreground().color(), ColorOfCode(tool.codes[i]));
             QCOMPARE(item->background().color(), ColorOfCode(tool.codes[j]));
             QCOMPARE(CellName(table, i, j), tool.codes[i] + QStringLiteral(" on ") + tool.codes[j] +

@@ -1,6 +1,8 @@
 // The window on a real X display: the real pointer, the system clipboard
 // read by another program, the browser launch through xdg-open, and a
 // screenshot of the window as the user sees it.
+#include "FormTestSupport.h"
+#include "KnownRows.h"
 #include "ModalAnswer.h"
 #include "X11Tools.h"
 
@@ -24,6 +26,7 @@
 #include <memory>
 
 using namespace huevora;
+using huevora::test::kSteelRow;
 
 namespace {
 
@@ -142,16 +145,10 @@ void DesktopTest::screenshotOf336699()
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.TrackBarRed->setValue(0x33);
-    form.TrackBarGreen->setValue(0x66);
-    form.TrackBarBlue->setValue(0x99);
+    SetSliders(form, 0x33, 0x66, 0x99);
     QCoreApplication::processEvents();
 
-    QStringList codes;
-    for (QLabel* label : form.Labels())
-        codes << label->text();
-    QCOMPARE(codes,
-             (QStringList{"#336699", "#4D99E6", "#998832", "#E6B34D", "#666666", "#999999"}));
+    QCOMPARE(LabelCodes(form), Codes(kSteelRow));
 
     const QImage shot = form.grab().toImage();
     QVERIFY(QDir().mkpath(QStringLiteral(HUEVORA_SCREENSHOT_DIR)));
@@ -167,7 +164,7 @@ void DesktopTest::screenshotOf336699()
     QCOMPARE(pixel(form.PrimaryColor, {75, 75}), QStringLiteral("#336699"));
     QCOMPARE(pixel(form.PrimaryColor, {0, 0}), QStringLiteral("#000000"));  // outline
     for (std::size_t k = 0; k < 6; ++k)
-        QCOMPARE(pixel(form.Shapes()[k], {40, 40}), codes.at(qsizetype(k)));
+        QCOMPARE(pixel(form.Shapes()[k], {40, 40}), QString::fromLatin1(kSteelRow.codes[k]));
     for (const auto& knot : kChannelRampKnots) {
         const QPoint at(int(knot.X), 10);
         const int v = int(knot.Y);

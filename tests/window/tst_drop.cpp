@@ -19,6 +19,11 @@
 #include <memory>
 
 using namespace huevora;
+using huevora::test::kBlackRow;
+using huevora::test::kGreenRow;
+using huevora::test::kOrangeRow;
+using huevora::test::kRedRow;
+using huevora::test::kSteelRow;
 
 namespace {
 
@@ -86,7 +91,7 @@ void DropTest::init()
 {
     form_ = ShownForm();
     form_->TrackBarRed->setValue(255);
-    QCOMPARE(Row(*form_), kRedRow);
+    QCOMPARE(LabelCodes(*form_), Codes(kRedRow));
 }
 
 void DropTest::cleanup()
@@ -105,20 +110,20 @@ void DropTest::droppedColourSetsThePrimary_data()
     QTest::addColumn<QList<int>>("sliders");
     QTest::addColumn<QStringList>("row");
     QTest::newRow("colour") << std::shared_ptr<QMimeData>(Color(QColor(0x33, 0x66, 0x99)))
-                            << QList<int>{0x33, 0x66, 0x99} << kSteelRow;
+                            << QList<int>{0x33, 0x66, 0x99} << Codes(kSteelRow);
     // 16-bit channels as another program may send them: the nearest 8-bit.
     QTest::newRow("colour, 16-bit channels")
         << std::shared_ptr<QMimeData>(Color(QColor::fromRgba64(0xFFFF, 0x5555, 0x0000)))
-        << QList<int>{255, 85, 0} << kOrangeRow;
+        << QList<int>{255, 85, 0} << Codes(kOrangeRow);
     QTest::newRow("text, trimmed, short form")
         << std::shared_ptr<QMimeData>(Text(QStringLiteral("  #f50\n"))) << QList<int>{255, 85, 0}
-        << kOrangeRow;
+        << Codes(kOrangeRow);
     QTest::newRow("text, six digits") << std::shared_ptr<QMimeData>(Text(QStringLiteral("00FF00")))
-                                      << QList<int>{0, 255, 0} << kGreenRow;
+                                      << QList<int>{0, 255, 0} << Codes(kGreenRow);
     // The colour is exact; the text beside it may be only a name.
     auto both = std::shared_ptr<QMimeData>(Color(QColor(0, 0, 0)));
     both->setText(QStringLiteral("#FFFFFF"));
-    QTest::newRow("colour and text") << both << QList<int>{0, 0, 0} << kBlackRow;
+    QTest::newRow("colour and text") << both << QList<int>{0, 0, 0} << Codes(kBlackRow);
 }
 
 void DropTest::droppedColourSetsThePrimary()
@@ -133,7 +138,7 @@ void DropTest::droppedColourSetsThePrimary()
     QVERIFY(result.enterAccepted);
     QVERIFY(result.dropAccepted);
     QCOMPARE(Sliders(*form_), sliders);
-    QCOMPARE(Row(*form_), row);
+    QCOMPARE(LabelCodes(*form_), row);
     QCOMPARE(noBox.Count(), 0);
 }
 
@@ -149,7 +154,7 @@ void DropTest::droppedBadCodeShowsTheErrorAndChangesNothing()
     QTRY_COMPARE(answer.Count(), 1);
     // The same words as for the same code typed or pasted.
     QCOMPARE(shown, QStringLiteral("'red, please' is not a valid HTML hex color code."));
-    QCOMPARE(Row(*form_), kRedRow);
+    QCOMPARE(LabelCodes(*form_), Codes(kRedRow));
 }
 
 // A file or an image is no colour, and a link is no code.
@@ -160,7 +165,7 @@ void DropTest::dropOfNoColourIsRefused()
     data.setUrls({QUrl(QStringLiteral("file:///tmp/colors.html"))});
     data.setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
     QVERIFY(!Drop(*form_, data).enterAccepted);
-    QCOMPARE(Row(*form_), kRedRow);
+    QCOMPARE(LabelCodes(*form_), Codes(kRedRow));
     QCOMPARE(noBox.Count(), 0);
 }
 
@@ -177,7 +182,7 @@ void DropTest::noDropWhilePicking()
     QApplication::sendEvent(form_.get(), &drop);
     QCoreApplication::processEvents();
     QVERIFY(!drop.isAccepted());
-    QCOMPARE(Row(*form_), kRedRow);
+    QCOMPARE(LabelCodes(*form_), Codes(kRedRow));
     form_->FormClose();
 }
 
@@ -193,7 +198,7 @@ void DropTest::noDropWhileABoxIsOpen()
     });
     box.exec();
     QVERIFY(refused);
-    QCOMPARE(Row(*form_), kRedRow);
+    QCOMPARE(LabelCodes(*form_), Codes(kRedRow));
 }
 
 QTEST_MAIN(DropTest)

@@ -20,6 +20,14 @@
 #include <memory>
 
 using namespace huevora;
+using huevora::test::kBlackRow;
+using huevora::test::kBrownRow;
+using huevora::test::kDarkRedRow;
+using huevora::test::kGreenRow;
+using huevora::test::kOrangeRow;
+using huevora::test::kRedRow;
+using huevora::test::kSteelRow;
+using huevora::test::kWhiteRow;
 
 namespace {
 
@@ -68,7 +76,7 @@ void KeyboardTest::init()
     form_ = ActiveForm();
     QVERIFY(form_->isActiveWindow());
     form_->TrackBarRed->setValue(255);
-    QCOMPARE(Row(*form_), kRedRow);
+    QCOMPARE(LabelCodes(*form_), Codes(kRedRow));
     QTRY_COMPARE(QApplication::focusWidget(), form_->TrackBarRed);
     QVERIFY(SetClipboardFromOutside("previous contents"));
     QCOMPARE(ClipboardFromOutside(), QByteArray("previous contents"));
@@ -119,7 +127,7 @@ void KeyboardTest::ctrlDigitCopiesThatCode()
     TypeKeys({key});
     QTRY_COMPARE_WITH_TIMEOUT(ClipboardFromOutside(), copied, 10000);
     QCOMPARE(Sliders(*form_), (QList<int>{255, 0, 0}));
-    QCOMPARE(Row(*form_), kRedRow);
+    QCOMPARE(LabelCodes(*form_), Codes(kRedRow));
 }
 
 void KeyboardTest::digitPromotesThatSwatch_data()
@@ -132,25 +140,25 @@ void KeyboardTest::digitPromotesThatSwatch_data()
     // The focus is on a slider or the button, none of which may take the
     // digit for itself.
     QTest::newRow("2") << "2"
-                       << "TrackBarRed" << QList<int>{179, 0, 0} << kDarkRedRow;
+                       << "TrackBarRed" << QList<int>{179, 0, 0} << Codes(kDarkRedRow);
     QTest::newRow("3") << "3"
-                       << "TrackBarGreen" << QList<int>{255, 85, 0} << kOrangeRow;
+                       << "TrackBarGreen" << QList<int>{255, 85, 0} << Codes(kOrangeRow);
     QTest::newRow("4") << "4"
-                       << "TrackBarBlue" << QList<int>{179, 59, 0} << kBrownRow;
+                       << "TrackBarBlue" << QList<int>{179, 59, 0} << Codes(kBrownRow);
     QTest::newRow("5") << "5"
-                       << "Button1" << QList<int>{0, 0, 0} << kBlackRow;
+                       << "Button1" << QList<int>{0, 0, 0} << Codes(kBlackRow);
     QTest::newRow("6") << "6"
-                       << "TrackBarRed" << QList<int>{255, 255, 255} << kWhiteRow;
+                       << "TrackBarRed" << QList<int>{255, 255, 255} << Codes(kWhiteRow);
     QTest::newRow("keypad 2") << "KP_2"
-                              << "TrackBarBlue" << QList<int>{179, 0, 0} << kDarkRedRow;
+                              << "TrackBarBlue" << QList<int>{179, 0, 0} << Codes(kDarkRedRow);
     QTest::newRow("keypad 3") << "KP_3"
-                              << "Button1" << QList<int>{255, 85, 0} << kOrangeRow;
+                              << "Button1" << QList<int>{255, 85, 0} << Codes(kOrangeRow);
     QTest::newRow("keypad 4") << "KP_4"
-                              << "TrackBarRed" << QList<int>{179, 59, 0} << kBrownRow;
+                              << "TrackBarRed" << QList<int>{179, 59, 0} << Codes(kBrownRow);
     QTest::newRow("keypad 5") << "KP_5"
-                              << "TrackBarGreen" << QList<int>{0, 0, 0} << kBlackRow;
+                              << "TrackBarGreen" << QList<int>{0, 0, 0} << Codes(kBlackRow);
     QTest::newRow("keypad 6") << "KP_6"
-                              << "TrackBarBlue" << QList<int>{255, 255, 255} << kWhiteRow;
+                              << "TrackBarBlue" << QList<int>{255, 255, 255} << Codes(kWhiteRow);
 }
 
 void KeyboardTest::digitPromotesThatSwatch()
@@ -166,7 +174,7 @@ void KeyboardTest::digitPromotesThatSwatch()
 
     QVERIFY(TypeKeysAndWait({key}));
     QCOMPARE(Sliders(*form_), sliders);
-    QCOMPARE(Row(*form_), row);
+    QCOMPARE(LabelCodes(*form_), row);
     QCOMPARE(ColorCode(form_->PrimaryColor->color()), row.first());
     QCOMPARE(ColorCode(form_->Shape1->color()), row.first());
     // A promotion touches no clipboard.
@@ -179,13 +187,13 @@ void KeyboardTest::pasteOfACodeSetsThePrimary_data()
     QTest::addColumn<QList<int>>("sliders");
     QTest::addColumn<QStringList>("row");
     QTest::newRow("short form, lower case")
-        << QByteArray("#f50") << QList<int>{255, 85, 0} << kOrangeRow;
+        << QByteArray("#f50") << QList<int>{255, 85, 0} << Codes(kOrangeRow);
     QTest::newRow("blanks and a line break around")
-        << QByteArray("  #336699\n") << QList<int>{0x33, 0x66, 0x99} << kSteelRow;
+        << QByteArray("  #336699\n") << QList<int>{0x33, 0x66, 0x99} << Codes(kSteelRow);
     QTest::newRow("six digits, tab and CRLF")
-        << QByteArray("\t00FF00\r\n") << QList<int>{0, 255, 0} << kGreenRow;
+        << QByteArray("\t00FF00\r\n") << QList<int>{0, 255, 0} << Codes(kGreenRow);
     QTest::newRow("any first character")
-        << QByteArray("x000000") << QList<int>{0, 0, 0} << kBlackRow;
+        << QByteArray("x000000") << QList<int>{0, 0, 0} << Codes(kBlackRow);
 }
 
 void KeyboardTest::pasteOfACodeSetsThePrimary()
@@ -197,7 +205,7 @@ void KeyboardTest::pasteOfACodeSetsThePrimary()
 
     ModalAnswer noBox([](QWidget* modal) { QFAIL(qPrintable(modal->windowTitle())); });
     TypeKeys({"ctrl+v"});
-    QTRY_COMPARE_WITH_TIMEOUT(Row(*form_), row, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(LabelCodes(*form_), row, 10000);
     QCOMPARE(Sliders(*form_), sliders);
     QCOMPARE(noBox.Count(), 0);
     // Reading the clipboard leaves it as it was.
@@ -235,7 +243,7 @@ void KeyboardTest::pasteOfABadCodeShowsTheErrorAndChangesNothing()
     QTRY_COMPARE_WITH_TIMEOUT(answer.Count(), 1, 10000);
     QCOMPARE(shown, message);
     QCOMPARE(Sliders(*form_), (QList<int>{255, 0, 0}));
-    QCOMPARE(Row(*form_), kRedRow);
+    QCOMPARE(LabelCodes(*form_), Codes(kRedRow));
     QCOMPARE(ColorCode(form_->PrimaryColor->color()), QStringLiteral("#FF0000"));
 }
 
@@ -262,7 +270,7 @@ void KeyboardTest::pasteOfNoTextDoesNothing()
     QTRY_COMPARE_WITH_TIMEOUT(ClipboardFromOutside(), QByteArray("#B30000"), 10000);
     QCOMPARE(noBox.Count(), 0);
     QCOMPARE(Sliders(*form_), (QList<int>{255, 0, 0}));
-    QCOMPARE(Row(*form_), kRedRow);
+    QCOMPARE(LabelCodes(*form_), Codes(kRedRow));
 }
 
 void KeyboardTest::keysDoNothingWhileADialogIsOpen_data()
@@ -294,14 +302,14 @@ void KeyboardTest::keysDoNothingWhileADialogIsOpen()
     QVERIFY(typed);
 
     QCOMPARE(Sliders(*form_), (QList<int>{255, 0, 0}));
-    QCOMPARE(Row(*form_), kRedRow);
+    QCOMPARE(LabelCodes(*form_), Codes(kRedRow));
     QCOMPARE(ClipboardFromOutside(), QByteArray("#00FF00"));
     // And the keys work again once the box is gone.
     // Nothing hands the focus back on a bare X server: the user's click.
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     QVERIFY(TypeKeysAndWait({"3"}));
-    QCOMPARE(Row(*form_), kOrangeRow);
+    QCOMPARE(LabelCodes(*form_), Codes(kOrangeRow));
 }
 
 void KeyboardTest::keysDoNothingWhilePicking()
@@ -315,7 +323,7 @@ void KeyboardTest::keysDoNothingWhilePicking()
 
     QVERIFY(TypeKeysAndWait({"2", "KP_4", "6", "ctrl+c", "ctrl+3", "ctrl+v"}));
     QCOMPARE(Sliders(*form_), (QList<int>{255, 0, 0}));
-    QCOMPARE(Row(*form_), kRedRow);
+    QCOMPARE(LabelCodes(*form_), Codes(kRedRow));
     QCOMPARE(ClipboardFromOutside(), QByteArray("#00FF00"));
     QVERIFY(form_->IsPicking());
 }

@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: sliders, mouse on the
 // swatches and labels, menu commands and their modal boxes.
 #include "FormTestSupport.h"
+#include "KnownRows.h"
 #include "ModalAnswer.h"
 
 #include "HintStyle.h"
@@ -30,24 +31,17 @@
 #include <sys/stat.h>
 
 using namespace huevora;
+using huevora::test::kBlackRow;
+using huevora::test::kGreenRow;
+using huevora::test::kRedRow;
+using huevora::test::kSteelRow;
+using huevora::test::kWhiteRow;
 
 namespace {
 
 const QString kSite = QString::fromLatin1(kSiteAddress);
 // What the build says the version is: major.minor of the project version.
 const QString kVersionText = QStringLiteral(HUEVORA_VERSION_TEXT);
-
-QList<int> Sliders(const TForm1& form)
-{
-    return {form.TrackBarRed->value(), form.TrackBarGreen->value(), form.TrackBarBlue->value()};
-}
-
-void SetSliders(TForm1& form, int red, int green, int blue)
-{
-    form.TrackBarRed->setValue(red);
-    form.TrackBarGreen->setValue(green);
-    form.TrackBarBlue->setValue(blue);
-}
 
 // A widget's centre in the coordinates of the window's native surface, where
 // the platform delivers the mouse.
@@ -334,17 +328,12 @@ void MainWindowTest::sliderRunsTheCycle_data()
     QTest::addColumn<QString>("slider");
     QTest::addColumn<int>("position");
     QTest::addColumn<QStringList>("codes");
-    QTest::newRow("green to 255") << "green" << 255 << QStringList{"#00FF00", "#00B300", "#AAFF00",
-                                                                   "#77B300", "#000000", "#FFFFFF"};
-    QTest::newRow("red to 255") << "red" << 255 << QStringList{"#FF0000", "#B30000", "#FF5500",
-                                                               "#B33B00", "#000000", "#FFFFFF"};
+    QTest::newRow("green to 255") << "green" << 255 << Codes(kGreenRow);
+    QTest::newRow("red to 255") << "red" << 255 << Codes(kRedRow);
     // A key the slider acts on runs the cycle although the thumb stays put.
-    QTest::newRow("Home at 0") << "redHome" << 0 << QStringList{"#000000", "#4D4D4D", "#000000",
-                                                                "#4D4D4D", "#FFFFFF", "#000000"};
+    QTest::newRow("Home at 0") << "redHome" << 0 << Codes(kBlackRow);
     // The first change brings swatches 2..6 in line with black.
-    QTest::newRow("blue to 0 after 1")
-        << "blue1then0" << 0
-        << QStringList{"#000000", "#4D4D4D", "#000000", "#4D4D4D", "#FFFFFF", "#000000"};
+    QTest::newRow("blue to 0 after 1") << "blue1then0" << 0 << Codes(kBlackRow);
 }
 
 void MainWindowTest::sliderRunsTheCycle()
@@ -389,7 +378,7 @@ void MainWindowTest::promote_data()
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<QList<int>>("sliders");
     QTest::addColumn<QStringList>("codes");
-    const QStringList white{"#FFFFFF", "#B3B3B3", "#FFFFFF", "#B3B3B3", "#000000", "#FFFFFF"};
+    const QStringList white = Codes(kWhiteRow);
     QTest::newRow("white, left button")
         << 5 << Qt::LeftButton << QList<int>{255, 255, 255} << white;
     QTest::newRow("white, right button")
@@ -537,14 +526,10 @@ void MainWindowTest::typedCode_data()
     QTest::addColumn<QList<int>>("sliders");
     QTest::addColumn<QStringList>("codes");  // the row, or its first codes
     QTest::newRow("#F50") << "#F50" << QList<int>{255, 85, 0} << QStringList{"#FF5500"};
-    QTest::newRow("#336699") << "#336699" << QList<int>{51, 102, 153}
-                             << QStringList{"#336699", "#4D99E6", "#998832",
-                                            "#E6B34D", "#666666", "#999999"};
+    QTest::newRow("#336699") << "#336699" << QList<int>{51, 102, 153} << Codes(kSteelRow);
     QTest::newRow("lower case, no #")
         << "aabbcc" << QList<int>{170, 187, 204} << QStringList{"#AABBCC"};
-    QTest::newRow("3 digits") << "fff" << QList<int>{255, 255, 255}
-                              << QStringList{"#FFFFFF", "#B3B3B3", "#FFFFFF",
-                                             "#B3B3B3", "#000000", "#FFFFFF"};
+    QTest::newRow("3 digits") << "fff" << QList<int>{255, 255, 255} << Codes(kWhiteRow);
     QTest::newRow("any first character")
         << "x0000FF" << QList<int>{0, 0, 255} << QStringList{"#0000FF"};
 }
@@ -778,7 +763,7 @@ void MainWindowTest::exportWritesThePageOfTheLabels()
     QVERIFY(page.contains("href=\"" + kSite.toLatin1() + "/\""));
     // The six codes in the order of the row, each twice.
     qsizetype at = 0;
-    for (const char* code : {"#FF0000", "#B30000", "#FF5500", "#B33B00", "#000000", "#FFFFFF"}) {
+    for (const char* code : kRedRow.codes) {
         at = page.indexOf(QByteArray("background: ") + code, at);
         QVERIFY2(at >= 0, code);
         at = page.indexOf(QByteArray(">") + code + "</div>", at);
@@ -879,7 +864,7 @@ void MainWindowTest::accessibleNamesAndDescriptionsFollow()
     QCOMPARE(text(form->PrimaryColor, QAccessible::Description), QStringLiteral("#000000"));
 
     form->TrackBarGreen->setValue(255);
-    const QStringList codes{"#00FF00", "#00B300", "#AAFF00", "#77B300", "#000000", "#FFFFFF"};
+    const QStringList codes = Codes(kGreenRow);
     QCOMPARE(LabelCodes(*form), codes);
     for (int k = 1; k <= 6; ++k) {
         Swatch* shape = form->Shapes()[std::size_t(k - 1)];

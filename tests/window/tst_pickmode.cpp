@@ -274,9 +274,7 @@ void PickModeTest::outsideTheModeABackgroundClickChangesNothing()
 void PickModeTest::withoutScreenAccessTheModeEndsWithAMessage()
 {
     const auto form = ShownForm();
-    form->TrackBarRed->setValue(0x33);
-    form->TrackBarGreen->setValue(0x66);
-    form->TrackBarBlue->setValue(0x99);
+    SetSliders(*form, 0x33, 0x66, 0x99);
     form->FScreenDC = std::make_unique<NoScreenAccess>();
     QVERIFY(PointAt(kTealRect.center()));
 

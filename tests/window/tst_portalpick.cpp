@@ -25,6 +25,11 @@
 #include <memory>
 
 using namespace huevora;
+using huevora::test::kBlackRow;
+using huevora::test::kGreenRow;
+using huevora::test::kRedRow;
+using huevora::test::kSteelRow;
+using huevora::test::kWhiteRow;
 
 namespace {
 
@@ -129,13 +134,13 @@ void PortalPickTest::answers_data()
         return QStringList{QLatin1String(answer), Exact(red), Exact(green), Exact(blue)};
     };
     QTest::newRow("red, answered before the reply")
-        << colour("color", 1, 0, 0) << "#FF0000" << kRedRow << QString();
+        << colour("color", 1, 0, 0) << "#FF0000" << Codes(kRedRow) << QString();
     QTest::newRow("green, answered after the reply")
-        << colour("late", 0, 1, 0) << "#00FF00" << kGreenRow << QString();
+        << colour("late", 0, 1, 0) << "#00FF00" << Codes(kGreenRow) << QString();
     QTest::newRow("white, on a path the portal chose, before the reply")
-        << colour("otherpath", 1, 1, 1) << "#FFFFFF" << kWhiteRow << QString();
+        << colour("otherpath", 1, 1, 1) << "#FFFFFF" << Codes(kWhiteRow) << QString();
     QTest::newRow("black, on a path the portal chose, after the reply")
-        << colour("otherlate", 0, 0, 0) << "#000000" << kBlackRow << QString();
+        << colour("otherlate", 0, 0, 0) << "#000000" << Codes(kBlackRow) << QString();
     // v * 255 exactly half-way between two whole numbers: to the even one.
     QTest::newRow("halves: 127.5 -> 128, 1.5 -> 2, 2.5 -> 2")
         << colour("color", 0.5, 1.5 / 255, 2.5 / 255) << "#800202" << QStringList() << QString();
@@ -146,7 +151,7 @@ void PortalPickTest::answers_data()
         << colour("color", std::nextafter(0.5, 0.0), std::nextafter(2.5 / 255, 1.0), 0.2)
         << "#7F0333" << QStringList() << QString();
 
-    const QStringList unchanged = kSteelRow;
+    const QStringList unchanged = Codes(kSteelRow);
     QTest::newRow("cancelled") << colour("cancel", 1, 0, 0) << kStart << unchanged << QString();
     QTest::newRow("response 2") << colour("failed", 1, 0, 0) << kStart << unchanged
                                 << kPortalFailed;
@@ -184,7 +189,7 @@ void PortalPickTest::answers()
         QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(kPortalName));
     }
     const auto form = SteelForm();
-    QCOMPARE(Row(*form), kSteelRow);
+    QCOMPARE(LabelCodes(*form), Codes(kSteelRow));
 
     ModalAnswer boxes;
     QString shown;
@@ -206,7 +211,7 @@ void PortalPickTest::answers()
     QCOMPARE(form->Label1->text(), primary);
     QCOMPARE(CodeOf(form->PrimaryColor->color()), primary);
     if (!row.isEmpty())
-        QCOMPARE(Row(*form), row);
+        QCOMPARE(LabelCodes(*form), row);
 }
 
 void PortalPickTest::whilePendingTheWindowWorksAndClosingClosesTheRequest()
@@ -283,7 +288,7 @@ void PortalPickTest::withoutASessionBus()
     QCOMPARE(boxes.TakeProblems(), QString());
     QCOMPARE(shown, kNoPortal);
     QVERIFY(!form->IsAwaitingPortal());
-    QCOMPARE(Row(*form), kSteelRow);
+    QCOMPARE(LabelCodes(*form), Codes(kSteelRow));
 }
 
 QTEST_MAIN(PortalPickTest)

@@ -16,11 +16,17 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
+
+using huevora::test::kGreenRow;
+using huevora::test::kRedRow;
+using huevora::test::kSteelRow;
+using huevora::test::kWhiteRow;
 
 namespace {
 
@@ -95,7 +101,7 @@ void ScreenPickTest::thePKeyPicksTheBackground()
     QTRY_COMPARE(SliderCode(*form), QStringLiteral("#FF0000"));
     QVERIFY(ClickLeft());
     QTRY_VERIFY(!form->IsPicking());
-    QCOMPARE(Row(*form), kRedRow);
+    QCOMPARE(LabelCodes(*form), Codes(kRedRow));
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
 }
 
@@ -120,7 +126,7 @@ void ScreenPickTest::theMenuItemStartsAPickThatItsClickDoesNotEnd()
     QVERIFY(form->IsPicking());
     QVERIFY(ClickLeft());
     QTRY_VERIFY(!form->IsPicking());
-    QCOMPARE(Row(*form), kGreenRow);
+    QCOMPARE(LabelCodes(*form), Codes(kGreenRow));
 }
 
 void ScreenPickTest::escPutsTheColourBack()
@@ -128,12 +134,12 @@ void ScreenPickTest::escPutsTheColourBack()
     QVERIFY(SetBackground(QStringLiteral("#FFFFFF")));
     const auto form = FocusedForm();
     form->SetPrimary(huevora::TRGBColor{0x33, 0x66, 0x99});
-    QCOMPARE(Row(*form), kSteelRow);
+    QCOMPARE(LabelCodes(*form), Codes(kSteelRow));
 
     TypeKeys({QStringLiteral("p")});
     QTRY_VERIFY(form->IsPicking());
     QVERIFY(PointerTo(kBackground));
-    QTRY_COMPARE(Row(*form), kWhiteRow);
+    QTRY_COMPARE(LabelCodes(*form), Codes(kWhiteRow));
 
     // Each slider that moves would run the update cycle: count them.
     int moves = 0;
@@ -142,7 +148,7 @@ void ScreenPickTest::escPutsTheColourBack()
     TypeKeys({QStringLiteral("Escape")});
     QTRY_VERIFY(!form->IsPicking());
     QCOMPARE(moves, 0);
-    QCOMPARE(Row(*form), kSteelRow);
+    QCOMPARE(LabelCodes(*form), Codes(kSteelRow));
     QCOMPARE(SliderCode(*form), QStringLiteral("#336699"));
     QCOMPARE(CodeOf(form->PrimaryColor->color()), QStringLiteral("#336699"));
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
@@ -150,7 +156,7 @@ void ScreenPickTest::escPutsTheColourBack()
 
     // Outside the mode Esc is no command.
     TypeKeys({QStringLiteral("Escape")});
-    QCOMPARE(Row(*form), kSteelRow);
+    QCOMPARE(LabelCodes(*form), Codes(kSteelRow));
 }
 
 void ScreenPickTest::oddDevicePixels()
