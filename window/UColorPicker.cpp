@@ -4,6 +4,7 @@
 #include "UColorPicker.h"
 
 #include "ColorTransfer.h"
+#include "ColourHistory.h"
 #include "ContrastView.h"
 #include "HtmlExport.h"
 #include "PickMode.h"
@@ -29,9 +30,11 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QUrl>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace huevora;
@@ -127,6 +130,39 @@ void TForm1::SetCode(QLabel* label, const std::string& code)
 }
 
 // ---------------------------------------------------------------------------
+// Undo and redo
+
+void TForm1::ApplyPrimary(TColor color)
+{
+    {
+        // The sliders move in silence, in the order a command sets them;
+        // then the update cycle runs once for the three.
+        const QSignalBlocker blue(TrackBarBlue);
+        const QSignalBlocker red(TrackBarRed);
+        const QSignalBlocker green(TrackBarGreen);
+        TrackBarBlue->setValue(BlueOf(color));
+        TrackBarRed->setValue(RedOf(color));
+        TrackBarGreen->setValue(GreenOf(color));
+    }
+    TrackBarChange();
+}
+
+TColor TForm1::SliderColor() const
+{
+    return ColorOfChannels(TrackBarRed->value(), TrackBarGreen->value(), TrackBarBlue->value());
+}
+
+void TForm1::UndoClick()
+{
+    Handle([this] { history_->Undo(); });
+}
+
+void TForm1::RedoClick()
+{
+    Handle([this] { history_->Redo(); });
+}
+
+// ---------------------------------------------------------------------------
 // Whether commands are taken
 
 bool TForm1::TakesCommands() const
@@ -171,10 +207,12 @@ void TForm1::Button1Click()
         // The same draw as huevora-scheme --random; each channel is set at
         // once, in the order it was drawn.
         const TRGBColor rgb = RandomPrimary(RandomSeedClock());
+        history_->Begin();
         TrackBarBlue->setValue(static_cast<int>(rgb.B));
         TrackBarRed->setValue(static_cast<int>(rgb.R));
         TrackBarGreen->setValue(static_cast<int>(rgb.G));
         TrackBarChange();
+        history_->End(QStringLiteral("random color"));
     });
 }
 
@@ -182,11 +220,15 @@ void TForm1::ShapeToPrimary(Swatch* shape)
 {
     Handle([this, shape] {
         const TColor color = shape->color();
+        history_->Begin();
         PrimaryColor->setColor(color);
         TrackBarRed->setValue(RedOf(color));
         TrackBarGreen->setValue(GreenOf(color));
         TrackBarBlue->setValue(BlueOf(color));
         TrackBarChange();
+        const auto shapes = Shapes();
+        const auto at = std::find(shapes.begin(), shapes.end(), shape);
+        history_->End(QStringLiteral("promote swatch %1").arg(at - shapes.begin() + 1));
     });
 }
 
@@ -220,13 +262,15 @@ void TForm1::SetPrimaryFromCode(const QString& code)
     Handle([this, &code] { SetPrimary(HtmlToRgb(code.toStdString())); });
 }
 
-void TForm1::SetPrimary(const TRGBColor& rgb)
+void TForm1::SetPrimary(const TRGBColor& rgb, const QString& step)
 {
-    Handle([this, &rgb] {
+    Handle([this, &rgb, &step] {
+        history_->Begin();
         TrackBarBlue->setValue(static_cast<int>(Round(rgb.B)));
         TrackBarRed->setValue(static_cast<int>(Round(rgb.R)));
         TrackBarGreen->setValue(static_cast<int>(Round(rgb.G)));
         TrackBarChange();
+        history_->End(step);
     });
 }
 
@@ -305,7 +349,7 @@ void TForm1::PickColorClick()
         if (!portalPick_) {
             portalPick_ = std::make_unique<PortalPick>(nullptr);
             connect(portalPick_.get(), &PortalPick::picked, this,
-                    [this](const TRGBColor& rgb) { SetPrimary(rgb); });
+                    [this](const TRGBColor& rgb) { SetPrimary(rgb, QStringLiteral("pick")); });
             connect(portalPick_.get(), &PortalPick::failed, this, [this](const QString& message) {
                 ShowError(std::runtime_error(message.toStdString()));
             });

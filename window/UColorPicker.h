@@ -11,6 +11,9 @@
 //     end of every update cycle; RowColors() gives them now, for a view
 //     built later;
 //   - SetPrimary: a colour becomes the primary as one user step;
+//   - stepEnded: a user step ended with this primary colour (undo and
+//     redo are no such step); History() holds the steps, for a room whose
+//     own edits are steps too;
 //   - ShowError: the one error display;
 //   - TakesCommands() and commandsTakenChanged: whether a command may run
 //     now (no modal box open, no pick under way); every command's action is
@@ -48,6 +51,7 @@ class QTimer;
 
 namespace huevora {
 class ChannelStrip;
+class ColourHistory;
 class ContrastView;
 class PickMode;
 class PortalPick;
@@ -71,6 +75,10 @@ public:
     QMenu* MenuAbout = nullptr;
     QAction* M91 = nullptr;  // Visit program web site
     QAction* M99 = nullptr;  // About...
+
+    QMenu* MenuEdit = nullptr;
+    QAction* ActionUndo = nullptr;  // Undo (Ctrl+Z), captioned with the step
+    QAction* ActionRedo = nullptr;  // Redo (Ctrl+Shift+Z, Ctrl+Y)
 
     // The menus and the keys (WindowCommands.* builds them all): each
     // command is one action, shared by its menu item, its key and its
@@ -133,6 +141,7 @@ public:
 
     // The door (see the top of this file).
     std::array<huevora::TColor, 6> RowColors() const;
+    huevora::ColourHistory& History() const { return *history_; }
     bool TakesCommands() const;
     void ShowError(const std::exception& error);
 
@@ -169,11 +178,17 @@ public:
     // HtmlToRgb does and set the sliders blue, red, green; a bad code is
     // reported and changes nothing.
     void SetPrimaryFromCode(const QString& code);
-    // A colour from outside (a typed code, the desktop portal's picker)
-    // becomes the primary: sliders blue, red, green, then the update cycle.
-    void SetPrimary(const huevora::TRGBColor& rgb);
+    // A colour from outside (a typed code, the desktop portal's picker, the
+    // palette) becomes the primary as one user step named `step` (the Edit
+    // menu shows "Undo " and it): sliders blue, red, green, then the update
+    // cycle.
+    void SetPrimary(const huevora::TRGBColor& rgb,
+                    const QString& step = QStringLiteral("color code"));
     void M16Click();
     void M19Click();
+    // Edit menu.
+    void UndoClick();
+    void RedoClick();
     void M91Click();
     void M99Click();
 
@@ -201,6 +216,7 @@ signals:
     void rowChanged(const std::array<huevora::TColor, 6>& colors);
     void commandsTakenChanged(bool taken);
     void closing();
+    void stepEnded(huevora::TColor primary);
 
 protected:
     bool event(QEvent* event) override;
@@ -219,6 +235,11 @@ private:
     void RouteMouse();
 
     void SetCode(QLabel* label, const std::string& code);
+    // Undo and redo: the sliders set in silence, then the update cycle once.
+    void ApplyPrimary(huevora::TColor color);
+    huevora::TColor SliderColor() const;
+    void WireHistory();
+
     // Emits commandsTakenChanged when TakesCommands() has changed since it
     // last did, and keeps the random-colour button off during a pick.
     void UpdateCommandsTaken();
@@ -242,6 +263,7 @@ private:
     }
 
     huevora::PickMode* pickMode_ = nullptr;
+    huevora::ColourHistory* history_ = nullptr;
     // Built on the first pick through the desktop portal.
     std::unique_ptr<huevora::PortalPick> portalPick_;
     huevora::PressRouter* pressRouter_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "AccessibleActions.h"
 #include "ChannelStrip.h"
+#include "ColourHistory.h"
 #include "CodeLabel.h"
 #include "HintStyle.h"
 #include "MouseRouting.h"
@@ -15,6 +16,7 @@
 #include "WindowCommands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -90,6 +92,7 @@ TForm1::TForm1(QWidget* parent)
     BuildPrimaryGroup(client);
     BuildSwatchGroup(client);
     BuildStatusBar();
+    WireHistory();
     // Every menu and command, in one place; the row's keys need the row.
     InstallWindowCommands(*this);
 
@@ -100,8 +103,17 @@ TForm1::TForm1(QWidget* parent)
         {this, {TrackBarRed, TrackBarGreen, TrackBarBlue}, Button2, Timer2, PrimaryColor, &FScreenDC},
         this);
     connect(pickMode_, &PickMode::escapePressed, this, [this] { PickEscape(); });
-    connect(pickMode_, &PickMode::finished, this, [this] { TrackBarChangedClick(); });
-    connect(pickMode_, &PickMode::switched, this, [this] { UpdateCommandsTaken(); });
+    // The whole pick is one step: a kept colour is one, a cancelled pick
+    // puts the colour back and is none.
+    connect(pickMode_, &PickMode::switched, this, [this](bool on) {
+        if (on)
+            history_->Begin();
+        UpdateCommandsTaken();
+    });
+    connect(pickMode_, &PickMode::finished, this, [this] {
+        TrackBarChangedClick();
+        history_->End(QStringLiteral("pick"));
+    });
 
     setTabOrder(TrackBarRed, TrackBarGreen);
     setTabOrder(TrackBarGreen, TrackBarBlue);
@@ -172,6 +184,25 @@ void TForm1::BuildPrimaryGroup(QWidget* client)
     Button2->setGeometry(496, 16, 107, 25);
     Button2->setVisible(false);
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+void TForm1::WireHistory()
+{
+    history_ = new ColourHistory([this] { return SliderColor(); },
+                                 [this](TColor color) { ApplyPrimary(color); }, this);
+    connect(history_, &ColourHistory::stepEnded, this, &TForm1::stepEnded);
+    for (QSlider* slider : {TrackBarRed, TrackBarGreen, TrackBarBlue}) {
+        connect(slider, &QSlider::sliderPressed, history_, &ColourHistory::Begin);
+        // After the cycle the release runs (connected earlier).
+        connect(slider, &QSlider::sliderReleased, history_,
+                [this] { history_->End(QStringLiteral("slider drag")); });
+        connect(slider, &QSlider::actionTriggered, history_, [this, slider] {
+            if (!slider->isSliderDown())
+                history_->Moved(slider);
+        });
+    }
+    connect(qApp, &QApplication::focusChanged, history_,
+            [this](QWidget* old, QWidget*) { history_->FocusLeft(old); });
 }
 
 void TForm1::BuildSwatchGroup(QWidget* client)

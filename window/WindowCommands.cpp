@@ -1,5 +1,6 @@
 #include "WindowCommands.h"
 
+#include "ColourHistory.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUndoStack>
 
 #include <functional>
 #include <utility>
@@ -102,6 +104,45 @@ void BuildFileMenu(TForm1& form)
     form.M19 = menu->addAction(QStringLiteral("Exit"));
     form.M19->setMenuRole(QAction::NoRole);
     QObject::connect(form.M19, &QAction::triggered, &form, [&form] { form.M19Click(); });
+}
+
+// `action` shows whether `steps` can go that way now, and names the step:
+// "Undo promote swatch 3"; the verb alone when no step has a name.
+template <typename CanChanged, typename TextChanged>
+void FollowSteps(QAction* action, const QUndoStack* steps, const QString& verb,
+                 CanChanged canChanged, TextChanged textChanged, bool (QUndoStack::*can)() const,
+                 QString (QUndoStack::*text)() const)
+{
+    const auto follow = [action, steps, verb, can, text] {
+        action->setEnabled((steps->*can)());
+        const QString step = (steps->*text)();
+        action->setText(step.isEmpty() ? verb : verb + QLatin1Char(' ') + step);
+    };
+    QObject::connect(steps, canChanged, action, follow);
+    QObject::connect(steps, textChanged, action, follow);
+    follow();
+}
+
+// "Undo" and "Redo" name the step they would take back or take again, and
+// are greyed while there is none (as well as while no command is taken).
+void BuildEditMenu(TForm1& form)
+{
+    QMenu* menu = form.menuBar()->addMenu(QStringLiteral("Edit"));
+    form.MenuEdit = menu;
+    const QUndoStack* steps = form.History().Stack();
+    form.ActionUndo = NewCommand(form, QStringLiteral("Undo"), {QKeySequence::Undo},
+                                 [](TForm1& f) { f.UndoClick(); });
+    // QKeySequence::Redo gives only Ctrl+Shift+Z here; Ctrl+Y is as common.
+    form.ActionRedo = NewCommand(
+        form, QStringLiteral("Redo"),
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        [](TForm1& f) { f.RedoClick(); });
+    FollowSteps(form.ActionUndo, steps, QStringLiteral("Undo"), &QUndoStack::canUndoChanged,
+                &QUndoStack::undoTextChanged, &QUndoStack::canUndo, &QUndoStack::undoText);
+    FollowSteps(form.ActionRedo, steps, QStringLiteral("Redo"), &QUndoStack::canRedoChanged,
+                &QUndoStack::redoTextChanged, &QUndoStack::canRedo, &QUndoStack::redoText);
+    menu->addAction(form.ActionUndo);
+    menu->addAction(form.ActionRedo);
 }
 
 void BuildAboutMenu(TForm1& form)
@@ -211,6 +252,7 @@ void InstallWindowCommands(TForm1& form)
     QObject::connect(&form, &TForm1::commandsTakenChanged, commands, &QActionGroup::setEnabled);
 
     BuildFileMenu(form);
+    BuildEditMenu(form);
     BuildColorsMenu(form);
     BuildAboutMenu(form);
     InstallRowKeys(form);
