@@ -1,6 +1,7 @@
-#include "huevora/colour.h"
+#include "huevora/contrast.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace huevora {
 namespace {
@@ -27,6 +28,18 @@ double ContrastRatioOfLuminances(double la, double lb)
 double ContrastRatio(TRGBColor a, TRGBColor b)
 {
     return ContrastRatioOfLuminances(RelativeLuminance(a), RelativeLuminance(b));
+}
+
+RowContrast ContrastGrid(const std::array<TColor, 6>& colours)
+{
+    RowContrast grid;
+    for (std::size_t k = 0; k < colours.size(); ++k)
+        grid.luminances[k] = RelativeLuminance(ColorToRgb(colours[k]));
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        for (std::size_t j = 0; j < colours.size(); ++j)
+            grid.ratios[i][j] = ContrastRatioOfLuminances(grid.luminances[i], grid.luminances[j]);
+    }
+    return grid;
 }
 
 std::string_view ContrastMark(double ratio)

@@ -8,18 +8,23 @@
 #include <cstring>
 #include <string>
 
-#include "huevora/colour.h"
+#include "huevora/contrast.h"
+#include "huevora/model.h"
+#include "huevora/notation.h"
+#include "huevora/scheme_text.h"
+#include "huevora/swatch_page.h"
+#include "huevora/swatches.h"
+#include "huevora/utf8.h"
 
 namespace huevora {
 namespace {
 
 // The six colours of a scheme in row order, their codes and, where contrast
-// or colour needs them, their relative luminances: worked out once each, as
-// the 36 ratios of a table would otherwise take 72.
+// or colour needs them, their luminances and the contrast of every pair.
 struct Scheme {
     std::array<TColor, 6> colours;
     std::array<std::array<char, 7>, 6> codes;
-    std::array<double, 6> luminances;
+    RowContrast contrast;
 
     std::string_view Code(std::size_t k) const { return {codes[k].data(), codes[k].size()}; }
 };
@@ -31,14 +36,8 @@ Scheme MakeScheme(const SchemeRun& run, const std::array<TColor, 6>& colours)
     scheme.colours = colours;
     for (std::size_t k = 0; k < colours.size(); ++k)
         WriteHtml(colours[k], scheme.codes[k].data());
-    if (run.options.contrast || run.terminalColour) {
-        for (std::size_t k = 0; k < colours.size(); ++k) {
-            const TColor c = colours[k];
-            scheme.luminances[k] = RelativeLuminance(TRGBColor{static_cast<double>(RedOf(c)),
-                                                               static_cast<double>(GreenOf(c)),
-                                                               static_cast<double>(BlueOf(c))});
-        }
-    }
+    if (run.options.contrast || run.terminalColour)
+        scheme.contrast = ContrastGrid(colours);
     return scheme;
 }
 
@@ -98,7 +97,7 @@ void AppendCode(const SchemeRun& run, const Scheme& scheme, std::size_t k, std::
     }
     const TColor rgb = scheme.colours[k];
     // Black's luminance is 0, white's 1.
-    const double luminance = scheme.luminances[k];
+    const double luminance = scheme.contrast.luminances[k];
     const bool blackText =
         ContrastRatioOfLuminances(luminance, 0.0) >= ContrastRatioOfLuminances(luminance, 1.0);
     out += "\x1b[48;2;";
@@ -134,8 +133,7 @@ void AppendContrastTable(const SchemeRun& run, const Scheme& scheme, std::string
     for (std::size_t i = 0; i < 6; ++i) {
         AppendCode(run, scheme, i, out);
         for (std::size_t j = 0; j < 6; ++j) {
-            const double ratio =
-                ContrastRatioOfLuminances(scheme.luminances[i], scheme.luminances[j]);
+            const double ratio = scheme.contrast.ratios[i][j];
             out += ' ';
             AppendRatio(ratio, out, 6);
             // The mark judges the exact ratio: 4.499 is shown as 4.50 and fails.
@@ -223,8 +221,7 @@ void AppendJson(const SchemeRun& run, std::string_view code, const Scheme& schem
             for (std::size_t j = 0; j < 6; ++j) {
                 if (j > 0)
                     out += ',';
-                AppendRatio(ContrastRatioOfLuminances(scheme.luminances[i], scheme.luminances[j]),
-                            out);
+                AppendRatio(scheme.contrast.ratios[i][j], out);
             }
             out += ']';
         }
