@@ -51,26 +51,33 @@ void AppendInt(int value, std::string& out)
 // Two decimals, rounded from the exact value; no locale gets a say. A ratio
 // (1..21) is nearly always far from a rounding boundary, where whole
 // hundredths give the digits at a fraction of to_chars' cost; next to one,
-// to_chars decides exactly.
-void AppendRatio(double ratio, std::string& out, int width = 0)
+// to_chars decides exactly. `lead` (unless '\0') and the blanks that pad the
+// digits to `width` go before them, all appended at once: a table or an
+// array holds 36 of these per scheme.
+void AppendRatio(double ratio, std::string& out, char lead = '\0', int width = 0)
 {
-    char text[32];
+    constexpr int kBefore = 8;  // room for the lead and the padding
+    char buffer[kBefore + 32];
+    char* const text = buffer + kBefore;
+    char* const last = buffer + sizeof buffer;
     char* end = text;
     const double hundredths = ratio * 100.0;
     const double whole = std::floor(hundredths);
     if (ratio >= 0 && ratio < 1e6 && std::fabs(hundredths - whole - 0.5) > 1e-6) {
         const long long n = static_cast<long long>(whole) + (hundredths - whole > 0.5 ? 1 : 0);
-        end = std::to_chars(text, text + sizeof text, n / 100).ptr;
+        end = std::to_chars(text, last, n / 100).ptr;
         *end++ = '.';
         *end++ = static_cast<char>('0' + n % 100 / 10);
         *end++ = static_cast<char>('0' + n % 10);
     } else {
-        end = std::to_chars(text, text + sizeof text, ratio, std::chars_format::fixed, 2).ptr;
+        end = std::to_chars(text, last, ratio, std::chars_format::fixed, 2).ptr;
     }
-    const int length = static_cast<int>(end - text);
-    if (length < width)
-        out.append(static_cast<std::size_t>(width - length), ' ');
-    out.append(text, end);
+    char* start = text;
+    for (int length = static_cast<int>(end - text); length < width && start > buffer + 1; ++length)
+        *--start = ' ';
+    if (lead != '\0')
+        *--start = lead;
+    out.append(start, end);
 }
 
 // A colour's value as a style sheet or JSON shows it: the code itself for
@@ -134,8 +141,7 @@ void AppendContrastTable(const SchemeRun& run, const Scheme& scheme, std::string
         AppendCode(run, scheme, i, out);
         for (std::size_t j = 0; j < 6; ++j) {
             const double ratio = scheme.contrast.ratios[i][j];
-            out += ' ';
-            AppendRatio(ratio, out, 6);
+            AppendRatio(ratio, out, ' ', 6);
             // The mark judges the exact ratio: 4.499 is shown as 4.50 and fails.
             const std::string_view mark = ContrastMark(ratio);
             out += ' ';
@@ -219,9 +225,7 @@ void AppendJson(const SchemeRun& run, std::string_view code, const Scheme& schem
         for (std::size_t i = 0; i < 6; ++i) {
             out += i > 0 ? ",[" : "[";
             for (std::size_t j = 0; j < 6; ++j) {
-                if (j > 0)
-                    out += ',';
-                AppendRatio(scheme.contrast.ratios[i][j], out);
+                AppendRatio(scheme.contrast.ratios[i][j], out, j > 0 ? ',' : '\0');
             }
             out += ']';
         }
