@@ -1,5 +1,6 @@
 #include "ColorTransfer.h"
 
+#include "QtColor.h"
 #include "WindowCommands.h"
 
 #include <QClipboard>
@@ -20,7 +21,7 @@ void CopyColorText(const QString& text, TColor color)
     // setText offers text/plain, and on X11 also UTF8_STRING, STRING and
     // TEXT, so what a text copy gave before is given still.
     data->setText(text);
-    data->setColorData(QColor(RedOf(color), GreenOf(color), BlueOf(color)));
+    data->setColorData(ToQColor(color));
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
 

@@ -1,14 +1,13 @@
 #include "ContrastView.h"
 
+#include "QtColor.h"
 #include "UColorPicker.h"
 
-#include <QColor>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <string>
 
 namespace huevora {
 
@@ -16,23 +15,9 @@ namespace {
 
 constexpr int kColors = 6;
 
-QColor ToQColor(TColor color)
-{
-    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-}
-
 QString Code(TColor color)
 {
-    std::string code(7, '#');
-    WriteHtml(color, code.data());
-    return QString::fromLatin1(code.data(), qsizetype(code.size()));
-}
-
-double Luminance(TColor color)
-{
-    return RelativeLuminance(TRGBColor{static_cast<double>(RedOf(color)),
-                                       static_cast<double>(GreenOf(color)),
-                                       static_cast<double>(BlueOf(color))});
+    return QString::fromStdString(ColorToHtml(color));
 }
 
 }  // namespace
@@ -80,20 +65,16 @@ ContrastView::ContrastView(TForm1& form)
 
 void ContrastView::SetColors(const std::array<TColor, 6>& colors)
 {
-    // Each luminance once, not twice for each of the 36 cells.
-    std::array<double, kColors> luminances{};
+    const RowContrast grid = ContrastGrid(colors);
     std::array<QString, kColors> codes;
     for (int k = 0; k < kColors; ++k) {
-        luminances[std::size_t(k)] = Luminance(colors[std::size_t(k)]);
         codes[std::size_t(k)] = Code(colors[std::size_t(k)]);
         Table->horizontalHeaderItem(k)->setText(codes[std::size_t(k)]);
         Table->verticalHeaderItem(k)->setText(codes[std::size_t(k)]);
     }
     for (int i = 0; i < kColors; ++i) {
         for (int j = 0; j < kColors; ++j) {
-            const double ratio =
-                ContrastRatioOfLuminances(luminances[std::size_t(i)], luminances[std::size_t(j)]);
-            const QString text = ContrastCellText(ratio);
+            const QString text = ContrastCellText(grid.ratios[std::size_t(i)][std::size_t(j)]);
             QTableWidgetItem* item = Table->item(i, j);
             item->setText(text);
             item->setForeground(ToQColor(colors[std::size_t(i)]));

@@ -1,14 +1,14 @@
 #include "Swatch.h"
 
+#include "QtColor.h"
+
 #include <QPainter>
 
 namespace huevora {
 
 QString ColorCode(TColor color)
 {
-    const TRGBColor rgb{static_cast<double>(RedOf(color)), static_cast<double>(GreenOf(color)),
-                        static_cast<double>(BlueOf(color))};
-    return QString::fromStdString(RgbToHtml(rgb));
+    return QString::fromStdString(ColorToHtml(color));
 }
 
 Swatch::Swatch(QWidget* parent) : QWidget(parent)
@@ -29,8 +29,7 @@ void Swatch::setColor(TColor color)
 void Swatch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor fill(RedOf(color_), GreenOf(color_), BlueOf(color_));
-    painter.fillRect(rect(), fill);
+    painter.fillRect(rect(), ToQColor(color_));
     painter.setPen(Qt::black);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -1,5 +1,5 @@
 // The S-shaped ramp under each slider: pure arithmetic.
-#include "huevora/colour.h"
+#include "huevora/channel_ramp.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
-#include "huevora/colour.h"
+#include "huevora/contrast.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace huevora {
 namespace {
@@ -27,6 +28,21 @@ double ContrastRatioOfLuminances(double la, double lb)
 double ContrastRatio(TRGBColor a, TRGBColor b)
 {
     return ContrastRatioOfLuminances(RelativeLuminance(a), RelativeLuminance(b));
+}
+
+RowContrast ContrastGrid(const std::array<TColor, 6>& colours)
+{
+    RowContrast grid;
+    for (std::size_t k = 0; k < colours.size(); ++k)
+        grid.luminances[k] = RelativeLuminance(ColorToRgb(colours[k]));
+    // The ratio does not depend on the order of the pair: each once.
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        for (std::size_t j = i; j < colours.size(); ++j) {
+            grid.ratios[i][j] = ContrastRatioOfLuminances(grid.luminances[i], grid.luminances[j]);
+            grid.ratios[j][i] = grid.ratios[i][j];
+        }
+    }
+    return grid;
 }
 
 std::string_view ContrastMark(double ratio)

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "huevora/colour.h"
+#include "huevora/model.h"
 
 namespace huevora::detail {
 

@@ -1,4 +1,4 @@
-#include "huevora/colour.h"
+#include "huevora/model.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,5 @@
-#include "huevora/colour.h"
+#include "huevora/model.h"
+#include "huevora/utf8.h"
 
 #include <array>
 #include <cstddef>
@@ -122,11 +123,15 @@ Utf8Char FirstUtf8Char(std::string_view text)
 
 std::string RgbToHtml(TRGBColor rgb)
 {
+    return ColorToHtml(ColorOfChannels(static_cast<int>(ChannelByte(rgb.R)),
+                                       static_cast<int>(ChannelByte(rgb.G)),
+                                       static_cast<int>(ChannelByte(rgb.B))));
+}
+
+std::string ColorToHtml(TColor color)
+{
     std::string code(7, '#');
-    WriteHtml(
-        ColorOfChannels(static_cast<int>(ChannelByte(rgb.R)), static_cast<int>(ChannelByte(rgb.G)),
-                        static_cast<int>(ChannelByte(rgb.B))),
-        code.data());
+    WriteHtml(color, code.data());
     return code;
 }
 
@@ -173,10 +178,8 @@ TRGBColor HtmlToRgb(std::string_view code)
     // byte. The digits are characters of their own, and so is any leading
     // byte before them (a digit never continues a UTF-8 sequence), so these
     // are exactly the seven- and six-character codes made of valid pairs.
-    if (TColor color = 0; ReadSixDigitCode(code, color)) {
-        return {static_cast<double>(RedOf(color)), static_cast<double>(GreenOf(color)),
-                static_cast<double>(BlueOf(color))};
-    }
+    if (TColor color = 0; ReadSixDigitCode(code, color))
+        return ColorToRgb(color);
     // Split into at most eight characters: any text longer than seven is
     // rejected on its length alone.
     std::string_view chars[8];

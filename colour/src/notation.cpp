@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "huevora/colour.h"
+#include "huevora/notation.h"
 #include "whole.h"
 
 namespace huevora {
@@ -162,11 +162,7 @@ std::string Oklch(TColor color)
 std::string CssColor(TColor color, CssNotation notation)
 {
     switch (notation) {
-    case CssNotation::Hex: {
-        std::string code(7, '#');
-        WriteHtml(color, code.data());
-        return code;
-    }
+    case CssNotation::Hex: return ColorToHtml(color);
     case CssNotation::Rgb: {
         std::string text = "rgb(";
         AppendWhole(text, RedOf(color));

@@ -1,4 +1,4 @@
-#include "huevora/colour.h"
+#include "huevora/random.h"
 
 #include <chrono>
 

@@ -8,18 +8,23 @@
 #include <cstring>
 #include <string>
 
-#include "huevora/colour.h"
+#include "huevora/contrast.h"
+#include "huevora/model.h"
+#include "huevora/notation.h"
+#include "huevora/scheme_text.h"
+#include "huevora/swatch_page.h"
+#include "huevora/swatches.h"
+#include "huevora/utf8.h"
 
 namespace huevora {
 namespace {
 
 // The six colours of a scheme in row order, their codes and, where contrast
-// or colour needs them, their relative luminances: worked out once each, as
-// the 36 ratios of a table would otherwise take 72.
+// or colour needs them, their luminances and the contrast of every pair.
 struct Scheme {
     std::array<TColor, 6> colours;
     std::array<std::array<char, 7>, 6> codes;
-    std::array<double, 6> luminances;
+    RowContrast contrast;
 
     std::string_view Code(std::size_t k) const { return {codes[k].data(), codes[k].size()}; }
 };
@@ -31,14 +36,8 @@ Scheme MakeScheme(const SchemeRun& run, const std::array<TColor, 6>& colours)
     scheme.colours = colours;
     for (std::size_t k = 0; k < colours.size(); ++k)
         WriteHtml(colours[k], scheme.codes[k].data());
-    if (run.options.contrast || run.terminalColour) {
-        for (std::size_t k = 0; k < colours.size(); ++k) {
-            const TColor c = colours[k];
-            scheme.luminances[k] = RelativeLuminance(TRGBColor{static_cast<double>(RedOf(c)),
-                                                               static_cast<double>(GreenOf(c)),
-                                                               static_cast<double>(BlueOf(c))});
-        }
-    }
+    if (run.options.contrast || run.terminalColour)
+        scheme.contrast = ContrastGrid(colours);
     return scheme;
 }
 
@@ -52,26 +51,33 @@ void AppendInt(int value, std::string& out)
 // Two decimals, rounded from the exact value; no locale gets a say. A ratio
 // (1..21) is nearly always far from a rounding boundary, where whole
 // hundredths give the digits at a fraction of to_chars' cost; next to one,
-// to_chars decides exactly.
-void AppendRatio(double ratio, std::string& out, int width = 0)
+// to_chars decides exactly. `lead` (unless '\0') and the blanks that pad the
+// digits to `width` go before them, all appended at once: a table or an
+// array holds 36 of these per scheme.
+void AppendRatio(double ratio, std::string& out, char lead = '\0', int width = 0)
 {
-    char text[32];
+    constexpr int kBefore = 8;  // room for the lead and the padding
+    char buffer[kBefore + 32];
+    char* const text = buffer + kBefore;
+    char* const last = buffer + sizeof buffer;
     char* end = text;
     const double hundredths = ratio * 100.0;
     const double whole = std::floor(hundredths);
     if (ratio >= 0 && ratio < 1e6 && std::fabs(hundredths - whole - 0.5) > 1e-6) {
         const long long n = static_cast<long long>(whole) + (hundredths - whole > 0.5 ? 1 : 0);
-        end = std::to_chars(text, text + sizeof text, n / 100).ptr;
+        end = std::to_chars(text, last, n / 100).ptr;
         *end++ = '.';
         *end++ = static_cast<char>('0' + n % 100 / 10);
         *end++ = static_cast<char>('0' + n % 10);
     } else {
-        end = std::to_chars(text, text + sizeof text, ratio, std::chars_format::fixed, 2).ptr;
+        end = std::to_chars(text, last, ratio, std::chars_format::fixed, 2).ptr;
     }
-    const int length = static_cast<int>(end - text);
-    if (length < width)
-        out.append(static_cast<std::size_t>(width - length), ' ');
-    out.append(text, end);
+    char* start = text;
+    for (int length = static_cast<int>(end - text); length < width && start > buffer + 1; ++length)
+        *--start = ' ';
+    if (lead != '\0')
+        *--start = lead;
+    out.append(start, end);
 }
 
 // A colour's value as a style sheet or JSON shows it: the code itself for
@@ -98,7 +104,7 @@ void AppendCode(const SchemeRun& run, const Scheme& scheme, std::size_t k, std::
     }
     const TColor rgb = scheme.colours[k];
     // Black's luminance is 0, white's 1.
-    const double luminance = scheme.luminances[k];
+    const double luminance = scheme.contrast.luminances[k];
     const bool blackText =
         ContrastRatioOfLuminances(luminance, 0.0) >= ContrastRatioOfLuminances(luminance, 1.0);
     out += "\x1b[48;2;";
@@ -134,10 +140,8 @@ void AppendContrastTable(const SchemeRun& run, const Scheme& scheme, std::string
     for (std::size_t i = 0; i < 6; ++i) {
         AppendCode(run, scheme, i, out);
         for (std::size_t j = 0; j < 6; ++j) {
-            const double ratio =
-                ContrastRatioOfLuminances(scheme.luminances[i], scheme.luminances[j]);
-            out += ' ';
-            AppendRatio(ratio, out, 6);
+            const double ratio = scheme.contrast.ratios[i][j];
+            AppendRatio(ratio, out, ' ', 6);
             // The mark judges the exact ratio: 4.499 is shown as 4.50 and fails.
             const std::string_view mark = ContrastMark(ratio);
             out += ' ';
@@ -221,10 +225,7 @@ void AppendJson(const SchemeRun& run, std::string_view code, const Scheme& schem
         for (std::size_t i = 0; i < 6; ++i) {
             out += i > 0 ? ",[" : "[";
             for (std::size_t j = 0; j < 6; ++j) {
-                if (j > 0)
-                    out += ',';
-                AppendRatio(ContrastRatioOfLuminances(scheme.luminances[i], scheme.luminances[j]),
-                            out);
+                AppendRatio(scheme.contrast.ratios[i][j], out, j > 0 ? ',' : '\0');
             }
             out += ']';
         }

@@ -1,4 +1,4 @@
-#include "huevora/colour.h"
+#include "huevora/swatch_page.h"
 
 namespace huevora {
 

@@ -1,4 +1,4 @@
-#include "huevora/colour.h"
+#include "huevora/swatches.h"
 
 #include <algorithm>
 #include <cmath>

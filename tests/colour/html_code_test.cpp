@@ -29,20 +29,24 @@ TEST(RgbToHtmlTest, EveryCodeReadsBackToItsColour)
     }
 }
 
-// A colour value holds red in its lowest byte; the code names red first.
+// A colour value holds red in its lowest byte; the code names red first,
+// and so does the record.
 TEST(WriteHtmlTest, WritesSevenCharactersRedFirst)
 {
     const struct {
         TColor color;
         const char* code;
-    } rows[] = {{0x00FFAB12, "#12ABFF"},
-                {0x00000000, "#000000"},
-                {0x00010203, "#030201"},
-                {0x00FFFFFF, "#FFFFFF"}};
+        TRGBColor rgb;
+    } rows[] = {{0x00FFAB12, "#12ABFF", {0x12, 0xAB, 0xFF}},
+                {0x00000000, "#000000", {0, 0, 0}},
+                {0x00010203, "#030201", {3, 2, 1}},
+                {0x00FFFFFF, "#FFFFFF", {255, 255, 255}}};
     for (const auto& row : rows) {
         char text[9] = "????????";
         WriteHtml(row.color, text);
         EXPECT_EQ(std::string(text), std::string(row.code) + "?") << row.code;
+        EXPECT_EQ(ColorToHtml(row.color), row.code);
+        EXPECT_EQ(ColorToRgb(row.color), row.rgb) << row.code;
     }
 }
 
