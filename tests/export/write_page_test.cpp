@@ -292,6 +292,31 @@ private slots:
         }
     }
 
+    // Any name the file system takes can be replaced, not only written once:
+    // the temporary file's name must fit too (ext4 and tmpfs take 255 bytes).
+    void longestNamesAreReplaced_data()
+    {
+        QTest::addColumn<int>("nameBytes");
+        QTest::newRow("251 bytes") << 251;
+        QTest::newRow("255 bytes") << 255;
+    }
+
+    void longestNamesAreReplaced()
+    {
+        QFETCH(int, nameBytes);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString name = QString(nameBytes - 5, QLatin1Char('c')) + QStringLiteral(".html");
+        const QString path = folder.filePath(name);
+
+        huevora::WriteExportFile(path, kOldPage);
+        QCOMPARE(ReadFile(path), kOldPage);
+        huevora::WriteExportFile(path, kPage);
+
+        QCOMPARE(ReadFile(path), kPage);
+        QCOMPARE(Entries(folder.path()), QStringList{name});
+    }
+
     // The yardstick for the refusals below: the same unprivileged child does
     // write where it may, so a refusal is down to the folder or file set up.
     void unprivilegedChildWrites()
