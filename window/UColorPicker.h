@@ -14,6 +14,7 @@
 //   CodeLabel.*, Swatch.*     the row's controls
 //   SchemeExport.*            the scheme in the tool's forms (copy, export)
 //   ColorTransfer.*           a colour out by the clipboard, in by a drop
+//   ClipboardRead.*           the clipboard's text for a paste, never waited on
 //   ContrastView.*            the contrast window
 #pragma once
 

@@ -1,10 +1,10 @@
 #include "WindowCommands.h"
 
+#include "ClipboardRead.h"
 #include "UColorPicker.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -153,12 +153,13 @@ std::optional<QString> PastedCode(const QString& clipboardText)
 
 void PasteCode(TForm1& form)
 {
-    // Non-text contents (an image, a file list without a text form) read as
-    // empty text.
-    const std::optional<QString> code =
-        PastedCode(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
-    if (code)
-        form.SetPrimaryFromCode(*code);
+    // Read without holding the window: an owner that never answers would.
+    // An answer that comes once the window takes no commands is dropped.
+    ClipboardReaderOf(form).Start([&form](const QString& text) {
+        const std::optional<QString> code = PastedCode(text);
+        if (code && WindowTakesCommands(form))
+            form.SetPrimaryFromCode(*code);
+    });
 }
 
 void InstallWindowCommands(TForm1& form)
