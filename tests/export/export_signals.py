@@ -18,7 +18,8 @@ import tempfile
 import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
-from atspi_actions import application, fail, find, run_action, wait_for  # noqa: E402
+from atspi_actions import (  # noqa: E402
+    application, fail, find, find_where, run_action, wait_for)
 from gi.repository import Atspi, GLib  # noqa: E402
 
 WRITE_ERROR = "Stream write error."
@@ -29,18 +30,6 @@ def act_later(pid, name):
     press returns only when the modal dialog or box it opens is closed."""
     return subprocess.Popen([
         "/usr/bin/python3", os.path.abspath(__file__), "--press", str(pid), name])
-
-
-def find_where(node, wanted):
-    if wanted(node):
-        return node
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is not None:
-            found = find_where(child, wanted)
-            if found is not None:
-                return found
-    return None
 
 
 def check_running(window):

@@ -317,6 +317,27 @@ private slots:
         QCOMPARE(Entries(folder.path()), QStringList{name});
     }
 
+    // A link the user exports through stays a link: the file it names gets
+    // the page, with that file's permissions.
+    void throughASymbolicLink()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString target = folder.filePath(QStringLiteral("real.html"));
+        const QString link = folder.filePath(QStringLiteral("colors.html"));
+        QVERIFY(WriteFile(target, kOldPage));
+        QVERIFY(SetMode(target, 0640));
+        QVERIFY(QFile::link(target, link));
+
+        huevora::WriteExportFile(link, kPage);
+
+        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+        QCOMPARE(ReadFile(target), kPage);
+        QCOMPARE(Mode(target), mode_t(0640));
+        QCOMPARE(Entries(folder.path()), (QStringList{QStringLiteral("colors.html"),
+                                                      QStringLiteral("real.html")}));
+    }
+
     // The yardstick for the refusals below: the same unprivileged child does
     // write where it may, so a refusal is down to the folder or file set up.
     void unprivilegedChildWrites()
