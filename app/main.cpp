@@ -4,8 +4,19 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char* argv[])
 {
+    // A pipe whose reader has gone, or a file-size limit reached, must fail
+    // the write that met it (the export then reports a write error), not end
+    // the program: by default these two signals kill it without a word.
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     // Only the name: an explicit display name would be appended to every
     // window caption that does not already end with it.

@@ -25,19 +25,12 @@ bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out
 // reads it or explains why not.
 std::size_t WritePlainLine(std::string_view code, char* out);
 
-// Longest text quoted in a complaint, in bytes of the input.
+// Longest text quoted in a complaint on a terminal, in bytes of the input:
+// a bad line is named by its start (see AppendQuotedText for the escapes).
 inline constexpr std::size_t kLongestQuote = 32;
 
-// Appends `text` as a complaint on a terminal quotes it: at most its first
-// kLongestQuote bytes (whole characters), then "..." if there is more;
-// control characters (C0, DEL, C1), invisible ones (zero-width, direction
-// marks, byte-order mark) and bytes that are not UTF-8 as escapes (\t, \r,
-// \n, \xHH for each byte), so nothing in the input can act on the terminal
-// or hide what it says. Printable text comes out unchanged.
-void AppendQuotedForTerminal(std::string_view text, std::string& out);
-
 // The message for a code HtmlToRgb refused, full stop included, with the
-// quoted text as AppendQuotedForTerminal shows it.
+// quoted text as AppendQuotedText writes it, cut at kLongestQuote bytes.
 std::string BadCodeMessage(const EConvertError& error);
 
 }  // namespace huevora

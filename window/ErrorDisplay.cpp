@@ -18,4 +18,12 @@ void ShowErrorMessage(QWidget* parent, std::string_view message)
     box.exec();
 }
 
+void ShowError(QWidget* parent, const std::exception& error)
+{
+    if (const auto* badCode = dynamic_cast<const EConvertError*>(&error))
+        ShowErrorMessage(parent, ComplaintText(*badCode));
+    else
+        ShowErrorMessage(parent, error.what());
+}
+
 }  // namespace huevora

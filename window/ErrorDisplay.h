@@ -13,9 +13,10 @@ namespace huevora {
 // message: UTF-8.
 void ShowErrorMessage(QWidget* parent, std::string_view message);
 
-inline void ShowError(QWidget* parent, const std::exception& error)
-{
-    ShowErrorMessage(parent, error.what());
-}
+// The box for `error`. A code that could not be read is quoted as
+// huevora-scheme quotes it (ComplaintText), however long: a control or an
+// invisible character would otherwise act on the text or hide in it (a NUL
+// would end it there).
+void ShowError(QWidget* parent, const std::exception& error);
 
 }  // namespace huevora

@@ -1,13 +1,12 @@
 #include "WindowCommands.h"
 
+#include "ClipboardRead.h"
 #include "ColourHistory.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -234,12 +233,13 @@ std::optional<QString> PastedCode(const QString& clipboardText)
 
 void PasteCode(TForm1& form)
 {
-    // Non-text contents (an image, a file list without a text form) read as
-    // empty text.
-    const std::optional<QString> code =
-        PastedCode(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
-    if (code)
-        form.SetPrimaryFromCode(*code);
+    // Read without holding the window: an owner that never answers would.
+    // An answer that comes once the window takes no commands is dropped.
+    ClipboardReaderOf(form).Start([&form](const QString& text) {
+        const std::optional<QString> code = PastedCode(text);
+        if (code && form.TakesCommands())
+            form.SetPrimaryFromCode(*code);
+    });
 }
 
 void InstallWindowCommands(TForm1& form)

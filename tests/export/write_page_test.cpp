@@ -293,6 +293,52 @@ private slots:
         }
     }
 
+    // Any name the file system takes can be replaced, not only written once:
+    // the temporary file's name must fit too (ext4 and tmpfs take 255 bytes).
+    void longestNamesAreReplaced_data()
+    {
+        QTest::addColumn<int>("nameBytes");
+        QTest::newRow("251 bytes") << 251;
+        QTest::newRow("255 bytes") << 255;
+    }
+
+    void longestNamesAreReplaced()
+    {
+        QFETCH(int, nameBytes);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString name = QString(nameBytes - 5, QLatin1Char('c')) + QStringLiteral(".html");
+        const QString path = folder.filePath(name);
+
+        huevora::WriteExportFile(path, kOldPage);
+        QCOMPARE(ReadFile(path), kOldPage);
+        huevora::WriteExportFile(path, kPage);
+
+        QCOMPARE(ReadFile(path), kPage);
+        QCOMPARE(Entries(folder.path()), QStringList{name});
+    }
+
+    // A link the user exports through stays a link: the file it names gets
+    // the page, with that file's permissions.
+    void throughASymbolicLink()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString target = folder.filePath(QStringLiteral("real.html"));
+        const QString link = folder.filePath(QStringLiteral("colors.html"));
+        QVERIFY(WriteFile(target, kOldPage));
+        QVERIFY(SetMode(target, 0640));
+        QVERIFY(QFile::link(target, link));
+
+        huevora::WriteExportFile(link, kPage);
+
+        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+        QCOMPARE(ReadFile(target), kPage);
+        QCOMPARE(Mode(target), mode_t(0640));
+        QCOMPARE(Entries(folder.path()), (QStringList{QStringLiteral("colors.html"),
+                                                      QStringLiteral("real.html")}));
+    }
+
     // The yardstick for the refusals below: the same unprivileged child does
     // write where it may, so a refusal is down to the folder or file set up.
     void unprivilegedChildWrites()

@@ -24,6 +24,13 @@ int HexValue(char32_t c)
     return -1;
 }
 
+// The text as a complaint quotes it. Of the characters typed here only the
+// zero-width joiner is invisible: it is shown as its UTF-8 bytes.
+QString Quoted(QString text)
+{
+    return text.replace(QChar(0x200D), QStringLiteral("\\xE2\\x80\\x8D"));
+}
+
 }  // namespace
 
 // The text's characters as code points.
@@ -54,7 +61,8 @@ TypedOutcome ExpectedOutcome(const QString& typed)
     case 3: pairs = {{{0, 0}, {1, 1}, {2, 2}}}; break;
     default:
         return {std::nullopt,
-                QLatin1Char('\'') + text + QStringLiteral("' is not a valid HTML hex color code.")};
+                QLatin1Char('\'') + Quoted(text) +
+                    QStringLiteral("' is not a valid HTML hex color code.")};
     }
     std::array<int, 3> rgb{};
     for (std::size_t k = 0; k < 3; ++k) {
@@ -62,7 +70,7 @@ TypedOutcome ExpectedOutcome(const QString& typed)
         const int high = HexValue(chars[first]);
         const int low = HexValue(chars[second]);
         if (high < 0 || low < 0)
-            return {std::nullopt, QStringLiteral("'$") + one(first) + one(second) +
+            return {std::nullopt, QStringLiteral("'$") + Quoted(one(first) + one(second)) +
                                       QStringLiteral("' is not a valid integer value.")};
         rgb[k] = high * 16 + low;
     }

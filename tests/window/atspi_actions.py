@@ -55,17 +55,22 @@ def application(pid):
     return None
 
 
-def find(node, name):
-    """The first object below `node` whose accessible name is `name`."""
-    if node.get_name() == name:
+def find_where(node, wanted):
+    """The first object from `node` down for which `wanted` holds."""
+    if wanted(node):
         return node
     for i in range(node.get_child_count()):
         child = node.get_child_at_index(i)
         if child is not None:
-            found = find(child, name)
+            found = find_where(child, wanted)
             if found is not None:
                 return found
     return None
+
+
+def find(node, name):
+    """The first object below `node` whose accessible name is `name`."""
+    return find_where(node, lambda n: n.get_name() == name)
 
 
 def run_action(node, action_name):

@@ -1,18 +1,23 @@
 // Every copy out of the window, read back by another program (xclip) from
 // the real X clipboard: a single colour as its text and as
 // application/x-color, the primary in the CSS notations, and the scheme in
-// each of the tool's forms, compared with what huevora-scheme prints.
+// each of the tool's forms, compared with what huevora-scheme prints. And
+// the way in: a paste from xclip, from the window's own copy, and from an
+// owner that never answers, which must not hold the window.
 #include "FormTestSupport.h"
 #include "KnownRows.h"
 #include "ModalAnswer.h"
 #include "SchemeTool.h"
 #include "X11Tools.h"
 
+#include "ClipboardRead.h"
 #include "UColorPicker.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QProcess>
 #include <QSlider>
 #include <QtEndian>
 #include <QtTest>
@@ -20,6 +25,8 @@
 #include <memory>
 
 using namespace huevora;
+using huevora::test::kDarkRedRow;
+using huevora::test::kSteelRow;
 
 namespace {
 
@@ -43,9 +50,47 @@ QByteArray ColorBytes(const QString& code)
 
 enum class Way { Keys, DoubleClick, PrimaryAs };
 
+// Where the pasted text comes from.
+enum class Source { XclipUtf8, XclipLatin1Only, OwnCopy };
+
+// A clipboard owner that never answers (tests/support), holding the
+// clipboard from its start until the end of the test.
+class SilentOwner {
+public:
+    SilentOwner()
+    {
+        process_.start(QStringLiteral(HUEVORA_SILENT_OWNER), {});
+    }
+    ~SilentOwner()
+    {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    SilentOwner(const SilentOwner&) = delete;
+    SilentOwner& operator=(const SilentOwner&) = delete;
+
+    bool Owns()
+    {
+        return QTest::qWaitFor([&] { return Output().startsWith("owner\n"); }, 10000);
+    }
+    // Requests for the clipboard's contents it left unanswered.
+    qsizetype Requests() { return Output().count("request\n"); }
+
+private:
+    QByteArray Output()
+    {
+        output_ += process_.readAllStandardOutput();
+        return output_;
+    }
+
+    QProcess process_;
+    QByteArray output_;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(Source)
 
 class ClipboardTest : public QObject {
     Q_OBJECT
@@ -58,6 +103,9 @@ private slots:
     void copyOfAColour();
     void copySchemeAs_data();
     void copySchemeAs();
+    void pasteSetsThePrimary_data();
+    void pasteSetsThePrimary();
+    void ownerThatNeverAnswersHoldsNothing();
 
 private:
     std::unique_ptr<TForm1> form_;
@@ -181,6 +229,67 @@ void ClipboardTest::copySchemeAs()
 
     QCOMPARE(error, QString());
     QTRY_COMPARE_WITH_TIMEOUT(ClipboardFromOutside(), expected, 10000);
+}
+
+void ClipboardTest::pasteSetsThePrimary_data()
+{
+    QTest::addColumn<Source>("source");
+    QTest::newRow("xclip, UTF8_STRING") << Source::XclipUtf8;
+    // An owner that offers no UTF8_STRING is asked for STRING (Latin-1).
+    QTest::newRow("xclip, STRING only") << Source::XclipLatin1Only;
+    // The window's own copy is read from Qt's clipboard, asking nobody.
+    QTest::newRow("the window's own copy") << Source::OwnCopy;
+}
+
+void ClipboardTest::pasteSetsThePrimary()
+{
+    QFETCH(Source, source);
+    switch (source) {
+    case Source::XclipUtf8: QVERIFY(SetClipboardFromOutside("\t#336699\n")); break;
+    case Source::XclipLatin1Only:
+        QVERIFY(SetClipboardFromOutside("#336699 ", QStringLiteral("STRING")));
+        break;
+    case Source::OwnCopy:
+        form_->SetPrimaryFromCode(QStringLiteral("#336699"));
+        TypeKeys({"ctrl+c"});
+        QTRY_COMPARE_WITH_TIMEOUT(ClipboardFromOutside(), QByteArray("#336699"), 10000);
+        QVERIFY(QGuiApplication::clipboard()->ownsClipboard());
+        break;
+    }
+    form_->SetPrimaryFromCode(QStringLiteral("#FF0000"));
+    ModalAnswer noBox([](QWidget* modal) { QFAIL(qPrintable(modal->windowTitle())); });
+
+    TypeKeys({"ctrl+v"});
+
+    QTRY_COMPARE_WITH_TIMEOUT(LabelCodes(*form_), Codes(kSteelRow), 10000);
+    QCOMPARE(noBox.Count(), 0);
+}
+
+// Ctrl+V with a clipboard owner that never answers: the window goes on
+// taking commands while the paste waits, a second Ctrl+V meanwhile asks
+// nobody again, and the paste's end changes nothing.
+void ClipboardTest::ownerThatNeverAnswersHoldsNothing()
+{
+    form_->SetPrimaryFromCode(QStringLiteral("#FF0000"));
+    SilentOwner owner;
+    QVERIFY(owner.Owns());
+    ModalAnswer noBox([](QWidget* modal) { QFAIL(qPrintable(modal->windowTitle())); });
+    const ClipboardRead& reader = ClipboardReaderOf(*form_);
+
+    TypeKeys({"ctrl+v", "ctrl+v", "2"});
+
+    // Swatch 2 promoted: seen while the paste still waits for its answer.
+    QTRY_COMPARE_WITH_TIMEOUT(LabelCodes(*form_), Codes(kDarkRedRow), 10000);
+    QVERIFY(reader.IsPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.IsPending(), 10000);
+    QCOMPARE(LabelCodes(*form_), Codes(kDarkRedRow));
+    QCOMPARE(noBox.Count(), 0);
+    QCOMPARE(owner.Requests(), 1);
+
+    // The window still pastes once a text is there.
+    QVERIFY(SetClipboardFromOutside("#336699"));
+    TypeKeys({"ctrl+v"});
+    QTRY_COMPARE_WITH_TIMEOUT(LabelCodes(*form_), Codes(kSteelRow), 10000);
 }
 
 QTEST_MAIN(ClipboardTest)

@@ -222,8 +222,15 @@ void KeyboardTest::pasteOfABadCodeShowsTheErrorAndChangesNothing_data()
         << QByteArray(" #FF55G0 \n") << "'$G0' is not a valid integer value.";
     QTest::newRow("five characters")
         << QByteArray("#FF00\n") << "'#FF00' is not a valid HTML hex color code.";
+    // The code is quoted as huevora-scheme quotes it: a control or invisible
+    // character is shown, not let act (a NUL would end the text there).
     QTest::newRow("a line break inside")
-        << QByteArray("#FF\n0000") << "'#FF\n0000' is not a valid HTML hex color code.";
+        << QByteArray("#FF\n0000") << "'#FF\\n0000' is not a valid HTML hex color code.";
+    QTest::newRow("a NUL inside") << QByteArray("#00FF00\0junk", 12)
+                                  << "'#00FF00\\x00junk' is not a valid HTML hex color code.";
+    QTest::newRow("an escape sequence and a right-to-left override")
+        << QByteArray("\x1b[2J#F00\xe2\x80\xae")
+        << "'\\x1B[2J#F00\\xE2\\x80\\xAE' is not a valid HTML hex color code.";
     // The box holds 255 characters: the rest of a longer paste is dropped.
     const QByteArray longText = "#" + QByteArray(299, 'A');
     QTest::newRow("longer than the box")

@@ -94,6 +94,21 @@ private:
     bool quoted_ = false;
 };
 
+// Appends `text` as every complaint quotes a text it was given: control
+// characters (C0, DEL, C1), invisible ones (zero-width, direction marks,
+// byte-order mark) and bytes that are not UTF-8 as escapes (\t, \r, \n,
+// \xHH for each byte), so nothing in it can act on a terminal or hide what it
+// says. Printable text comes out unchanged. At most the first `longest`
+// bytes of `text` are quoted (whole characters), then "..." if there is more.
+void AppendQuotedText(std::string_view text, std::string& out,
+                      std::size_t longest = std::string_view::npos);
+
+// The message of `error` as the user should read it (before the error
+// display adds its full stop): its quoted text as AppendQuotedText writes
+// it, with the same `longest`.
+std::string ComplaintText(const EConvertError& error,
+                          std::size_t longest = std::string_view::npos);
+
 // The text an error display shows for `message`: a full stop is appended
 // when the last character's code is greater than that of '.', so a message
 // ending in a letter or digit gets one and one ending in '.' or '!' does not.
