@@ -159,7 +159,7 @@ void BM_WriteHtmlSixCodes(benchmark::State& state)
 BENCHMARK(BM_WriteHtmlSixCodes);
 
 // One colour in a CSS notation, as --notation writes each line's colours:
-// arg 0..3 is Hex, Rgb, Hsl, Oklch.
+// arg 0..8 is Hex, Rgb, Hsl, Oklch, Hwb, Lab, Lch, Oklab, DisplayP3.
 void BM_CssColor(benchmark::State& state)
 {
     const auto& primaries = Primaries();
@@ -172,6 +172,45 @@ void BM_CssColor(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CssColor)->ArgName("notation")->DenseRange(0, 3);
+BENCHMARK(BM_CssColor)->ArgName("notation")->DenseRange(0, 8);
+
+// The name of one colour, as --names writes six a line and the window one
+// a swatch: Lab of the colour, then CIEDE2000 against each named colour
+// (their Lab worked out once). ColourName adds the text "near ...".
+void BM_ColourName(benchmark::State& state)
+{
+    const auto& primaries = Primaries();
+    const bool text = state.range(0) != 0;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const huevora::TColor color = huevora::RgbToColor(primaries[k]);
+        if (text) {
+            auto name = huevora::ColourName(color);
+            benchmark::DoNotOptimize(name);
+        } else {
+            auto name = huevora::NearestColourName(color);
+            benchmark::DoNotOptimize(name);
+        }
+        k = k + 1 == primaries.size() ? 0 : k + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ColourName)->ArgName("text")->Arg(0)->Arg(1);
+
+// One colour as a deficiency sees it: arg 1..4 is Protan, Deutan, Tritan,
+// Achromatopsia, at full severity.
+void BM_SimulateColourVision(benchmark::State& state)
+{
+    const auto& primaries = Primaries();
+    const auto vision = static_cast<huevora::ColourVision>(state.range(0));
+    std::size_t k = 0;
+    for (auto _ : state) {
+        auto seen = huevora::SimulateColourVision(huevora::RgbToColor(primaries[k]), vision);
+        benchmark::DoNotOptimize(seen);
+        k = k + 1 == primaries.size() ? 0 : k + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SimulateColourVision)->ArgName("vision")->DenseRange(1, 4);
 
 }  // namespace

@@ -11,12 +11,23 @@
 
 namespace huevora {
 
+// What --vision and --names change in every scheme the tool prints.
+struct SchemeChanges {
+    // The six colours as this vision sees them, printed in place of the
+    // scheme's own; the input code and everything else stay as they are.
+    ColourVision vision = ColourVision::Typical;
+    int severity = kFullSeverity;
+    // Json only: "names", the ColourName of each colour printed, after the
+    // other members.
+    bool names = false;
+};
+
 // Reads `code` as a typed colour code and, when it is good, appends its
-// scheme to `out` in `format` and returns true. When the code is bad, `out`
+// scheme to `out` in `format`, with `changes`, and returns true. When the code is bad, `out`
 // is left as it was, `error` receives the message as the user should read
 // it on a terminal (see BadCodeMessage) and the result is false.
 bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out,
-                std::string& error);
+                std::string& error, const SchemeChanges& changes = {});
 
 // The plain format without contrast or colour for the usual codes (six
 // digits, with or without one leading byte, as HtmlToRgb reads them): writes

@@ -144,7 +144,10 @@ int Finish(huevora::OutputBuffer& out, bool allGood)
 // positions and order. Formatting itself is FormatLine's.
 class SchemeWriter {
 public:
-    explicit SchemeWriter(const SchemeRun& format) : format_(format), out_(STDOUT_FILENO) {}
+    SchemeWriter(const SchemeRun& format, const huevora::SchemeChanges& changes)
+        : format_(format), changes_(changes), out_(STDOUT_FILENO)
+    {
+    }
 
     void Start() { huevora::AppendSchemeStart(format_, out_.Text()); }
 
@@ -152,7 +155,7 @@ public:
 
     void Code(std::string_view code, std::string_view where, unsigned long long number)
     {
-        if (!huevora::FormatLine(format_, code, out_.Text(), error_)) {
+        if (!huevora::FormatLine(format_, code, out_.Text(), error_, changes_)) {
             allGood_ = false;
             ReportBadCode(out_, std::string(where) + std::to_string(number), error_);
         }
@@ -165,15 +168,17 @@ public:
 
 private:
     const SchemeRun& format_;
+    const huevora::SchemeChanges& changes_;
     huevora::OutputBuffer out_;
     std::string error_;
     bool allGood_ = true;
 };
 
-int SchemeOfArguments(SchemeRun& format, const std::vector<std::pair<int, std::string_view>>& codes)
+int SchemeOfArguments(SchemeRun& format, const huevora::SchemeChanges& changes,
+                      const std::vector<std::pair<int, std::string_view>>& codes)
 {
     format.severalCodes = codes.size() > 1;
-    SchemeWriter writer(format);
+    SchemeWriter writer(format, changes);
     writer.Start();
     for (const auto& [position, code] : codes) {
         if (writer.Failed())
@@ -193,7 +198,7 @@ constexpr huevora::ChunkLimits kLineLimits{.maxLineBytes = kLongestLineKept};
 
 // Every line on its own: formatted on both cores and written in input order,
 // each bad line reported after the output of the lines before it.
-int SchemeOfLinesInParallel(const SchemeRun& format)
+int SchemeOfLinesInParallel(const SchemeRun& format, const huevora::SchemeChanges& changes)
 {
     std::string start;
     huevora::AppendSchemeStart(format, start);
@@ -206,7 +211,7 @@ int SchemeOfLinesInParallel(const SchemeRun& format)
     options.maxLineBytes = kLineLimits.maxLineBytes;
     // A table of codes, the common case, needs nothing of the general path.
     if (format.format == SchemeFormat::Plain && !format.options.contrast &&
-        !format.terminalColour) {
+        !format.terminalColour && changes.vision == huevora::ColourVision::Typical) {
         options.inPlace = {huevora::WritePlainLine, huevora::kPlainLineBytes};
     } else {
         // About half a megabyte of output a chunk, whatever the format writes
@@ -214,14 +219,15 @@ int SchemeOfLinesInParallel(const SchemeRun& format)
         // in flight keep the memory flat and small, and in the caches.
         std::string sample;
         std::string sampleError;
-        if (huevora::FormatLine(format, "#336699", sample, sampleError) && !sample.empty())
+        if (huevora::FormatLine(format, "#336699", sample, sampleError, changes) &&
+            !sample.empty())
             options.maxLinesPerChunk = std::clamp<std::size_t>(
                 (std::size_t{512} << 10) / sample.size(), 64, options.maxLinesPerChunk);
     }
     const huevora::PipelineResult result = huevora::RunOrderedPipeline(
         STDIN_FILENO, STDOUT_FILENO,
-        [&format](std::string_view line, std::string& out, std::string& error) {
-            return huevora::FormatLine(format, line, out, error);
+        [&format, &changes](std::string_view line, std::string& out, std::string& error) {
+            return huevora::FormatLine(format, line, out, error, changes);
         },
         [](unsigned long long lineNumber, std::string_view message) {
             Complain("line " + std::to_string(lineNumber), message);
@@ -276,14 +282,14 @@ int SchemeOfLines(SchemeRun& format, SchemeWriter& writer, huevora::LineReader& 
     return writer.Finish();
 }
 
-int SchemeOfStandardInput(SchemeRun& format)
+int SchemeOfStandardInput(SchemeRun& format, const huevora::SchemeChanges& changes)
 {
     if (!DependsOnCount(format))
-        return SchemeOfLinesInParallel(format);
+        return SchemeOfLinesInParallel(format, changes);
 
     // One code or several: the first line waits for the second, so these
     // formats keep to one thread.
-    SchemeWriter writer(format);
+    SchemeWriter writer(format, changes);
     huevora::LineReader in(STDIN_FILENO, kLineLimits, [&writer] { writer.Flush(); });
     unsigned long long lineNumber = 0;
     try {
@@ -329,12 +335,12 @@ int Run(int argc, char* argv[])
     if (options.random) {
         const std::string code = huevora::RgbToHtml(huevora::RandomPrimary(
             options.seed ? *options.seed : huevora::MillisecondsSinceMidnightUtc()));
-        return SchemeOfArguments(format, {{0, code}});
+        return SchemeOfArguments(format, options.changes, {{0, code}});
     }
     // Like cat, "--" alone still reads standard input.
     if (options.codes.empty())
-        return SchemeOfStandardInput(format);
-    return SchemeOfArguments(format, options.codes);
+        return SchemeOfStandardInput(format, options.changes);
+    return SchemeOfArguments(format, options.changes, options.codes);
 }
 
 }  // namespace

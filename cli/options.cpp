@@ -39,7 +39,16 @@ constexpr std::string_view kHelpText =
     "      --seed=N         draw from seed N (0..4294967295) instead of the\n"
     "                       milliseconds since midnight UTC; implies --random\n"
     "      --notation=N     (css, json) write each colour as hex (the default,\n"
-    "                       #336699), rgb (rgb(51, 102, 153)), hsl or oklch\n"
+    "                       #336699), rgb (rgb(51, 102, 153)), hsl, hwb, lab,\n"
+    "                       lch, oklab, oklch or p3 (color(display-p3 ...))\n"
+    "      --vision=V       print the six colours as they look with protanopia,\n"
+    "                       deuteranopia, tritanopia or achromatopsia (Machado,\n"
+    "                       Oliveira and Fernandes 2009; achromatopsia: the grey\n"
+    "                       of the same luminance) in place of the colours\n"
+    "      --severity=P     (--vision, not achromatopsia) 10, 20, ... or 100\n"
+    "                       (the default) percent: protanomaly and the like\n"
+    "      --names          (json) add \"names\", the nearest CSS named colour of\n"
+    "                       each: \"red\" when exact, else \"near steelblue\"\n"
     "      --color[=WHEN]   (plain) show each code on a block of its own colour:\n"
     "                       auto (the default: when standard output is a terminal\n"
     "                       and NO_COLOR is unset or empty), always (also a bare\n"
@@ -96,9 +105,11 @@ constexpr std::string_view kHelpText =
     "written as escapes (\\r, \\x1B).\n"
     "Exit status: 0 if every CODE was good, 1 if one was not or input or\n"
     "output failed, 2 for a usage error (an unknown option, a bad value for\n"
-    "--format, --seed, --color or --notation, --contrast with css, gpl or\n"
-    "html, --notation with plain, gpl or html, a CODE with --random); a usage\n"
-    "error prints nothing on standard output.\n";
+    "--format, --seed, --color, --notation, --vision or --severity, --contrast\n"
+    "with css, gpl or html, --notation with plain, gpl or html, --names with\n"
+    "any format but json, --vision with --contrast, --severity without\n"
+    "--vision or with achromatopsia, a CODE with --random); a usage error\n"
+    "prints nothing on standard output.\n";
 
 // A whole decimal number 0..4294967295: digits only, no sign or blank.
 std::optional<std::uint32_t> ParseSeed(std::string_view text)
@@ -137,8 +148,36 @@ std::optional<CssNotation> ParseNotation(std::string_view text)
         {"rgb", CssNotation::Rgb},
         {"hsl", CssNotation::Hsl},
         {"oklch", CssNotation::Oklch},
+        {"hwb", CssNotation::Hwb},
+        {"lab", CssNotation::Lab},
+        {"lch", CssNotation::Lch},
+        {"oklab", CssNotation::Oklab},
+        {"p3", CssNotation::DisplayP3},
     };
     return Lookup(kNotations, text);
+}
+
+std::optional<ColourVision> ParseVision(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, ColourVision> kVisions[] = {
+        {"protanopia", ColourVision::Protan},
+        {"deuteranopia", ColourVision::Deutan},
+        {"tritanopia", ColourVision::Tritan},
+        {"achromatopsia", ColourVision::Achromatopsia},
+    };
+    return Lookup(kVisions, text);
+}
+
+// 10, 20, ... or 100, digits only.
+std::optional<int> ParseSeverity(std::string_view text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.front() == '-' || result.ec != std::errc() || result.ptr != end ||
+        !IsColourVisionSeverity(value))
+        return std::nullopt;
+    return value;
 }
 
 std::optional<ColourWhen> ParseColourWhen(std::string_view text)
@@ -157,6 +196,9 @@ enum LongOnly : int {
     kSeed,
     kColor,
     kNotation,
+    kVision,
+    kSeverity,
+    kNames,
     kHelp,
     kVersion,
 };
@@ -170,6 +212,9 @@ const option kOptions[] = {
     {"seed", required_argument, nullptr, kSeed},
     {"color", optional_argument, nullptr, kColor},
     {"notation", required_argument, nullptr, kNotation},
+    {"vision", required_argument, nullptr, kVision},
+    {"severity", required_argument, nullptr, kSeverity},
+    {"names", no_argument, nullptr, kNames},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -225,6 +270,7 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
     SchemeRun& format = parsed.format;
     format.options.siteAddress = HUEVORA_SITE_ADDRESS;
     bool notationGiven = false;
+    bool severityGiven = false;
 
     // '-': every argument is seen in order (a code comes back as 1), so a
     // code's place is known and options count wherever they stand before
@@ -272,9 +318,27 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
                 format.options.notation = *value;
             else
                 return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --notation (hex, rgb, hsl or oklch)");
+                                  "' for --notation (hex, rgb, hsl, hwb, lab, lch, oklab, "
+                                  "oklch or p3)");
             notationGiven = true;
             break;
+        case kVision:
+            if (const auto value = ParseVision(optarg))
+                parsed.changes.vision = *value;
+            else
+                return UsageError("bad value '" + std::string(optarg) +
+                                  "' for --vision (protanopia, deuteranopia, tritanopia or "
+                                  "achromatopsia)");
+            break;
+        case kSeverity:
+            if (const auto value = ParseSeverity(optarg))
+                parsed.changes.severity = *value;
+            else
+                return UsageError("bad value '" + std::string(optarg) +
+                                  "' for --severity (10, 20, ... or 100)");
+            severityGiven = true;
+            break;
+        case kNames: parsed.changes.names = true; break;
         case kHelp: return Print(std::string(kSchemeToolSynopsis) + std::string(kHelpText));
         case kVersion: return Print("huevora-scheme " HUEVORA_VERSION_TEXT "\n");
         case ':': return UsageError("option '" + std::string(argv[at]) + "' needs a value");
@@ -291,6 +355,15 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
     // worth telling, whichever it is.
     if (notationGiven && format.format != SchemeFormat::Css && format.format != SchemeFormat::Json)
         return UsageError("--notation works with the css and json formats only");
+    if (parsed.changes.names && format.format != SchemeFormat::Json)
+        return UsageError("--names works with the json format only");
+    const ColourVision vision = parsed.changes.vision;
+    if (vision != ColourVision::Typical && format.options.contrast)
+        return UsageError("--vision and --contrast cannot be combined");
+    if (severityGiven && vision == ColourVision::Typical)
+        return UsageError("--severity works with --vision only");
+    if (severityGiven && vision == ColourVision::Achromatopsia)
+        return UsageError("--severity does not apply to achromatopsia");
     if (parsed.random && !parsed.codes.empty())
         return UsageError("--random takes no CODE (argument " +
                           std::to_string(parsed.codes.front().first) + ")");

@@ -14,6 +14,8 @@
 
 #include <huevora/colour.h>
 
+#include "format_line.h"
+
 namespace huevora {
 
 // --color's WHEN.
@@ -33,6 +35,8 @@ struct SchemeToolOptions {
     ColourWhen colour = ColourWhen::Auto;
     bool random = false;  // also set by --seed
     std::optional<std::uint32_t> seed;
+    // --vision, --severity and --names.
+    SchemeChanges changes;
     // The codes with their places among all the arguments, for the
     // complaints; they point into argv.
     std::vector<std::pair<int, std::string_view>> codes;

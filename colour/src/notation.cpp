@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include "huevora/notation.h"
+#include "huevora/lab.h"
+#include "light.h"
 #include "whole.h"
 
 namespace huevora {
@@ -47,6 +49,33 @@ void AppendFixed(std::string& text, double x, int decimals)
     text.append(digits.data(), end);
 }
 
+// The hue of hsl() and hwb() in tenths of a degree, 0..3599, rounded from
+// its exact value halves to even; 0 for a grey.
+std::uint32_t HueTenths(TColor color)
+{
+    const std::uint32_t r = RedOf(color), g = GreenOf(color), b = BlueOf(color);
+    const std::uint32_t max = std::max({r, g, b});
+    const std::uint32_t d = max - std::min({r, g, b});
+    if (d == 0)
+        return 0;
+    // The hue in tenths of a degree as a numerator over d, kept in
+    // [0, 3600 d) by taking red's negative sector from 360; the sector is
+    // picked in the order R, G, B, as two equal maxima give one hue.
+    std::uint32_t n;
+    if (r == max)
+        n = g >= b ? 600 * (g - b) : 3600 * d - 600 * (b - g);
+    else if (g == max)
+        n = 1200 * d + 600 * b - 600 * r;  // b - r > -d: never below 600 d
+    else
+        n = 2400 * d + 600 * r - 600 * g;
+    // H lies in [0, 360): were a hue to round up to 360.0 it would be
+    // written 0. With whole channels none does (the nearest to 360 is
+    // 360 - 60/255 = 359.76..., written 359.8), but the rule keeps the text
+    // in range should the arithmetic above ever change.
+    const std::uint32_t hue = detail::RoundDiv(n, d);
+    return hue == 3600 ? 0 : hue;
+}
+
 // hsl(): every value of a colour with whole channels is a rational number
 // with a small denominator, so each is rounded to tenths on its numerator
 // and denominator alone: halves to even, decided exactly, no floating point.
@@ -60,32 +89,14 @@ std::string Hsl(TColor color)
     // L = (max + min) / 510; in tenths of a percent that is 100 sum / 51, and
     // an odd denominator never lands on a half.
     const std::uint32_t lightness = detail::RoundDiv(100 * sum, 51);
-    std::uint32_t hue = 0;
     std::uint32_t saturation = 0;
     if (d != 0) {
         // S = d / (255 - |max + min - 255|): the denominator is max + min
         // below the middle and 510 - (max + min) above it, never 0 here.
         saturation = detail::RoundDiv(1000 * d, sum <= 255 ? sum : 510 - sum);
-        // The hue in tenths of a degree as a numerator over d, kept in
-        // [0, 3600 d) by taking red's negative sector from 360; the sector
-        // is picked in the order R, G, B, as two equal maxima give one hue.
-        std::uint32_t n;
-        if (r == max)
-            n = g >= b ? 600 * (g - b) : 3600 * d - 600 * (b - g);
-        else if (g == max)
-            n = 1200 * d + 600 * b - 600 * r;  // b - r > -d: never below 600 d
-        else
-            n = 2400 * d + 600 * r - 600 * g;
-        // H lies in [0, 360): were a hue to round up to 360.0 it would be
-        // written 0. With whole channels none does (the nearest to 360 is
-        // 360 - 60/255 = 359.76..., written 359.8), but the rule keeps the
-        // text in range should the arithmetic above ever change.
-        hue = detail::RoundDiv(n, d);
-        if (hue == 3600)
-            hue = 0;
     }
     std::string text = "hsl(";
-    AppendTenths(text, hue);
+    AppendTenths(text, HueTenths(color));
     text += ", ";
     AppendTenths(text, saturation);
     text += "%, ";
@@ -94,58 +105,23 @@ std::string Hsl(TColor color)
     return text;
 }
 
-// A channel 0..255 through the sRGB transfer curve, to linear light 0..1.
-double LinearOfChannel(int value)
+// x rounded to `decimals` places as AppendFixed writes it, except that a
+// value that rounds to zero from below is written without its sign: "0.00",
+// never "-0.00".
+void AppendFixedUnsigned0(std::string& text, double x, int decimals)
 {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    const std::size_t start = text.size();
+    AppendFixed(text, x, decimals);
+    if (text[start] == '-' && text.find_first_not_of("0.", start + 1) == std::string::npos)
+        text.erase(start, 1);
 }
 
-// oklch(): Oklab from linear sRGB by Björn Ottosson's published matrices,
-// then its polar form. Roots, powers and an arc tangent have no exact
-// integer form, so this is computed in double, in a fixed order of
-// operations (the library is built without contraction into fused
-// multiply-adds), with std::pow, std::cbrt and std::atan2, which glibc
-// computes to within an ulp or better; where glibc picks a variant of a
-// routine for the CPU the variants agree to that ulp. The printed decimals
-// are rounded from these doubles, halves to even. A value within a few ulps
-// of a printed half-way point (62.805, say) cannot be decided exactly in
-// doubles: there the last digit may differ from what exact arithmetic gives,
-// and, through an ulp between routine variants, between CPUs. No colour
-// comes that close with these constants: over all 16.7 million the exact
-// values stay at least 3.6e-10 (L, in percent), 2.4e-13 (C) and 1.1e-10
-// degrees (H, where C is 0.10) from a half-way point, while the doubles
-// are off by about 1e-13, 1e-15 and 1e-13 at most.
-std::string Oklch(TColor color)
+// An angle atan2(y, x) in degrees, written with two decimals in [0, 360):
+// atan2 gives (-180, 180], a hue just below 360 may print as "360.00" and an
+// atan2 of -0 as "-0.00"; both are written "0.00".
+void AppendHue(std::string& text, double y, double x)
 {
-    const int red = RedOf(color), green = GreenOf(color), blue = BlueOf(color);
-    const double r = LinearOfChannel(red);
-    const double g = LinearOfChannel(green);
-    const double b = LinearOfChannel(blue);
-    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
-    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
-    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
-    const double L = 0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s;
-    std::string text = "oklch(";
-    // s is at most 2.3 times l and 1.9 times m, so the small negative term
-    // never outweighs the others: L > 0, and black gives exactly 0: no "-0.00".
-    AppendFixed(text, 100 * L, 2);
-    text += "% ";
-    if (red == green && green == blue) {
-        // A grey has no chroma and no hue. The matrices' rows sum to 1 only
-        // to their ten decimals, so a and b come out a few 1e-8 off zero,
-        // with a meaningless angle: write both as 0.
-        text += "0 0)";
-        return text;
-    }
-    const double a = 1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s;
-    const double bb = 0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s;
-    AppendFixed(text, std::hypot(a, bb), 4);
-    text += ' ';
-    // atan2 gives (-180, 180]; the hue is written in [0, 360). A hue just
-    // below 360 may print as "360.00", and an atan2 of -0 would print "-0.00":
-    // both are written "0.00".
-    double hue = std::atan2(bb, a) * (180 / std::numbers::pi);
+    double hue = std::atan2(y, x) * (180 / std::numbers::pi);
     if (hue < 0)
         hue += 360;
     std::string degrees;
@@ -153,6 +129,150 @@ std::string Oklch(TColor color)
     if (degrees == "360.00" || degrees == "-0.00")
         degrees = "0.00";
     text += degrees;
+}
+
+bool IsGrey(TColor color)
+{
+    return RedOf(color) == GreenOf(color) && GreenOf(color) == BlueOf(color);
+}
+
+// Oklab from linear sRGB by Björn Ottosson's published matrices.
+//
+// The notations below lab(), lch(), oklab(), oklch() and color(display-p3)
+// involve roots, powers and an arc tangent, which have no exact integer
+// form, so they are computed in double, in a fixed order of operations (the
+// library is built without contraction into fused multiply-adds), with
+// std::pow, std::cbrt and std::atan2, which glibc computes to within an ulp
+// or better; where glibc picks a variant of a routine for the CPU the
+// variants agree to that ulp. The printed decimals are rounded from these
+// doubles, halves to even. A value within a few ulps of a printed half-way
+// point (62.805, say) could not be decided exactly in doubles: there the
+// last digit could differ from what exact arithmetic gives, and, through an
+// ulp between routine variants, between CPUs. No colour comes that close
+// with these constants: over all 16.7 million the exact values of lab(),
+// lch(), oklab() and color(display-p3) stay at least 7.3e-10 of a unit in
+// the last printed place from a half-way point (lab's b of #517CA8, 7.3e-12
+// off 0.005), while the doubles are off by 3e-11 of that unit at most
+// (tests/colour/css_colour4_test.cpp); for oklch, 3.6e-10 (L, in percent),
+// 2.4e-13 (C) and 1.1e-10 degrees (H, where C is 0.10), against errors of
+// 1e-13, 1e-15 and 1e-13.
+struct Oklab {
+    double L;
+    double a;
+    double b;
+};
+
+Oklab OklabOf(TColor color)
+{
+    const double r = detail::LinearOfChannel(RedOf(color));
+    const double g = detail::LinearOfChannel(GreenOf(color));
+    const double b = detail::LinearOfChannel(BlueOf(color));
+    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+    // s is at most 2.3 times l and 1.9 times m, so the small negative term
+    // of L never outweighs the others: L > 0, and black gives exactly 0.
+    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+}
+
+// A grey has no chroma and no hue. In Oklab the matrices' rows sum to 1
+// only to their ten decimals, so a and b come out a few 1e-8 off zero, with
+// a meaningless angle; in Lab they are a few 1e-16 off: every notation
+// writes them as "0".
+std::string Oklch(TColor color)
+{
+    const Oklab lab = OklabOf(color);
+    std::string text = "oklch(";
+    AppendFixed(text, 100 * lab.L, 2);
+    text += "% ";
+    if (IsGrey(color))
+        return text + "0 0)";
+    AppendFixed(text, std::hypot(lab.a, lab.b), 4);
+    text += ' ';
+    AppendHue(text, lab.b, lab.a);
+    text += ')';
+    return text;
+}
+
+std::string OklabText(TColor color)
+{
+    const Oklab lab = OklabOf(color);
+    std::string text = "oklab(";
+    AppendFixed(text, 100 * lab.L, 2);
+    text += "% ";
+    if (IsGrey(color))
+        return text + "0 0)";
+    AppendFixedUnsigned0(text, lab.a, 4);
+    text += ' ';
+    AppendFixedUnsigned0(text, lab.b, 4);
+    text += ')';
+    return text;
+}
+
+// L of Lab is 116 f(Y) - 16 with f(Y) >= 16/116, so never below 0 in exact
+// arithmetic; black's is a rounding error's worth off 0 and must not print
+// "-0.00".
+std::string LabText(TColor color)
+{
+    const CieLab lab = LabOf(color);
+    std::string text = "lab(";
+    AppendFixedUnsigned0(text, lab.L, 2);
+    text += "% ";
+    if (IsGrey(color))
+        return text + "0 0)";
+    AppendFixedUnsigned0(text, lab.a, 2);
+    text += ' ';
+    AppendFixedUnsigned0(text, lab.b, 2);
+    text += ')';
+    return text;
+}
+
+std::string LchText(TColor color)
+{
+    const CieLab lab = LabOf(color);
+    std::string text = "lch(";
+    AppendFixedUnsigned0(text, lab.L, 2);
+    text += "% ";
+    if (IsGrey(color))
+        return text + "0 0)";
+    AppendFixed(text, std::hypot(lab.a, lab.b), 2);
+    text += ' ';
+    AppendHue(text, lab.b, lab.a);
+    text += ')';
+    return text;
+}
+
+// hwb(): W = min / 255 and B = 1 - max / 255 in tenths of a percent are
+// 200 min / 51 and 200 (255 - max) / 51, whose odd denominator never lands
+// on a half; the hue is hsl()'s.
+std::string Hwb(TColor color)
+{
+    const std::uint32_t r = RedOf(color), g = GreenOf(color), b = BlueOf(color);
+    std::string text = "hwb(";
+    AppendTenths(text, HueTenths(color));
+    text += ' ';
+    AppendTenths(text, detail::RoundDiv(200 * std::min({r, g, b}), 51));
+    text += "% ";
+    AppendTenths(text, detail::RoundDiv(200 * (255 - std::max({r, g, b})), 51));
+    text += "%)";
+    return text;
+}
+
+// color(display-p3): sRGB's gamut lies inside Display P3's, so every channel
+// is in [0, 1] but for rounding errors around 0 (sRGB's blue is P3's blue).
+std::string DisplayP3(TColor color)
+{
+    using namespace detail;
+    const Vector3 linear{LinearOfChannel(RedOf(color)), LinearOfChannel(GreenOf(color)),
+                         LinearOfChannel(BlueOf(color))};
+    const Vector3 p3 = Multiply(kXyzD65ToLinearP3, Multiply(kLinearSrgbToXyzD65, linear));
+    std::string text = "color(display-p3";
+    for (const double channel : p3) {
+        text += ' ';
+        AppendFixedUnsigned0(text, EncodedOfLinear(channel), 4);
+    }
     text += ')';
     return text;
 }
@@ -175,6 +295,11 @@ std::string CssColor(TColor color, CssNotation notation)
     }
     case CssNotation::Hsl: return Hsl(color);
     case CssNotation::Oklch: return Oklch(color);
+    case CssNotation::Hwb: return Hwb(color);
+    case CssNotation::Lab: return LabText(color);
+    case CssNotation::Lch: return LchText(color);
+    case CssNotation::Oklab: return OklabText(color);
+    case CssNotation::DisplayP3: return DisplayP3(color);
     }
     throw std::invalid_argument("unknown CSS notation");
 }

@@ -283,11 +283,82 @@ std::vector<NotationCase> NotationCases()
          {"-f", "json", "--contrast", "--notation=oklch", "#808080"},
          testing::AllOf(StartsWith("{\"input\":\"#808080\",\"colors\":[\"oklch(59.99% 0 0)\","),
                         HasSubstr("],\"contrast\":[[1.00,"))},
+        // The notations CSS Color 4 added, for the primary of their tests.
+        {"HwbCss",
+         {"-f", "css", "--notation=hwb", "#336699"},
+         StartsWith(":root {\n  --huevora-primary: hwb(210 20% 40%);\n")},
+        {"LabJson",
+         {"-f", "json", "--notation=lab", "#336699"},
+         StartsWith("{\"input\":\"#336699\",\"colors\":[\"lab(41.52% -4.57 -33.49)\",")},
+        {"LchJson",
+         {"-f", "json", "--notation=lch", "#336699"},
+         StartsWith("{\"input\":\"#336699\",\"colors\":[\"lch(41.52% 33.80 262.23)\",")},
+        {"OklabCss",
+         {"-f", "css", "--notation=oklab", "#336699"},
+         StartsWith(":root {\n  --huevora-primary: oklab(49.93% -0.0330 -0.0930);\n")},
+        {"P3Json",
+         {"-f", "json", "--notation=p3", "#336699"},
+         StartsWith("{\"input\":\"#336699\",\"colors\":[\"color(display-p3 0.2499 0.3952 "
+                    "0.5840)\",")},
+        {"LabJsonGrey",
+         {"-f", "json", "--notation=lab", "#808080"},
+         StartsWith("{\"input\":\"#808080\",\"colors\":[\"lab(53.59% 0 0)\",")},
     };
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, Notation, testing::ValuesIn(NotationCases()),
                          huevora::test::RowName{});
+
+// --vision and --names: the simulated colours in place of the scheme's own
+// (checked against colorspacious by hand), their names after the other
+// members, the rest of the output as it was.
+
+std::vector<NotationCase> VisionAndNamesCases()
+{
+    const std::string deuteranopia = "#425F98 #628EE4 #9A8B37 #D4C051 #666666 #999999\n";
+    return {
+        {"DeuteranopiaPlain",
+         {"--vision=deuteranopia", "#336699"},
+         testing::Eq(deuteranopia)},
+        {"DeuteranopiaIsFullSeverity",
+         {"--vision=deuteranopia", "--severity=100", "#336699", "#336699"},
+         testing::Eq(deuteranopia + deuteranopia)},
+        {"ProtanomalyCssKeepsTheNamesAndClass",
+         {"-f", "css", "--vision=protanopia", "--severity=60", "F50", "#336699"},
+         StartsWith(".huevora-FF5500 {\n  --huevora-primary: #B47400;\n"
+                    "  --huevora-shade: #7E5100;\n")},
+        {"AchromatopsiaInANotation",
+         {"-f", "json", "--vision=achromatopsia", "--notation=rgb", "#FF0000"},
+         StartsWith("{\"input\":\"#FF0000\",\"colors\":[\"rgb(127, 127, 127)\",")},
+        {"NamesAfterTheColours",
+         {"-f", "json", "--names", "#FF0000"},
+         testing::Eq("{\"input\":\"#FF0000\",\"colors\":[\"#FF0000\",\"#B30000\",\"#FF5500\","
+                     "\"#B33B00\",\"#000000\",\"#FFFFFF\"],\"names\":[\"red\",\"near "
+                     "firebrick\",\"near orangered\",\"near sienna\",\"black\",\"white\"]}\n")},
+        {"NamesAfterTheContrast",
+         {"-f", "json", "--contrast", "--names", "#FF0000"},
+         testing::AllOf(HasSubstr(",\"contrast\":[[1.00,"),
+                        testing::EndsWith("]],\"names\":[\"red\",\"near firebrick\",\"near "
+                                          "orangered\",\"near sienna\",\"black\",\"white\"]}\n"))},
+        {"NamesOfTheSimulatedColours",
+         {"-f", "json", "--names", "--vision=achromatopsia", "#FF0000"},
+         testing::Eq("{\"input\":\"#FF0000\",\"colors\":[\"#7F7F7F\",\"#575757\",\"#909090\","
+                     "\"#646464\",\"#000000\",\"#FFFFFF\"],\"names\":[\"near gray\",\"near "
+                     "dimgray\",\"near gray\",\"near dimgray\",\"black\",\"white\"]}\n")},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(VisionAndNames, Notation, testing::ValuesIn(VisionAndNamesCases()),
+                         huevora::test::RowName{});
+
+TEST(Vision, SimulatesStandardInputLikeArguments)
+{
+    const ToolResult result =
+        RunTool({.args = {"--vision=deuteranopia"}, .input = "#336699\n336699\n"});
+    EXPECT_EQ(result.out, "#425F98 #628EE4 #9A8B37 #D4C051 #666666 #999999\n"
+                          "#425F98 #628EE4 #9A8B37 #D4C051 #666666 #999999\n");
+    EXPECT_EQ(result.exitCode, 0);
+}
 
 // ---------------------------------------------------------------------------
 // SchemeText, the window's "Copy scheme as": the very bytes the tool prints

@@ -6,6 +6,9 @@
 //   channel_ramp.h  the ramp drawn under the sliders
 //   contrast.h      WCAG 2 contrast between colours and how a ratio is shown
 //   notation.h      a colour in CSS notations (CssColor)
+//   lab.h           CIE Lab (D50), as CSS Color 4 defines it
+//   names.h         the nearest CSS named colour (CIEDE2000)
+//   vision.h        the colour as colour-blind eyes see it
 //   scheme_text.h   the scheme as huevora-scheme prints it, and its writers
 //   swatch_page.h   the swatch row as a web page
 //   utf8.h          how typed text splits into characters (FirstUtf8Char)
@@ -25,10 +28,13 @@
 
 #include "huevora/channel_ramp.h"
 #include "huevora/contrast.h"
+#include "huevora/lab.h"
 #include "huevora/model.h"
+#include "huevora/names.h"
 #include "huevora/notation.h"
 #include "huevora/random.h"
 #include "huevora/scheme_text.h"
 #include "huevora/swatch_page.h"
 #include "huevora/swatches.h"
 #include "huevora/utf8.h"
+#include "huevora/vision.h"

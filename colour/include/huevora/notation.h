@@ -13,6 +13,12 @@ enum class CssNotation {
     Rgb,    // "rgb(51, 102, 153)"
     Hsl,    // "hsl(210, 50%, 40%)"
     Oklch,  // "oklch(62.80% 0.2577 29.23)" for #FF0000
+    // For #336699:
+    Hwb,        // "hwb(210 20% 40%)"
+    Lab,        // "lab(41.52% -4.57 -33.49)"
+    Lch,        // "lch(41.52% 33.80 262.23)"
+    Oklab,      // "oklab(49.93% -0.0330 -0.0930)"
+    DisplayP3,  // "color(display-p3 0.2499 0.3952 0.5840)"
 };
 
 // `color` written in `notation`, numbers in ASCII digits with a decimal
@@ -38,6 +44,20 @@ enum class CssNotation {
 //          atan2. No colour's exact L, C or H comes within 1e-13 of one, a
 //          hundred times the doubles' error or more, so every colour prints
 //          its exactly rounded value, the same everywhere.
+//   Hwb    "hwb(H W% B%)": H as in Hsl, W = 100 min / 255 and
+//          B = 100 (1 - max / 255), rounded as Hsl's numbers.
+//   Lab    "lab(L% a b)": CIE Lab relative to D50 (LabOf in huevora/lab.h),
+//          each with two decimals; a grey writes a and b as "0".
+//   Lch    "lch(L% C H)": the same Lab in polar form, L, C and H (in
+//          [0, 360), 360.00 written 0.00) with two decimals; a grey writes
+//          C and H as "0".
+//   Oklab  "oklab(L% a b)": the Oklab of Oklch, L with two decimals, a and b
+//          with four; a grey writes a and b as "0".
+//   DisplayP3  "color(display-p3 r g b)": linear sRGB to XYZ to linear
+//          Display P3, encoded by the sRGB transfer curve, four decimals.
+//   These four round from doubles as Oklch does; no colour's exact value
+//   comes within 7e-10 of a unit in the last printed place of a half-way
+//   point, twenty times the doubles' error or more.
 // Never "-0". Throws std::invalid_argument for a value outside the enum.
 std::string CssColor(TColor color, CssNotation notation);
 

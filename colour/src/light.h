@@ -1,0 +1,63 @@
+// The sRGB transfer curve and the linear-light matrices of CSS Color 4's
+// sample conversion code, shared by the notations, the colour names and the
+// colour-vision simulation so that all of them see one and the same colour.
+#pragma once
+
+#include <array>
+#include <cmath>
+
+namespace huevora::detail {
+
+// A channel 0..255 through the sRGB transfer curve, to linear light 0..1.
+inline double LinearOfChannel(int value)
+{
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// Linear light back through the curve, sign kept as CSS Color 4 keeps it,
+// so that a value a hair below 0 stays a hair below 0.
+inline double EncodedOfLinear(double linear)
+{
+    const double magnitude = std::fabs(linear);
+    const double encoded =
+        magnitude > 0.0031308 ? 1.055 * std::pow(magnitude, 1 / 2.4) - 0.055 : 12.92 * magnitude;
+    return linear < 0 ? -encoded : encoded;
+}
+
+using Vector3 = std::array<double, 3>;
+using Matrix3 = std::array<Vector3, 3>;
+
+inline Vector3 Multiply(const Matrix3& m, const Vector3& v)
+{
+    return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2],
+            m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
+            m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
+}
+
+// Linear sRGB to CIE XYZ relative to D65, as CSS Color 4 writes it: exact
+// fractions, each rounded once to double.
+inline constexpr Matrix3 kLinearSrgbToXyzD65{{
+    {506752.0 / 1228815, 87881.0 / 245763, 12673.0 / 70218},
+    {87098.0 / 409605, 175762.0 / 245763, 12673.0 / 175545},
+    {7918.0 / 409605, 87881.0 / 737289, 1001167.0 / 1053270},
+}};
+
+// Bradford chromatic adaptation from D65 to D50, CSS Color 4's values.
+inline constexpr Matrix3 kD65ToD50{{
+    {1.0479297925449969, 0.022946870601609652, -0.05019226628920524},
+    {0.02962780877005599, 0.9904344267538799, -0.017073799063418826},
+    {-0.009243040646204504, 0.015055191490298152, 0.7518742814281371},
+}};
+
+// CIE XYZ (D65) to linear Display P3.
+inline constexpr Matrix3 kXyzD65ToLinearP3{{
+    {446124.0 / 178915, -333277.0 / 357830, -72051.0 / 178915},
+    {-14852.0 / 17905, 63121.0 / 35810, 423.0 / 17905},
+    {11844.0 / 330415, -50337.0 / 660830, 316169.0 / 330415},
+}};
+
+// The D50 white point, from its chromaticity (0.3457, 0.3585), Y = 1.
+inline constexpr Vector3 kD50White{0.3457 / 0.3585, 1.0, (1.0 - 0.3457 - 0.3585) / 0.3585};
+
+}  // namespace huevora::detail
