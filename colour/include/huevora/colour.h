@@ -409,3 +409,6 @@ void WritePlainLine(const std::array<TColor, 6>& colours, char* out);
 void AppendJsonString(std::string_view text, std::string& out);
 
 }  // namespace huevora
+
+// Palettes: GIMP palette files, lists of codes, and their export forms.
+#include <huevora/palette.h>
