@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLockFile>
 #include <QSaveFile>
@@ -208,6 +209,7 @@ private:
             }
             return;
         }
+        RemoveLeftovers(file);
         QList<Entry> entries;
         if (!ReadDisk(file, entries))
             return;
@@ -235,6 +237,16 @@ private:
         if (watcher_ && !watcher_->files().contains(file.path))
             watcher_->addPath(file.path);
         Report(which, std::move(entries));
+    }
+
+    // The temporary files of writers killed before their commit: while the
+    // lock is held nobody else is writing one.
+    static void RemoveLeftovers(const FileState& file)
+    {
+        const QFileInfo target(file.path);
+        QDir folder = target.dir();
+        for (const QString& name : folder.entryList({target.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
+            folder.remove(name);
     }
 
     void Report(List which, QList<Entry> entries)
