@@ -36,6 +36,11 @@ constexpr int kReloadDelayMs = 50;
 // Another Huevora holds the lock only while it reads and writes one file.
 constexpr int kLockWaitMs = 5000;
 constexpr int kLockRetryMs = 300;
+// A lock file left by a program killed before it wrote its process id into
+// it looks held until it is this old. Qt removes a stale lock only when no
+// living process holds the system lock on it, so a slow writer keeps its
+// lock however long it takes.
+constexpr int kLockStaleMs = 3000;
 
 // A file as it is on disk: every atomic write makes a new inode, so any
 // change by another program shows here, even one of the same size and time.
@@ -200,6 +205,7 @@ private:
             return;
         QDir().mkpath(folder_);
         QLockFile lock(file.path + QStringLiteral(".lock"));
+        lock.setStaleLockTime(kLockStaleMs);
         if (!lock.tryLock(kLockWaitMs)) {
             if (lock.error() == QLockFile::LockFailedError) {
                 file.writeScheduled = true;
