@@ -119,18 +119,25 @@ struct BadCase {
     std::size_t line;
 };
 
+// The complaint of `read` about `bad`: its line, and "Line N: " opening it.
+template <typename Reader>
+void ExpectBadLine(Reader read, const BadCase& bad)
+{
+    try {
+        read(bad.text);
+        ADD_FAILURE() << "read without complaint";
+    } catch (const EPaletteLineError& error) {
+        EXPECT_EQ(error.Line(), bad.line);
+        EXPECT_EQ(std::string(error.what()).rfind("Line " + std::to_string(bad.line) + ": ", 0), 0u)
+            << error.what();
+    }
+}
+
 class GimpPaletteBadLine : public testing::TestWithParam<BadCase> {};
 
 TEST_P(GimpPaletteBadLine, NamesTheLine)
 {
-    try {
-        huevora::ReadGimpPalette(GetParam().text);
-        ADD_FAILURE() << "read without complaint";
-    } catch (const EPaletteLineError& error) {
-        EXPECT_EQ(error.Line(), GetParam().line);
-        EXPECT_EQ(std::string(error.what()).rfind("Line " + std::to_string(GetParam().line) + ": ", 0), 0u)
-            << error.what();
-    }
+    ExpectBadLine([](const std::string& text) { return huevora::ReadGimpPalette(text); }, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,12 +182,7 @@ class CodeListBadLine : public testing::TestWithParam<BadCase> {};
 
 TEST_P(CodeListBadLine, NothingAndTheLine)
 {
-    try {
-        huevora::ReadCodeList(GetParam().text);
-        ADD_FAILURE() << "read without complaint";
-    } catch (const EPaletteLineError& error) {
-        EXPECT_EQ(error.Line(), GetParam().line);
-    }
+    ExpectBadLine([](const std::string& text) { return huevora::ReadCodeList(text); }, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
