@@ -32,6 +32,7 @@
 #include "huevora/model.h"
 #include "huevora/names.h"
 #include "huevora/notation.h"
+#include "huevora/palette.h"
 #include "huevora/random.h"
 #include "huevora/scheme_text.h"
 #include "huevora/swatch_page.h"

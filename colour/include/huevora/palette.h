@@ -1,0 +1,81 @@
+// Lists of named colours in the files palette tools share: GIMP palettes
+// (read by GIMP, Inkscape, Krita and most others), text files of codes, and
+// the forms "Export palette as..." writes.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "huevora/model.h"
+
+namespace huevora {
+
+// One colour of a palette. `name` is UTF-8, possibly empty.
+struct TPaletteEntry {
+    TColor colour = 0;
+    std::string name;
+
+    friend bool operator==(const TPaletteEntry&, const TPaletteEntry&) = default;
+};
+
+struct TPalette {
+    std::string name;  // the "Name:" line, empty when there is none
+    std::vector<TPaletteEntry> entries;
+};
+
+// A line of a file that cannot be read. what() is "Line N: REASON".
+class EPaletteLineError : public std::runtime_error {
+public:
+    EPaletteLineError(std::size_t line, std::string_view reason);
+    std::size_t Line() const noexcept { return line_; }
+
+private:
+    std::size_t line_;
+};
+
+// Reads a GIMP palette: the first line "GIMP Palette", then in any order
+// "Name: ..." and "Columns: N" lines, comments starting with "#", blank
+// lines, and colour lines "R G B" or "R G B NAME" (each number 0..255,
+// spaces or tabs around and between them; the name is the rest of the line
+// without the blanks around it, and may hold spaces). LF or CRLF line ends,
+// a UTF-8 byte order mark at the start allowed. Throws EPaletteLineError
+// naming the first line (from 1) that is none of these.
+TPalette ReadGimpPalette(std::string_view text);
+
+// The palette as GIMP writes it: "GIMP Palette", "Name: NAME", "#", then
+// one "RRR GGG BBB\tNAME" line per entry, the numbers right-aligned in width
+// 3, or the numbers alone for an entry without a name. LF line ends, a final
+// line break, no "Columns:" line. Line breaks and other control characters
+// in a name are written as spaces, so every entry stays one line; blanks
+// around a name are dropped, as reading would drop them.
+std::string WriteGimpPalette(std::string_view name, const std::vector<TPaletteEntry>& entries);
+
+// Reads a text file of colour codes, one per line, each exactly as a typed
+// code (HtmlToRgb) apart from the line end (LF or CRLF). Blank lines (empty
+// or only spaces and tabs) are skipped. All or nothing: throws
+// EPaletteLineError "Line N: ..." with HtmlToRgb's complaint for the first
+// bad line.
+std::vector<TColor> ReadCodeList(std::string_view text);
+
+// "#RRGGBB" and a line feed per entry.
+std::string PaletteCodesText(const std::vector<TPaletteEntry>& entries);
+
+// The custom property name of each entry (without the leading "--"): the
+// name in lower case with every run of characters other than a-z and 0-9
+// turned into one "-" and none left at either end; "color-N" (N the entry's
+// position, from 1) where that leaves nothing. A name already given gets
+// "-2", "-3" and so on, the first number that makes it new.
+std::vector<std::string> CssPropertyNames(const std::vector<TPaletteEntry>& entries);
+
+// ":root {", one "  --NAME: #RRGGBB;" line per entry, "}", each ended by a
+// line feed.
+std::string PaletteCssText(const std::vector<TPaletteEntry>& entries);
+
+// {"name":"Huevora","colors":[{"code":"#RRGGBB","name":"..."},...]} and a
+// line feed; names through AppendJsonString, so any bytes give valid JSON.
+std::string PaletteJsonText(const std::vector<TPaletteEntry>& entries);
+
+}  // namespace huevora

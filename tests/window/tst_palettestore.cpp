@@ -1,0 +1,359 @@
+// PaletteStore on the real file system: the files it writes, two real
+// processes adding at once, kill -9 while writing, the refusals a user meets
+// (a read-only folder, a full disk, a file that is not a palette) and a
+// palette of 100,000 colours loaded while the window's thread goes on.
+// The read-only and full disks are small tmpfs mounts (the tests run as
+// root, whom file modes do not stop); without the right to mount, those
+// cases are skipped and say so.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <huevora/colour.h>
+
+#include "PaletteStore.h"
+
+using huevora::ColorOfChannels;
+using huevora::PaletteStore;
+using List = PaletteStore::List;
+using Entry = PaletteStore::Entry;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray PaletteBytes(const std::vector<Entry>& entries)
+{
+    return QByteArray::fromStdString(huevora::WriteGimpPalette("Huevora", entries));
+}
+
+std::vector<Entry> SomeEntries(int count)
+{
+    std::vector<Entry> entries;
+    for (int k = 0; k < count; ++k)
+        entries.push_back({ColorOfChannels(k % 256, 255 - k % 256, (k / 256) % 256), "colour " + std::to_string(k)});
+    return entries;
+}
+
+std::vector<Entry> Parsed(const QByteArray& bytes)
+{
+    return huevora::ReadGimpPalette(std::string_view(bytes.constData(), std::size_t(bytes.size()))).entries;
+}
+
+// A small tmpfs of its own, unmounted when the test ends.
+class Mount {
+public:
+    explicit Mount(const QString& where, const char* options) : where_(QFile::encodeName(where))
+    {
+        mounted_ = ::mount("tmpfs", where_.constData(), "tmpfs", 0, options) == 0;
+    }
+    ~Mount()
+    {
+        if (mounted_)
+            ::umount2(where_.constData(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    bool MakeReadOnly()
+    {
+        return ::mount(nullptr, where_.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    QByteArray where_;
+    bool mounted_ = false;
+};
+
+// Fills the disk `folder` is on, then gives back `spare` bytes.
+void FillDisk(const QString& folder, qint64 spare)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    const qint64 full = filler.size();
+    filler.close();
+    QVERIFY(full > spare);
+    QVERIFY(QFile::resize(filler.fileName(), full - spare));
+}
+
+}  // namespace
+
+class PaletteStoreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editsReachTheFileAsGimpWritesIt();
+    void recentKeepsOneOfEachNewestFirst();
+    void twoProcessesKeepEachOthersColours();
+    void killedWriterLeavesAWholePalette();
+    void refusalsAreToldOnceAndTheFileKept_data();
+    void refusalsAreToldOnceAndTheFileKept();
+    void largePaletteLoadsWhileTheThreadRuns();
+
+private:
+    QString Driver() const { return QStringLiteral(HUEVORA_PALETTE_DRIVER); }
+};
+
+void PaletteStoreTest::editsReachTheFileAsGimpWritesIt()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/new/huevora");  // missing: created
+    {
+        PaletteStore store(folder, nullptr);
+        QSignalSpy failures(&store, &PaletteStore::failed);
+        store.AddSaved({ColorOfChannels(255, 0, 0), "Red"});
+        store.AddSaved({ColorOfChannels(0, 0, 255), ""});
+        store.AddSaved({ColorOfChannels(1, 2, 3), "Three"});
+        store.AddSaved({ColorOfChannels(9, 9, 9), "Gone"});
+        store.Rename(List::Saved, 1, "Blue");
+        store.Move(List::Saved, 2, 0);
+        store.RemoveRows(List::Saved, {3});
+        const std::vector<Entry> expected = {{ColorOfChannels(1, 2, 3), "Three"},
+                                             {ColorOfChannels(255, 0, 0), "Red"},
+                                             {ColorOfChannels(0, 0, 255), "Blue"}};
+        // Shown at once, before anything is on disk.
+        QCOMPARE(std::vector<Entry>(store.Entries(List::Saved).cbegin(), store.Entries(List::Saved).cend()),
+                 expected);
+        // The store's end waits for the write, as the program's exit does.
+    }
+    QCOMPARE(ReadAll(folder + QStringLiteral("/palette.gpl")),
+             QByteArray("GIMP Palette\nName: Huevora\n#\n  1   2   3\tThree\n255   0   0\tRed\n  0   0 255\tBlue\n"));
+
+    PaletteStore again(folder, nullptr);
+    QSignalSpy changed(&again, &PaletteStore::changed);
+    again.Open();
+    QTRY_VERIFY(again.IsLoaded(List::Saved));
+    QCOMPARE(again.Entries(List::Saved).size(), 3);
+    QCOMPARE(again.Entries(List::Saved).at(2).name, std::string("Blue"));
+}
+
+void PaletteStoreTest::recentKeepsOneOfEachNewestFirst()
+{
+    QTemporaryDir dir;
+    {
+        PaletteStore store(dir.path(), nullptr);
+        for (int k = 0; k < 150; ++k)
+            store.AddRecent({ColorOfChannels(k, 0, 0), ""});
+        store.AddRecent({ColorOfChannels(120, 0, 0), ""});  // already there: to the front
+        const QList<Entry>& recent = store.Entries(List::Recent);
+        QCOMPARE(recent.size(), PaletteStore::kRecentLimit);
+        QCOMPARE(recent.at(0).colour, ColorOfChannels(120, 0, 0));
+        QCOMPARE(recent.at(1).colour, ColorOfChannels(149, 0, 0));
+        QCOMPARE(recent.back().colour, ColorOfChannels(50, 0, 0));
+        store.Clear(List::Saved);
+    }
+    const std::vector<Entry> onDisk = Parsed(ReadAll(dir.path() + QStringLiteral("/recent.gpl")));
+    QCOMPARE(onDisk.size(), std::size_t(PaletteStore::kRecentLimit));
+    QCOMPARE(onDisk.front().colour, ColorOfChannels(120, 0, 0));
+    QCOMPARE(ReadAll(dir.path() + QStringLiteral("/palette.gpl")), QByteArray("GIMP Palette\nName: Huevora\n#\n"));
+}
+
+void PaletteStoreTest::twoProcessesKeepEachOthersColours()
+{
+    QTemporaryDir dir;
+    constexpr int kEach = 400;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+    QProcess first;
+    QProcess second;
+    for (QProcess* process : {&first, &second}) {
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    }
+    const QString each = QString::number(kEach);
+    const QString total = QString::number(2 * kEach);
+    first.start(Driver(), {QStringLiteral("add"), each, QStringLiteral("1"), total});
+    second.start(Driver(), {QStringLiteral("add"), each, QStringLiteral("2"), total});
+    QVERIFY(first.waitForFinished(60000));
+    QVERIFY(second.waitForFinished(60000));
+
+    std::set<std::string> wanted;
+    for (int tag = 1; tag <= 2; ++tag)
+        for (int k = 0; k < kEach; ++k) {
+            char code[8] = {};
+            huevora::WriteHtml(ColorOfChannels(tag, k / 256, k % 256), code);
+            wanted.insert(std::string(code) + " process " + std::to_string(tag) + " colour " + std::to_string(k));
+        }
+    std::set<std::string> onDisk;
+    for (const Entry& entry : Parsed(ReadAll(dir.path() + QStringLiteral("/huevora/palette.gpl")))) {
+        char code[8] = {};
+        huevora::WriteHtml(entry.colour, code);
+        onDisk.insert(std::string(code) + " " + entry.name);
+    }
+    QCOMPARE(onDisk.size(), wanted.size());
+    QVERIFY(onDisk == wanted);
+    for (QProcess* process : {&first, &second}) {
+        QCOMPARE(process->exitCode(), 0);  // it saw all of them before its time ran out
+        const QList<QByteArray> lines = process->readAllStandardOutput().trimmed().split('\n');
+        std::set<std::string> listed;
+        for (const QByteArray& line : lines)
+            listed.insert(line.toStdString());
+        QVERIFY2(listed == wanted, lines.value(0).constData());
+    }
+}
+
+void PaletteStoreTest::killedWriterLeavesAWholePalette()
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+    const QString path = dir.path() + QStringLiteral("/huevora/palette.gpl");
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    std::size_t grownTo = 0;
+    for (int round = 0; round < 50; ++round) {
+        QProcess writer;
+        writer.setProcessEnvironment(environment);
+        writer.setProcessChannelMode(QProcess::ForwardedChannels);
+        writer.start(Driver(), {QStringLiteral("churn")});
+        QVERIFY(writer.waitForStarted());
+        QTest::qSleep(int(random.bounded(50, 400)));
+        const QByteArray before = ReadAll(path);
+        std::vector<Entry> kept;
+        if (before != "<unreadable>")
+            kept = Parsed(before);  // throws, failing the test, for a torn file
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        QVERIFY(writer.waitForFinished());
+        const QByteArray after = ReadAll(path);
+        std::vector<Entry> now;
+        if (!QFile::exists(path)) {
+            QVERIFY2(kept.empty(), "the palette went missing");
+            continue;  // killed before its first write
+        }
+        try {
+            now = Parsed(after);
+        } catch (const std::exception& error) {
+            QFAIL(qPrintable(QStringLiteral("round %1 (seed %2): %3").arg(round).arg(seed).arg(error.what())));
+        }
+        const std::multiset<std::string> nowNames = [&now] {
+            std::multiset<std::string> names;
+            for (const Entry& entry : now)
+                names.insert(entry.name);
+            return names;
+        }();
+        for (const Entry& entry : kept)
+            QVERIFY2(nowNames.count(entry.name) > 0,
+                     qPrintable(QStringLiteral("round %1 (seed %2) lost %3").arg(round).arg(seed)
+                                    .arg(QString::fromStdString(entry.name))));
+        grownTo = now.size();
+    }
+    // The lock a killed writer left behind does not stop the next one.
+    QProcess last;
+    last.setProcessEnvironment(environment);
+    last.start(Driver(), {QStringLiteral("add"), QStringLiteral("1"), QStringLiteral("9"),
+                          QString::number(grownTo + 1)});
+    QVERIFY(last.waitForFinished(30000));
+    QCOMPARE(last.exitCode(), 0);
+    QCOMPARE(Parsed(ReadAll(path)).size(), grownTo + 1);
+    // Nor are the killed writers' temporary files left for ever.
+    QCOMPARE(QDir(dir.path() + QStringLiteral("/huevora")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("palette.gpl")});
+}
+
+void PaletteStoreTest::refusalsAreToldOnceAndTheFileKept_data()
+{
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("not a palette") << "not a palette" << "is not a GIMP palette (Line 1:";
+    QTest::newRow("read-only folder") << "read-only" << "cannot be written";
+    QTest::newRow("full disk") << "full" << "the disk is full";
+    QTest::newRow("full disk, room for the lock alone") << "nearly full" << "No space left on device";
+}
+
+void PaletteStoreTest::refusalsAreToldOnceAndTheFileKept()
+{
+    QFETCH(QString, problem);
+    QFETCH(QString, words);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/huevora");
+    const QString path = folder + QStringLiteral("/palette.gpl");
+    QVERIFY(QDir().mkpath(folder));
+    const bool onTmpfs = problem != QLatin1String("not a palette");
+    Mount mount(folder, "size=64k");
+    if (onTmpfs && !mount.Mounted())
+        QSKIP("cannot mount a small tmpfs here (the test needs root or CAP_SYS_ADMIN)");
+
+    const QByteArray original =
+        onTmpfs ? PaletteBytes(SomeEntries(300)) : QByteArray("Some notes\n255 0 0 Red\n");
+    WriteAll(path, original);
+    if (problem == QLatin1String("read-only"))
+        QVERIFY(mount.MakeReadOnly());
+    else if (problem == QLatin1String("full"))
+        FillDisk(folder, 0);
+    else if (problem == QLatin1String("nearly full"))
+        FillDisk(folder, 4096);
+
+    {
+        PaletteStore store(folder, nullptr);
+        QSignalSpy failures(&store, &PaletteStore::failed);
+        QSignalSpy changed(&store, &PaletteStore::changed);
+        store.Open();
+        for (int k = 0; k < 4; ++k) {
+            store.AddSaved({ColorOfChannels(k, k, k), "added"});
+            store.Flush();
+        }
+        QTRY_COMPARE(failures.size(), 1);
+        QTest::qWait(300);  // nothing more on its way
+        QCOMPARE(failures.size(), 1);
+        const QString message = failures.at(0).at(0).toString();
+        QVERIFY2(message.contains(path) && message.contains(words), qPrintable(message));
+        // The program goes on with what it has.
+        const qsizetype kept = onTmpfs ? 300 : 0;
+        QCOMPARE(store.Entries(List::Saved).size(), kept + 4);
+        QCOMPARE(store.Entries(List::Saved).back().name, std::string("added"));
+    }
+    QCOMPARE(ReadAll(path), original);
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(left.size() <= 2, qPrintable(left.join(' ')));  // no temporary or lock file behind
+}
+
+void PaletteStoreTest::largePaletteLoadsWhileTheThreadRuns()
+{
+    QTemporaryDir dir;
+    WriteAll(dir.path() + QStringLiteral("/palette.gpl"), PaletteBytes(SomeEntries(100000)));
+    PaletteStore store(dir.path(), nullptr);
+    int ticks = 0;
+    int ticksWhenLoaded = -1;
+    QTimer tick;
+    tick.setInterval(0);
+    connect(&tick, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    connect(&store, &PaletteStore::changed, this, [&](List which) {
+        if (which == List::Saved)
+            ticksWhenLoaded = ticks;
+    });
+    tick.start();
+    store.Open();
+    QVERIFY(!store.IsLoaded(List::Saved));  // Open() itself reads nothing
+    QTRY_VERIFY_WITH_TIMEOUT(store.IsLoaded(List::Saved), 30000);
+    QVERIFY2(ticksWhenLoaded > 0, "the event loop did not turn while the palette loaded");
+    QCOMPARE(store.Entries(List::Saved).size(), 100000);
+    QCOMPARE(store.Entries(List::Saved).back().name, std::string("colour 99999"));
+}
+
+QTEST_GUILESS_MAIN(PaletteStoreTest)
+#include "tst_palettestore.moc"
