@@ -11,10 +11,15 @@ QString ColorCode(TColor color)
     return QString::fromStdString(ColorToHtml(color));
 }
 
+QString ColorDescription(TColor color)
+{
+    return ColorCode(color) + QStringLiteral(", ") + QString::fromStdString(ColourName(color));
+}
+
 Swatch::Swatch(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleDescription(ColorCode(color_));
+    setAccessibleDescription(ColorDescription(color_));
 }
 
 void Swatch::setColor(TColor color)
@@ -22,7 +27,7 @@ void Swatch::setColor(TColor color)
     if (color == color_)
         return;
     color_ = color;
-    setAccessibleDescription(ColorCode(color_));
+    setAccessibleDescription(ColorDescription(color_));
     update();
 }
 

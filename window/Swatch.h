@@ -27,4 +27,9 @@ private:
 // The code text of a packed colour value, e.g. 0x0000FF -> "#FF0000".
 QString ColorCode(TColor color);
 
+// What a screen reader says of a colour in the row: its code, then its
+// name, e.g. "#336699, near royalblue" or "#FF0000, red". The code comes
+// first, so a reader hears it before the name.
+QString ColorDescription(TColor color);
+
 }  // namespace huevora

@@ -6,6 +6,7 @@
 #include "ColorTransfer.h"
 #include "ColourHistory.h"
 #include "ContrastView.h"
+#include "VisionView.h"
 #include "HtmlExport.h"
 #include "PickMode.h"
 #include "PortalPick.h"
@@ -81,7 +82,7 @@ void TForm1::TrackBarChange()
         const TColor color = RgbToColor(FRGB);
         PrimaryColor->setColor(color);
         Shape1->setColor(color);
-        SetCode(Label1, RgbToHtml(FRGB));
+        SetCode(Label1, color);
         UpdateSwatches();
     });
 }
@@ -93,7 +94,7 @@ void TForm1::UpdateSwatches()
     const auto labels = Labels();
     for (std::size_t k = 0; k < matches.size(); ++k) {
         shapes[k + 1]->setColor(RgbToColor(matches[k]));
-        SetCode(labels[k + 1], RgbToHtml(matches[k]));
+        SetCode(labels[k + 1], RgbToColor(matches[k]));
     }
     // Every view follows every change of the row, the pick mode's included.
     emit rowChanged(RowColors());
@@ -122,11 +123,10 @@ std::array<std::string, 6> TForm1::RowCodes() const
     return codes;
 }
 
-void TForm1::SetCode(QLabel* label, const std::string& code)
+void TForm1::SetCode(QLabel* label, TColor color)
 {
-    const QString text = QString::fromStdString(code);
-    label->setText(text);
-    label->setAccessibleDescription(text);
+    label->setText(ColorCode(color));
+    label->setAccessibleDescription(ColorDescription(color));
 }
 
 // ---------------------------------------------------------------------------
@@ -400,23 +400,37 @@ void TForm1::ExportSchemeClick()
     });
 }
 
+namespace {
+
+// A window beside the main one, shown or hidden by its checkable item; built
+// the first time it is shown, so nothing of it is made at start-up.
+template <typename View>
+void ShowToolWindow(TForm1& form, View*& view, QAction* item, bool on)
+{
+    if (!on) {
+        if (view)
+            view->hide();
+        return;
+    }
+    if (!view) {
+        view = new View(form);
+        // Closed by the user: the menu item shows it is off.
+        QObject::connect(view, &ToolWindow::closed, item, [item] { item->setChecked(false); });
+    }
+    view->show();
+    view->raise();
+}
+
+}  // namespace
+
 void TForm1::ShowContrastToggled(bool on)
 {
-    Handle([this, on] {
-        if (!on) {
-            if (ContrastView1)
-                ContrastView1->hide();
-            return;
-        }
-        if (!ContrastView1) {
-            ContrastView1 = new ContrastView(*this);
-            // Closed by the user: the menu item shows it is off.
-            connect(ContrastView1, &ContrastView::closed, this,
-                    [this] { ActionShowContrast->setChecked(false); });
-        }
-        ContrastView1->show();
-        ContrastView1->raise();
-    });
+    Handle([this, on] { ShowToolWindow(*this, ContrastView1, ActionShowContrast, on); });
+}
+
+void TForm1::ShowVisionToggled(bool on)
+{
+    Handle([this, on] { ShowToolWindow(*this, VisionView1, ActionShowVision, on); });
 }
 
 // ---------------------------------------------------------------------------

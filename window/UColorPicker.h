@@ -53,6 +53,7 @@ namespace huevora {
 class ChannelStrip;
 class ColourHistory;
 class ContrastView;
+class VisionView;
 class PickMode;
 class PortalPick;
 class PressRouter;
@@ -88,11 +89,13 @@ public:
     QAction* ActionPasteCode = nullptr;        // Paste color code (Ctrl+V)
     QAction* ActionCopyPrimaryCode = nullptr;  // Copy primary color code (Ctrl+C)
     QMenu* MenuCopyPrimaryAs = nullptr;
-    std::array<QAction*, 3> ActionCopyPrimaryAs{};  // rgb(), hsl(), oklch()
+    // rgb(), hsl(), hwb(), lab(), lch(), oklab(), oklch(), color(display-p3)
+    std::array<QAction*, 8> ActionCopyPrimaryAs{};
     QMenu* MenuCopySchemeAs = nullptr;
     std::array<QAction*, 4> ActionCopySchemeAs{};  // Codes, CSS, JSON, GIMP palette
     QAction* ActionExportScheme = nullptr;         // Export scheme as...
     QAction* ActionShowContrast = nullptr;         // Show contrast (Ctrl+K), checkable
+    QAction* ActionShowVision = nullptr;  // Show color vision (Ctrl+Shift+K), checkable
     // Keys only: Ctrl+1..Ctrl+6 copy code k; 2..6 promote swatch k ([0] is
     // null: swatch 1 is the primary itself).
     std::array<QAction*, 6> ActionCopyCode{};
@@ -134,6 +137,8 @@ public:
     // The contrast window, built on its first showing: nothing of it is
     // made while the program starts.
     huevora::ContrastView* ContrastView1 = nullptr;
+    // The colour-vision window, likewise built on its first showing.
+    huevora::VisionView* VisionView1 = nullptr;
 
     // The primary colour as last read from the sliders, and its HSV.
     huevora::TRGBColor FRGB;
@@ -200,6 +205,7 @@ public:
     void CopySchemeAs(huevora::SchemeFormat format);
     void ExportSchemeClick();
     void ShowContrastToggled(bool on);
+    void ShowVisionToggled(bool on);
 
     // Desktop colour pick mode (PickMode does the work).
     void Button2Click();
@@ -234,7 +240,7 @@ private:
     void NameControls();
     void RouteMouse();
 
-    void SetCode(QLabel* label, const std::string& code);
+    void SetCode(QLabel* label, huevora::TColor color);
     // Undo and redo: the sliders set in silence, then the update cycle once.
     void ApplyPrimary(huevora::TColor color);
     huevora::TColor SliderColor() const;

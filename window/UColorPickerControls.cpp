@@ -234,7 +234,7 @@ void TForm1::BuildSwatchGroup(QWidget* client)
         label->setToolTip(QStringLiteral("Double click to copy to clipboard"));
         label->setToolTipDuration(HintStyle::kHintDurationMs);
         label->setAccessibleName(QStringLiteral("Code ") + number);
-        label->setAccessibleDescription(QString::fromLatin1(kInitialCode));
+        label->setAccessibleDescription(ColorDescription(0));
         connect(label, &CodeLabel::doubleClicked, this,
                 [this](QLabel* code) { LabelDblClick(code); });
         labels[i] = label;

@@ -183,7 +183,11 @@ void BuildColorsMenu(TForm1& form)
     // A submenu of commands is greyed with them.
     CommandGroup(form)->addAction(form.MenuCopyPrimaryAs->menuAction());
     const std::pair<const char*, CssNotation> notations[] = {
-        {"rgb()", CssNotation::Rgb}, {"hsl()", CssNotation::Hsl}, {"oklch()", CssNotation::Oklch}};
+        {"rgb()", CssNotation::Rgb},     {"hsl()", CssNotation::Hsl},
+        {"hwb()", CssNotation::Hwb},     {"lab()", CssNotation::Lab},
+        {"lch()", CssNotation::Lch},     {"oklab()", CssNotation::Oklab},
+        {"oklch()", CssNotation::Oklch}, {"color(display-p3)", CssNotation::DisplayP3}};
+    static_assert(std::size(notations) == std::tuple_size_v<decltype(form.ActionCopyPrimaryAs)>);
     for (std::size_t k = 0; k < std::size(notations); ++k) {
         const CssNotation notation = notations[k].second;
         form.ActionCopyPrimaryAs[k] =
@@ -216,6 +220,12 @@ void BuildColorsMenu(TForm1& form)
                    [](TForm1& f) { f.ShowContrastToggled(f.ActionShowContrast->isChecked()); });
     form.ActionShowContrast->setCheckable(true);
     menu->addAction(form.ActionShowContrast);
+
+    form.ActionShowVision = NewCommand(
+        form, QStringLiteral("Show color vision"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
+        [](TForm1& f) { f.ShowVisionToggled(f.ActionShowVision->isChecked()); });
+    form.ActionShowVision->setCheckable(true);
+    menu->addAction(form.ActionShowVision);
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ def codes(app):
     for k in range(1, 7):
         label = find(app, "Code %d" % k)
         label.clear_cache()
-        row.append(label.get_description())
+        # "#RRGGBB, name": the code comes first.
+        row.append(label.get_description().split(", ")[0])
     return row
 
 
@@ -129,6 +130,13 @@ def main():
         expect_row(app, ["#000000", "#4D4D4D", "#000000", "#4D4D4D", "#FFFFFF", "#000000"])
         run_action(find(app, "Swatch 5"), PROMOTE)
         expect_row(app, ["#FFFFFF", "#B3B3B3", "#FFFFFF", "#B3B3B3", "#000000", "#FFFFFF"])
+        # A screen reader hears the code, then the colour's name.
+        for name, text in (("Code 1", "#FFFFFF, white"), ("Swatch 5", "#000000, black"),
+                           ("Code 2", "#B3B3B3, near darkgray")):
+            node = find(app, name)
+            node.clear_cache()
+            if node.get_description() != text:
+                fail("%s reads %r, not %r" % (name, node.get_description(), text))
         run_action(find(app, "Swatch 2"), PROMOTE)
         expect_row(app, ["#B3B3B3", "#FFFFFF", "#B2B2B2", "#FFFFFF", "#4C4C4C", "#B2B2B2"])
 

@@ -203,9 +203,11 @@ void AccessibleTest::namesAndDescriptionsStay()
         QAccessibleInterface* shape = QAccessible::queryAccessibleInterface(form->Shapes()[k]);
         QAccessibleInterface* label = QAccessible::queryAccessibleInterface(form->Labels()[k]);
         QCOMPARE(shape->text(QAccessible::Name), QStringLiteral("Swatch %1").arg(k + 1));
-        QCOMPARE(shape->text(QAccessible::Description), QString::fromLatin1(kRedRow.codes[k]));
+        // The code first, then its name.
+        QVERIFY(shape->text(QAccessible::Description)
+                    .startsWith(QString::fromLatin1(kRedRow.codes[k]) + QStringLiteral(", ")));
         QCOMPARE(label->text(QAccessible::Name), QStringLiteral("Code %1").arg(k + 1));
-        QCOMPARE(label->text(QAccessible::Description), QString::fromLatin1(kRedRow.codes[k]));
+        QCOMPARE(label->text(QAccessible::Description), shape->text(QAccessible::Description));
         QCOMPARE(label->role(), QAccessible::StaticText);
     }
 }

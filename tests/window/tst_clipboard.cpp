@@ -158,13 +158,29 @@ void ClipboardTest::copyOfAColour_data()
     QTest::newRow("hsl() of grey") << "#808080" << Way::PrimaryAs << "1"
                                    << "hsl(0, 0%, 50.2%)"
                                    << "#808080";
-    QTest::newRow("oklch() of grey") << "#808080" << Way::PrimaryAs << "2"
+    // The worked examples of CSS Color 4's notations for #336699.
+    QTest::newRow("hwb()") << "#336699" << Way::PrimaryAs << "2"
+                           << "hwb(210 20% 40%)"
+                           << "#336699";
+    QTest::newRow("lab()") << "#336699" << Way::PrimaryAs << "3"
+                           << "lab(41.52% -4.57 -33.49)"
+                           << "#336699";
+    QTest::newRow("lch()") << "#336699" << Way::PrimaryAs << "4"
+                           << "lch(41.52% 33.80 262.23)"
+                           << "#336699";
+    QTest::newRow("oklab()") << "#336699" << Way::PrimaryAs << "5"
+                             << "oklab(49.93% -0.0330 -0.0930)"
+                             << "#336699";
+    QTest::newRow("color(display-p3)") << "#336699" << Way::PrimaryAs << "7"
+                                       << "color(display-p3 0.2499 0.3952 0.5840)"
+                                       << "#336699";
+    QTest::newRow("oklch() of grey") << "#808080" << Way::PrimaryAs << "6"
                                      << "oklch(59.99% 0 0)"
                                      << "#808080";
-    QTest::newRow("oklch() of red") << "#FF0000" << Way::PrimaryAs << "2"
+    QTest::newRow("oklch() of red") << "#FF0000" << Way::PrimaryAs << "6"
                                     << "oklch(62.80% 0.2577 29.23)"
                                     << "#FF0000";
-    QTest::newRow("oklch() of white") << "#FFFFFF" << Way::PrimaryAs << "2"
+    QTest::newRow("oklch() of white") << "#FFFFFF" << Way::PrimaryAs << "6"
                                       << "oklch(100.00% 0 0)"
                                       << "#FFFFFF";
 }

@@ -68,9 +68,9 @@ QStringList Enabled(const TForm1& form)
     return names;
 }
 
-// Every command the menus and keys offer: 16 menu commands and 2 submenus,
-// 6 copies, 5 promotions.
-constexpr int kCommands = 16 + 2 + 6 + 5;
+// Every command the File, Colors and About menus and the keys offer: 22 menu
+// commands and 2 submenus, 6 copies, 5 promotions.
+constexpr int kCommands = 22 + 2 + 6 + 5;
 
 }  // namespace
 

@@ -260,8 +260,10 @@ void MainWindowTest::menuTexts()
     QCOMPARE(texts(form->MenuColors),
              (QStringList{"Pick a color from the screen", "-", "Paste color code", "-",
                           "Copy primary color code", "Copy primary color as", "Copy scheme as",
-                          "Export scheme as...", "-", "Show contrast"}));
-    QCOMPARE(texts(form->MenuCopyPrimaryAs), (QStringList{"rgb()", "hsl()", "oklch()"}));
+                          "Export scheme as...", "-", "Show contrast", "Show color vision"}));
+    QCOMPARE(texts(form->MenuCopyPrimaryAs),
+             (QStringList{"rgb()", "hsl()", "hwb()", "lab()", "lch()", "oklab()", "oklch()",
+                          "color(display-p3)"}));
     QCOMPARE(texts(form->MenuCopySchemeAs),
              (QStringList{"Codes", "CSS custom properties", "JSON", "GIMP palette"}));
     // The keys the menu shows are the keys that run the commands.
@@ -862,7 +864,10 @@ void MainWindowTest::accessibleNamesAndDescriptionsFollow()
         return iface ? iface->text(kind) : QString();
     };
     QCOMPARE(text(form->PrimaryColor, QAccessible::Name), QStringLiteral("Primary color"));
-    QCOMPARE(text(form->PrimaryColor, QAccessible::Description), QStringLiteral("#000000"));
+    // The code, then the nearest CSS name: alone where the colour is that
+    // named colour, after "near" otherwise.
+    QCOMPARE(text(form->PrimaryColor, QAccessible::Description), QStringLiteral("#000000, black"));
+    QCOMPARE(text(form->Label1, QAccessible::Description), QStringLiteral("#000000, black"));
 
     form->TrackBarGreen->setValue(255);
     const QStringList codes = Codes(kGreenRow);
@@ -871,11 +876,18 @@ void MainWindowTest::accessibleNamesAndDescriptionsFollow()
         Swatch* shape = form->Shapes()[std::size_t(k - 1)];
         QLabel* label = form->Labels()[std::size_t(k - 1)];
         QCOMPARE(text(shape, QAccessible::Name), QStringLiteral("Swatch %1").arg(k));
-        QCOMPARE(text(shape, QAccessible::Description), codes.at(k - 1));
+        const QString named =
+            codes.at(k - 1) + QStringLiteral(", ") +
+            QString::fromStdString(ColourName(RgbToColor(HtmlToRgb(codes.at(k - 1).toStdString()))));
+        QCOMPARE(text(shape, QAccessible::Description), named);
         QCOMPARE(text(label, QAccessible::Name), QStringLiteral("Code %1").arg(k));
-        QCOMPARE(text(label, QAccessible::Description), codes.at(k - 1));
+        QCOMPARE(text(label, QAccessible::Description), named);
     }
-    QCOMPARE(text(form->PrimaryColor, QAccessible::Description), QStringLiteral("#00FF00"));
+    QCOMPARE(text(form->PrimaryColor, QAccessible::Description), QStringLiteral("#00FF00, lime"));
+    // Hand-checked: #336699 is nearer royalblue than steelblue by CIEDE2000.
+    form->SetPrimaryFromCode(QStringLiteral("#336699"));
+    QCOMPARE(text(form->Label1, QAccessible::Description),
+             QStringLiteral("#336699, near royalblue"));
 }
 
 QTEST_MAIN(MainWindowTest)
