@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""The Colors menu and the contrast window over the real AT-SPI bus, as a
-screen reader meets them: start huevora, read the menu's captions, open the
-contrast window through "Show contrast" and read its table's cells, which
-must say what huevora-scheme --contrast prints for the same colours.
+"""The Colors menu, the contrast window and the colour-vision window over the
+real AT-SPI bus, as a screen reader meets them: start huevora, read the
+menu's captions, open the contrast window through "Show contrast" and read
+its table's cells, which must say what huevora-scheme --contrast prints for
+the same colours; then the colour-vision window's cells against
+huevora-scheme --vision, before and after a colour and a severity change.
 
 Usage: atspi_colors.py HUEVORA_BINARY HUEVORA_SCHEME_BINARY
 Run inside its own session bus (dbus-run-session) on an X display.
@@ -64,10 +66,35 @@ def tool_cells(scheme, code):
     return row_codes, cells
 
 
-def table_names(table):
+def table_names(table, rows=6):
     table.clear_cache()
     return [[Atspi.Table.get_accessible_at(table, i, j).get_name() for j in range(6)]
-            for i in range(6)]
+            for i in range(rows)]
+
+
+VISIONS = [("Typical", None), ("Protanopia", "protanopia"), ("Deuteranopia", "deuteranopia"),
+           ("Tritanopia", "tritanopia"), ("Achromatopsia", "achromatopsia")]
+
+
+def vision_names(scheme, code, severity):
+    """What the colour-vision window's cells say, from huevora-scheme."""
+    def row(option):
+        arguments = [scheme]
+        if option:
+            arguments.append("--vision=" + option)
+            if severity != 100 and option != "achromatopsia":
+                arguments.append("--severity=%d" % severity)
+        out = subprocess.run(arguments + [code], capture_output=True, text=True, timeout=30,
+                             check=True).stdout
+        return out.split()
+    typical = row(None)
+    names = []
+    for caption, option in VISIONS:
+        if severity != 100 and option in ("protanopia", "deuteranopia", "tritanopia"):
+            caption = caption.replace("opia", "omaly") + " %d%%" % severity
+        names.append(["%s: %s looks like %s" % (caption, typical[j], seen)
+                      for j, seen in enumerate(row(option))])
+    return names
 
 
 def main():
@@ -99,7 +126,35 @@ def main():
                     for i in range(6)]
         wait_for("the cells %r (last seen %r)" % (expected, table_names(table)),
                  lambda: table_names(table) == expected)
-    print("PASS: the Colors menu and the contrast table over the AT-SPI bus")
+
+        # The colour-vision window, before and after a colour change and a
+        # severity change.
+        if not Atspi.Action.do_action(item_named(menu, "Show color vision"), 0):
+            fail("Show color vision refused its action")
+        vision = wait_for("the colour-vision table", lambda: find(app, "Color vision"))
+        expected = vision_names(scheme, row[0], 100)
+        wait_for("the vision cells %r (last seen %r)" % (expected, table_names(vision, 5)),
+                 lambda: table_names(vision, 5) == expected)
+        # A colour whose simulations differ, pasted through the menu item.
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"#C0FFEE",
+                       timeout=10, check=True)
+        wait_for("xclip to own the clipboard", lambda: subprocess.run(
+            ["xclip", "-selection", "clipboard", "-o"], capture_output=True,
+            timeout=10).stdout == b"#C0FFEE")
+        if not Atspi.Action.do_action(item_named(menu, "Paste color code"), 0):
+            fail("Paste color code refused its action")
+        wait_for("the pasted colour", lambda: codes(app)[0] == "#C0FFEE")
+        expected = vision_names(scheme, "#C0FFEE", 100)
+        wait_for("the vision cells %r (last seen %r)" % (expected, table_names(vision, 5)),
+                 lambda: table_names(vision, 5) == expected)
+        severity = find(app, "Severity")
+        if severity is None or "Value" not in severity.get_interfaces():
+            fail("no Severity value over the bus")
+        Atspi.Value.set_current_value(severity, 40.0)
+        expected = vision_names(scheme, "#C0FFEE", 40)
+        wait_for("the vision cells %r (last seen %r)" % (expected, table_names(vision, 5)),
+                 lambda: table_names(vision, 5) == expected)
+    print("PASS: the Colors menu, the contrast and colour-vision tables over the AT-SPI bus")
 
 
 if __name__ == "__main__":
