@@ -1,5 +1,6 @@
 #include "ContrastView.h"
 
+#include "ColourTable.h"
 #include "QtColor.h"
 #include "UColorPicker.h"
 
@@ -31,27 +32,8 @@ QString ContrastCellText(double ratio)
 ContrastView::ContrastView(TForm1& form)
     : ToolWindow(form, QStringLiteral("ContrastView"), QStringLiteral("Huevora - Contrast"))
 {
-    Table = new QTableWidget(kColors, kColors, this);
-    Table->setObjectName(QStringLiteral("ContrastTable"));
-    Table->setAccessibleName(QStringLiteral("Contrast"));
-    // Read-only; a keyboard or screen-reader user still moves from cell to
-    // cell.
-    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Table->setSelectionMode(QAbstractItemView::SingleSelection);
-    Table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (int i = 0; i < kColors; ++i) {
-        Table->setHorizontalHeaderItem(i, new QTableWidgetItem);
-        Table->setVerticalHeaderItem(i, new QTableWidgetItem);
-        for (int j = 0; j < kColors; ++j) {
-            auto* item = new QTableWidgetItem;
-            item->setTextAlignment(Qt::AlignCenter);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            Table->setItem(i, j, item);
-        }
-    }
+    Table = NewColourTable(this, kColors, kColors, QStringLiteral("ContrastTable"),
+                           QStringLiteral("Contrast"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -60,7 +42,9 @@ ContrastView::ContrastView(TForm1& form)
 
     SetColors(form.RowColors());
     connect(&form, &TForm1::rowChanged, this, &ContrastView::SetColors);
-    FitTable();
+    // Sized for the widest text a cell or header can hold.
+    FitColourTable(*Table, {QStringLiteral("21.00 AAA"), QStringLiteral("#WWWWWW")},
+                   {QStringLiteral("#WWWWWW")});
 }
 
 void ContrastView::SetColors(const std::array<TColor, 6>& colors)
@@ -84,31 +68,6 @@ void ContrastView::SetColors(const std::array<TColor, 6>& colors)
                                                       text);
         }
     }
-}
-
-// The whole grid in view, no scrolling, and sized once for the widest text a
-// cell or header can hold, so the window does not twitch as colours change.
-void ContrastView::FitTable()
-{
-    const QFontMetrics metrics = Table->fontMetrics();
-    const int widest = std::max(metrics.horizontalAdvance(QStringLiteral("21.00 AAA")),
-                                metrics.horizontalAdvance(QStringLiteral("#WWWWWW")));
-    for (int j = 0; j < kColors; ++j)
-        Table->setColumnWidth(j, widest + 2 * metrics.averageCharWidth() + 8);
-    Table->resizeRowsToContents();
-    const int headerWidth =
-        metrics.horizontalAdvance(QStringLiteral("#WWWWWW")) + 2 * metrics.averageCharWidth();
-    Table->verticalHeader()->setFixedWidth(headerWidth);
-    const int frame = 2 * Table->frameWidth();
-    int width = frame + headerWidth;
-    for (int j = 0; j < kColors; ++j)
-        width += Table->columnWidth(j);
-    const int headerHeight = Table->horizontalHeader()->sizeHint().height();
-    Table->horizontalHeader()->setFixedHeight(headerHeight);
-    int height = frame + headerHeight;
-    for (int i = 0; i < kColors; ++i)
-        height += Table->rowHeight(i);
-    Table->setFixedSize(width, height);
 }
 
 }  // namespace huevora

@@ -32,8 +32,6 @@ public:
 
     QTableWidget* Table;
 
-private:
-    void FitTable();
 };
 
 }  // namespace huevora

@@ -1,5 +1,6 @@
 #include "VisionView.h"
 
+#include "ColourTable.h"
 #include "QtColor.h"
 #include "UColorPicker.h"
 
@@ -52,26 +53,8 @@ VisionView::VisionView(TForm1& form)
     auto* severityLabel = new QLabel(QStringLiteral("Severity"), this);
     severityLabel->setBuddy(Severity);
 
-    Table = new QTableWidget(int(kVisions.size()), kColors, this);
-    Table->setObjectName(QStringLiteral("VisionTable"));
-    Table->setAccessibleName(QStringLiteral("Color vision"));
-    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Table->setSelectionMode(QAbstractItemView::SingleSelection);
-    Table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (int i = 0; i < Table->rowCount(); ++i) {
-        Table->setVerticalHeaderItem(i, new QTableWidgetItem);
-        for (int j = 0; j < kColors; ++j) {
-            auto* item = new QTableWidgetItem;
-            item->setTextAlignment(Qt::AlignCenter);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            Table->setItem(i, j, item);
-        }
-    }
-    for (int j = 0; j < kColors; ++j)
-        Table->setHorizontalHeaderItem(j, new QTableWidgetItem);
+    Table = NewColourTable(this, int(kVisions.size()), kColors, QStringLiteral("VisionTable"),
+                           QStringLiteral("Color vision"));
 
     auto* severityRow = new QHBoxLayout;
     severityRow->addWidget(severityLabel);
@@ -85,7 +68,8 @@ VisionView::VisionView(TForm1& form)
     connect(Severity, &QSpinBox::valueChanged, this, [this] { Refill(); });
     SetColors(form.RowColors());
     connect(&form, &TForm1::rowChanged, this, &VisionView::SetColors);
-    FitTable();
+    FitColourTable(*Table, {QStringLiteral("#WWWWWW")},
+                   {QStringLiteral("Deuteranomaly 100%"), QStringLiteral("Achromatopsia")});
 }
 
 void VisionView::SetColors(const std::array<TColor, 6>& colors)
@@ -114,33 +98,6 @@ void VisionView::Refill()
                                                       QStringLiteral(" looks like ") + Code(seen));
         }
     }
-}
-
-// The whole grid in view and sized once for the widest caption and code, so
-// the window does not twitch as colours or the severity change.
-void VisionView::FitTable()
-{
-    const QFontMetrics metrics = Table->fontMetrics();
-    const int column = metrics.horizontalAdvance(QStringLiteral("#WWWWWW")) +
-                       2 * metrics.averageCharWidth() + 8;
-    for (int j = 0; j < kColors; ++j)
-        Table->setColumnWidth(j, column);
-    Table->resizeRowsToContents();
-    int headerWidth = 0;
-    for (const char* widest : {"Deuteranomaly 100%", "Achromatopsia"})
-        headerWidth = std::max(headerWidth, metrics.horizontalAdvance(QLatin1String(widest)));
-    headerWidth += 2 * metrics.averageCharWidth();
-    Table->verticalHeader()->setFixedWidth(headerWidth);
-    const int frame = 2 * Table->frameWidth();
-    int width = frame + headerWidth;
-    for (int j = 0; j < kColors; ++j)
-        width += Table->columnWidth(j);
-    const int headerHeight = Table->horizontalHeader()->sizeHint().height();
-    Table->horizontalHeader()->setFixedHeight(headerHeight);
-    int height = frame + headerHeight;
-    for (int i = 0; i < Table->rowCount(); ++i)
-        height += Table->rowHeight(i);
-    Table->setFixedSize(width, height);
 }
 
 }  // namespace huevora

@@ -31,7 +31,6 @@ public:
 
 private:
     void Refill();
-    void FitTable();
 
     std::array<TColor, 6> colors_{};
 };
