@@ -55,6 +55,7 @@ void TForm1::FormClose()
     // grabbed or the timer reading the screen.
     if (IsPicking())
         pickMode_->Stop();
+    // The windows beside this one go with it.
     emit closing();
     // The portal's picker must not stay on the screen for a window that is
     // gone.
