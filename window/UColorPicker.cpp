@@ -40,7 +40,12 @@
 
 using namespace huevora;
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // Tearing the window down moves the focus; a run of slider moves must
+    // not be closed then, when the sliders' colour can no longer be read.
+    QObject::disconnect(qApp, nullptr, history_, nullptr);
+}
 
 void TForm1::FormCreate()
 {

@@ -191,18 +191,21 @@ void TForm1::WireHistory()
     history_ = new ColourHistory([this] { return SliderColor(); },
                                  [this](TColor color) { ApplyPrimary(color); }, this);
     connect(history_, &ColourHistory::stepEnded, this, &TForm1::stepEnded);
+    // The history is captured, not the window: its connections outlive the
+    // window's own part of the object while it is torn down.
+    ColourHistory* history = history_;
     for (QSlider* slider : {TrackBarRed, TrackBarGreen, TrackBarBlue}) {
-        connect(slider, &QSlider::sliderPressed, history_, &ColourHistory::Begin);
+        connect(slider, &QSlider::sliderPressed, history, &ColourHistory::Begin);
         // After the cycle the release runs (connected earlier).
-        connect(slider, &QSlider::sliderReleased, history_,
-                [this] { history_->End(QStringLiteral("slider drag")); });
-        connect(slider, &QSlider::actionTriggered, history_, [this, slider] {
+        connect(slider, &QSlider::sliderReleased, history,
+                [history] { history->End(QStringLiteral("slider drag")); });
+        connect(slider, &QSlider::actionTriggered, history, [history, slider] {
             if (!slider->isSliderDown())
-                history_->Moved(slider);
+                history->Moved(slider);
         });
     }
-    connect(qApp, &QApplication::focusChanged, history_,
-            [this](QWidget* old, QWidget*) { history_->FocusLeft(old); });
+    connect(qApp, &QApplication::focusChanged, history,
+            [history](QWidget* old, QWidget*) { history->FocusLeft(old); });
 }
 
 void TForm1::BuildSwatchGroup(QWidget* client)
