@@ -3,6 +3,8 @@
 // so a file from the window and one from the tool never differ.
 #pragma once
 
+#include "ExportChoice.h"
+
 #include "huevora/colour.h"
 
 #include <QByteArray>
@@ -10,9 +12,13 @@
 #include <QStringList>
 
 #include <array>
+#include <span>
 #include <string>
 
 namespace huevora {
+
+// The formats of "Export scheme as...", for its dialog.
+std::span<const ExportChoice> SchemeExportChoices();
 
 // The save dialog's name filters, in the order offered: "CSS (*.css)",
 // "JSON (*.json)", "GIMP palette (*.gpl)", "HTML page (*.html *.htm)".

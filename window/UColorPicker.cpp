@@ -8,6 +8,8 @@
 #include "ContrastView.h"
 #include "VisionView.h"
 #include "HtmlExport.h"
+#include "PaletteKeeper.h"
+#include "PaletteView.h"
 #include "PickMode.h"
 #include "PortalPick.h"
 #include "ProgramInfo.h"
@@ -384,17 +386,8 @@ void TForm1::CopySchemeAs(SchemeFormat format)
 void TForm1::ExportSchemeClick()
 {
     Handle([this] {
-        if (!SaveDialog2) {
-            SaveDialog2 = new QFileDialog(this);
-            SaveDialog2->setAcceptMode(QFileDialog::AcceptSave);
-            SaveDialog2->setNameFilters(SchemeExportFilters());
-            // A name typed without extension gets the chosen filter's.
-            SaveDialog2->setDefaultSuffix(ExportSuffixOf(SchemeExportFilters().first()));
-            connect(SaveDialog2, &QFileDialog::filterSelected, SaveDialog2,
-                    [dialog = SaveDialog2](const QString& filter) {
-                        dialog->setDefaultSuffix(ExportSuffixOf(filter));
-                    });
-        }
+        if (!SaveDialog2)
+            SaveDialog2 = NewExportDialog(this, SchemeExportChoices());
         OfferLastPath(*SaveDialog2, lastSchemeExportPath_);
         const QString chosen = ExecSaveDialog(*SaveDialog2);
         if (chosen.isEmpty())
@@ -410,8 +403,8 @@ namespace {
 
 // A window beside the main one, shown or hidden by its checkable item; built
 // the first time it is shown, so nothing of it is made at start-up.
-template <typename View>
-void ShowToolWindow(TForm1& form, View*& view, QAction* item, bool on)
+template <typename View, typename Build>
+void ShowToolWindow(View*& view, QAction* item, bool on, Build build)
 {
     if (!on) {
         if (view)
@@ -419,7 +412,7 @@ void ShowToolWindow(TForm1& form, View*& view, QAction* item, bool on)
         return;
     }
     if (!view) {
-        view = new View(form);
+        view = build();
         // Closed by the user: the menu item shows it is off.
         QObject::connect(view, &ToolWindow::closed, item, [item] { item->setChecked(false); });
     }
@@ -431,12 +424,67 @@ void ShowToolWindow(TForm1& form, View*& view, QAction* item, bool on)
 
 void TForm1::ShowContrastToggled(bool on)
 {
-    Handle([this, on] { ShowToolWindow(*this, ContrastView1, ActionShowContrast, on); });
+    Handle([this, on] { ShowToolWindow(ContrastView1, ActionShowContrast, on,
+                       [this] { return new ContrastView(*this); }); });
 }
 
 void TForm1::ShowVisionToggled(bool on)
 {
-    Handle([this, on] { ShowToolWindow(*this, VisionView1, ActionShowVision, on); });
+    Handle([this, on] { ShowToolWindow(VisionView1, ActionShowVision, on,
+                       [this] { return new VisionView(*this); }); });
+}
+
+// ---------------------------------------------------------------------------
+// Palette menu commands
+
+void TForm1::AddToPaletteClick()
+{
+    Handle([this] { palette_->AddPrimary(); });
+}
+
+void TForm1::ShowPaletteToggled(bool on)
+{
+    Handle([this, on] {
+        ShowToolWindow(PaletteView1, ActionShowPalette, on,
+                       [this] { return new PaletteView(*this, *palette_); });
+    });
+}
+
+void TForm1::ImportColorsClick()
+{
+    Handle([this] {
+        // Read now, so that the import's step lands on the list as it is.
+        palette_->Store();
+        if (!OpenDialog1) {
+            OpenDialog1 = new QFileDialog(this);
+            OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+            OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+            OpenDialog1->setNameFilters({QStringLiteral("Palettes and code lists (*.gpl *.txt)"),
+                                         QStringLiteral("All files (*)")});
+        }
+        const QString path = ExecSaveDialog(*OpenDialog1);
+        if (!path.isEmpty())
+            palette_->Import(path);
+    });
+}
+
+void TForm1::ExportPaletteClick()
+{
+    Handle([this] {
+        // Read while the user chooses a name: the export writes the list as
+        // it is on disk and in this window.
+        palette_->Store();
+        if (!SaveDialog3)
+            SaveDialog3 = NewExportDialog(this, PaletteExportChoices());
+        OfferLastPath(*SaveDialog3, lastPaletteExportPath_);
+        const QString chosen = ExecSaveDialog(*SaveDialog3);
+        if (chosen.isEmpty())
+            return;
+        const QString filter = SaveDialog3->selectedNameFilter();
+        const QString path = PathOf(PaletteExportChoices(), chosen, filter);
+        lastPaletteExportPath_ = path;
+        palette_->Export(path, PaletteFormat(FormatOf(PaletteExportChoices(), path, filter)));
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -53,6 +53,8 @@ namespace huevora {
 class ChannelStrip;
 class ColourHistory;
 class ContrastView;
+class PaletteKeeper;
+class PaletteView;
 class VisionView;
 class PickMode;
 class PortalPick;
@@ -96,6 +98,11 @@ public:
     QAction* ActionExportScheme = nullptr;         // Export scheme as...
     QAction* ActionShowContrast = nullptr;         // Show contrast (Ctrl+K), checkable
     QAction* ActionShowVision = nullptr;  // Show color vision (Ctrl+Shift+K), checkable
+    QMenu* MenuPalette = nullptr;
+    QAction* ActionAddToPalette = nullptr;   // Add primary color to palette (Ctrl+D)
+    QAction* ActionShowPalette = nullptr;    // Show palette (Ctrl+L), checkable
+    QAction* ActionImportColors = nullptr;   // Import colors...
+    QAction* ActionExportPalette = nullptr;  // Export palette as...
     // Keys only: Ctrl+1..Ctrl+6 copy code k; 2..6 promote swatch k ([0] is
     // null: swatch 1 is the primary itself).
     std::array<QAction*, 6> ActionCopyCode{};
@@ -139,6 +146,10 @@ public:
     huevora::ContrastView* ContrastView1 = nullptr;
     // The colour-vision window, likewise built on its first showing.
     huevora::VisionView* VisionView1 = nullptr;
+    // The palette window, likewise.
+    huevora::PaletteView* PaletteView1 = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;  // created on first "Import colors..."
+    QFileDialog* SaveDialog3 = nullptr;  // created on first "Export palette as..."
 
     // The primary colour as last read from the sliders, and its HSV.
     huevora::TRGBColor FRGB;
@@ -147,6 +158,8 @@ public:
     // The door (see the top of this file).
     std::array<huevora::TColor, 6> RowColors() const;
     huevora::ColourHistory& History() const { return *history_; }
+    // The saved and recent colours (read on first use).
+    huevora::PaletteKeeper& Palette() const { return *palette_; }
     bool TakesCommands() const;
     void ShowError(const std::exception& error);
 
@@ -206,6 +219,12 @@ public:
     void ExportSchemeClick();
     void ShowContrastToggled(bool on);
     void ShowVisionToggled(bool on);
+
+    // The Palette menu's commands.
+    void AddToPaletteClick();
+    void ShowPaletteToggled(bool on);
+    void ImportColorsClick();
+    void ExportPaletteClick();
 
     // Desktop colour pick mode (PickMode does the work).
     void Button2Click();
@@ -270,12 +289,14 @@ private:
 
     huevora::PickMode* pickMode_ = nullptr;
     huevora::ColourHistory* history_ = nullptr;
+    huevora::PaletteKeeper* palette_ = nullptr;
     // Built on the first pick through the desktop portal.
     std::unique_ptr<huevora::PortalPick> portalPick_;
     huevora::PressRouter* pressRouter_ = nullptr;
     huevora::StatusBarClicks* statusBarClicks_ = nullptr;
     QString lastExportPath_;
     QString lastSchemeExportPath_;
+    QString lastPaletteExportPath_;
     // What commandsTakenChanged last said.
     bool commandsTaken_ = true;
     // A modal box blocks this window (Qt's WindowBlocked until

@@ -8,6 +8,7 @@
 #include "CodeLabel.h"
 #include "HintStyle.h"
 #include "MouseRouting.h"
+#include "PaletteKeeper.h"
 #include "PickMode.h"
 #include "PortalPick.h"
 #include "ProgramInfo.h"
@@ -93,6 +94,7 @@ TForm1::TForm1(QWidget* parent)
     BuildSwatchGroup(client);
     BuildStatusBar();
     WireHistory();
+    palette_ = new PaletteKeeper(*this);
     // Every menu and command, in one place; the row's keys need the row.
     InstallWindowCommands(*this);
 

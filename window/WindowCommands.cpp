@@ -228,6 +228,29 @@ void BuildColorsMenu(TForm1& form)
     menu->addAction(form.ActionShowVision);
 }
 
+// Between "Colors" and "About".
+void BuildPaletteMenu(TForm1& form)
+{
+    QMenu* menu = form.menuBar()->addMenu(QStringLiteral("Palette"));
+    form.MenuPalette = menu;
+    form.ActionAddToPalette =
+        NewCommand(form, QStringLiteral("Add primary color to palette"),
+                   {QKeySequence(Qt::CTRL | Qt::Key_D)}, [](TForm1& f) { f.AddToPaletteClick(); });
+    menu->addAction(form.ActionAddToPalette);
+    form.ActionShowPalette = NewCommand(
+        form, QStringLiteral("Show palette"), {QKeySequence(Qt::CTRL | Qt::Key_L)},
+        [](TForm1& f) { f.ShowPaletteToggled(f.ActionShowPalette->isChecked()); });
+    form.ActionShowPalette->setCheckable(true);
+    menu->addAction(form.ActionShowPalette);
+    menu->addSeparator();
+    form.ActionImportColors = NewCommand(form, QStringLiteral("Import colors..."), {},
+                                         [](TForm1& f) { f.ImportColorsClick(); });
+    menu->addAction(form.ActionImportColors);
+    form.ActionExportPalette = NewCommand(form, QStringLiteral("Export palette as..."), {},
+                                          [](TForm1& f) { f.ExportPaletteClick(); });
+    menu->addAction(form.ActionExportPalette);
+}
+
 }  // namespace
 
 std::optional<QString> PastedCode(const QString& clipboardText)
@@ -264,6 +287,7 @@ void InstallWindowCommands(TForm1& form)
     BuildFileMenu(form);
     BuildEditMenu(form);
     BuildColorsMenu(form);
+    BuildPaletteMenu(form);
     BuildAboutMenu(form);
     InstallRowKeys(form);
 }

@@ -38,7 +38,8 @@ std::optional<QString> PastedCode(const QString& clipboardText);
 void PasteCode(TForm1& form);
 
 // Builds the actions above into `form` (its M* and Action* members) and
-// the menus "File", "Colors" and "About": the one place menus are built.
+// the menus "File", "Edit", "Colors", "Palette" and "About": the one place
+// menus are built.
 // Every command but Exit is in one action group, enabled exactly while the
 // form takes commands (TForm1::TakesCommands), and each checks it again
 // when it fires.

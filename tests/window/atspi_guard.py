@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Commands refused during a pick, as a screen reader sees them: start
 huevora, start an X11 pick through the Colors menu's accessible action, and
-read every item of the File, Colors and About menus (submenus included),
+read every item of the File, Colors, Palette and About menus (submenus included),
 with their menus closed and then opened: each command but Exit reports
 itself not enabled. Esc ends the pick and every item is enabled again.
 
@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_actions import Atspi, fail, find, running, wait_for  # noqa: E402
 from atspi_colors import children, popup  # noqa: E402
 
-MENUS = ["File", "Colors", "About"]
+MENUS = ["File", "Colors", "Palette", "About"]
 ALWAYS = {"Exit"}
 
 

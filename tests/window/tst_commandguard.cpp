@@ -46,7 +46,7 @@ QList<QAction*> MenuItems(const TForm1& form)
                 walk(action->menu());
         }
     };
-    for (const QMenu* menu : {form.MenuFile, form.MenuColors, form.MenuAbout})
+    for (const QMenu* menu : {form.MenuFile, form.MenuColors, form.MenuPalette, form.MenuAbout})
         walk(menu);
     return items;
 }
@@ -68,9 +68,9 @@ QStringList Enabled(const TForm1& form)
     return names;
 }
 
-// Every command the File, Colors and About menus and the keys offer: 22 menu
+// Every command the File, Colors, Palette and About menus and the keys offer: 26 menu
 // commands and 2 submenus, 6 copies, 5 promotions.
-constexpr int kCommands = 22 + 2 + 6 + 5;
+constexpr int kCommands = 26 + 2 + 6 + 5;
 
 }  // namespace
 

@@ -248,7 +248,7 @@ void MainWindowTest::menuTexts()
     QStringList bar;
     for (const QAction* action : form->menuBar()->actions())
         bar << action->text();
-    QCOMPARE(bar, (QStringList{"File", "Edit", "Colors", "About"}));
+    QCOMPARE(bar, (QStringList{"File", "Edit", "Colors", "Palette", "About"}));
     QCOMPARE(texts(form->MenuEdit), (QStringList{"Undo", "Redo"}));
     QCOMPARE(texts(form->MenuFile), (QStringList{"Input primary color by HTML hex code",
                                                  "Export colors to HTML file", "-", "Exit"}));

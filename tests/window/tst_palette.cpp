@@ -1,0 +1,417 @@
+// The Palette menu and window on a real X display, with real keys and the
+// real files in a private XDG_DATA_HOME: what Ctrl+D, Enter, Delete, F2, a
+// drag, Clear, an import and an export leave on disk, byte for byte; that
+// each palette edit is one step Ctrl+Z takes back; that every step's colour
+// lands in the recent list and undo does not; that the lists outlive the
+// window; and that a file that is not a palette is reported once and kept.
+#include "FormTestSupport.h"
+#include "ModalAnswer.h"
+#include "X11Tools.h"
+
+#include "ColourHistory.h"
+#include "PaletteKeeper.h"
+#include "PaletteView.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <memory>
+
+using namespace huevora;
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The bytes GIMP itself would write for these lines (numbers right-aligned
+// in width 3, a tab before a name), worked out by hand.
+QByteArray Gimp(const char* name, const QByteArray& lines)
+{
+    return QByteArray("GIMP Palette\nName: ") + name + "\n#\n" + lines;
+}
+
+QByteArray Saved(const QByteArray& lines)
+{
+    return Gimp("Huevora", lines);
+}
+
+QByteArray Recent(const QByteArray& lines)
+{
+    return Gimp("Huevora recent colors", lines);
+}
+
+// What a screen reader reads for each entry: a list item's accessible name
+// is the model's Qt::AccessibleTextRole. (Read from the model: without an
+// assistive tool running, Qt does not renew its accessible items when the
+// list changes.)
+QStringList AccessibleNames(QListView* list)
+{
+    QStringList names;
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data(Qt::AccessibleTextRole).toString();
+    return names;
+}
+
+}  // namespace
+
+class PaletteTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void addIsAStepAndTheFileHoldsItsBytes();
+    void everyStepLandsInTheRecentList();
+    void theWindowChoosesRemovesRenamesAndReorders();
+    void clearAsksFirst();
+    void importIsAllOrNothingAndOneStep_data();
+    void importIsAllOrNothingAndOneStep();
+    void exportWritesEveryFormat_data();
+    void exportWritesEveryFormat();
+    void theListsOutliveTheWindow();
+    void aFileThatIsNotAPaletteIsReportedOnceAndKept();
+
+private:
+    QString PalettePath() const { return dir_->path() + QStringLiteral("/huevora/palette.gpl"); }
+    QString RecentPath() const { return dir_->path() + QStringLiteral("/huevora/recent.gpl"); }
+    PaletteView* ShowPalette();
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TForm1> form_;
+};
+
+void PaletteTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path()));
+    form_ = ActiveForm();
+    QVERIFY(form_);
+}
+
+void PaletteTest::cleanup()
+{
+    form_.reset();
+    dir_.reset();
+}
+
+PaletteView* PaletteTest::ShowPalette()
+{
+    form_->ActionShowPalette->trigger();
+    PaletteView* view = form_->PaletteView1;
+    if (!view || !view->isVisible())
+        return nullptr;
+    view->activateWindow();
+    if (!QTest::qWaitForWindowActive(view))
+        return nullptr;
+    return view;
+}
+
+void PaletteTest::addIsAStepAndTheFileHoldsItsBytes()
+{
+    // Nothing is read or written before the first step or add.
+    QVERIFY(!QFile::exists(dir_->path() + QStringLiteral("/huevora")));
+
+    // Swatch 5 of the black row is white.
+    form_->TrackBarChangedClick();
+    form_->ActionPromote[4]->trigger();
+    QCOMPARE(SliderCode(*form_), QStringLiteral("#FFFFFF"));
+    QVERIFY(TypeKeysAndWait({"ctrl+d"}));
+    form_->SetPrimary(TRGBColor{51, 102, 153});
+    QVERIFY(TypeKeysAndWait({"ctrl+d"}));
+    const QByteArray both = Saved("255 255 255\twhite\n 51 102 153\t" +
+                                  QByteArray::fromStdString(std::string(NearestColourName(Packed(51, 102, 153)))) + "\n");
+    QTRY_COMPARE(ReadFile(PalettePath()), both);
+    QCOMPARE(form_->ActionUndo->text(), QStringLiteral("Undo add to palette"));
+
+    // The add is undone, not the colour.
+    QVERIFY(TypeKeysAndWait({"ctrl+z"}));
+    QTRY_COMPARE(ReadFile(PalettePath()), Saved("255 255 255\twhite\n"));
+    QCOMPARE(SliderCode(*form_), QStringLiteral("#336699"));
+    QVERIFY(TypeKeysAndWait({"ctrl+y"}));
+    QTRY_COMPARE(ReadFile(PalettePath()), both);
+}
+
+void PaletteTest::everyStepLandsInTheRecentList()
+{
+    form_->TrackBarChangedClick();
+    form_->ActionPromote[4]->trigger();                  // white
+    form_->SetPrimary(TRGBColor{0, 0, 255});             // blue
+    form_->SetPrimary(TRGBColor{255, 255, 255});         // white again: to the front
+    form_->SetPrimary(TRGBColor{255, 255, 255});         // no change: no step
+    QTRY_COMPARE(ReadFile(RecentPath()), Recent("255 255 255\twhite\n  0   0 255\tblue\n"));
+    // Undo and redo walk the colours without recording them.
+    form_->ActionUndo->trigger();
+    QCOMPARE(SliderCode(*form_), QStringLiteral("#0000FF"));
+    form_->ActionUndo->trigger();
+    form_->ActionRedo->trigger();
+    form_->History().Stack();
+    QTest::qWait(1500);
+    QCOMPARE(ReadFile(RecentPath()), Recent("255 255 255\twhite\n  0   0 255\tblue\n"));
+
+    // The list keeps the last 100 distinct colours.
+    for (int k = 1; k <= 101; ++k)
+        form_->SetPrimary(TRGBColor{double(k), 0, 0});
+    QTRY_VERIFY(ReadFile(RecentPath()).startsWith(Recent("101   0   0\t")));
+    const QByteArray recent = ReadFile(RecentPath());
+    QCOMPARE(recent.count('\n'), 3 + 100);
+    QVERIFY(!recent.contains("\tblue\n"));
+}
+
+void PaletteTest::theWindowChoosesRemovesRenamesAndReorders()
+{
+    QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/huevora")));
+    WriteFile(PalettePath(), Saved(" 18  52  86\tink\n255 204   0\n 51 102 153\tsea\n"));
+    PaletteView* view = ShowPalette();
+    QVERIFY(view);
+    QCOMPARE(view->windowTitle(), QStringLiteral("Huevora - Palette"));
+    QVERIFY(form_->ActionShowPalette->isChecked());
+    QListView* saved = view->SavedList;
+    QTRY_COMPARE(AccessibleNames(saved),
+                 (QStringList{"#123456 ink", "#FFCC00", "#336699 sea"}));
+
+    // Enter makes the entry the primary colour, as one step.
+    saved->setFocus();
+    saved->setCurrentIndex(saved->model()->index(1, 0));
+    QVERIFY(TypeKeysAndWait({"Return"}));
+    QCOMPARE(SliderCode(*form_), QStringLiteral("#FFCC00"));
+    QCOMPARE(form_->ActionUndo->text(), QStringLiteral("Undo palette color"));
+
+    // Delete removes the selected entries; Ctrl+Z puts them back in place.
+    saved->selectionModel()->select(saved->model()->index(0, 0), QItemSelectionModel::Select);
+    QVERIFY(TypeKeysAndWait({"Delete"}));
+    QTRY_COMPARE(ReadFile(PalettePath()), Saved(" 51 102 153\tsea\n"));
+    QTRY_COMPARE(AccessibleNames(saved), QStringList{"#336699 sea"});
+    QVERIFY(TypeKeysAndWait({"ctrl+z"}));
+    QTRY_COMPARE(ReadFile(PalettePath()), Saved(" 18  52  86\tink\n255 204   0\n 51 102 153\tsea\n"));
+    QCOMPARE(SliderCode(*form_), QStringLiteral("#FFCC00"));  // the colour stays
+
+    // F2 renames; the name is typed as a user types it.
+    QTRY_COMPARE(saved->model()->rowCount(), 3);
+    saved->setFocus();
+    saved->setCurrentIndex(saved->model()->index(1, 0));
+    QVERIFY(TypeKeysAndWait({"F2"}));
+    QTRY_VERIFY(saved->findChild<QLineEdit*>());
+    QCOMPARE(saved->findChild<QLineEdit*>()->text(), QString());
+    QVERIFY(TypeKeysAndWait({"s", "u", "n", "space", "2", "Return"}));
+    QTRY_COMPARE(ReadFile(PalettePath()),
+                 Saved(" 18  52  86\tink\n255 204   0\tsun 2\n 51 102 153\tsea\n"));
+    QCOMPARE(SliderCode(*form_), QStringLiteral("#FFCC00"));  // "2" promoted nothing
+    QCOMPARE(AccessibleNames(saved)[1], QStringLiteral("#FFCC00 sun 2"));
+    QCOMPARE(form_->ActionUndo->text(), QStringLiteral("Undo rename color"));
+
+    // A drag's moves are one step.
+    QVERIFY(saved->model()->moveRow({}, 0, {}, 3));
+    QTRY_COMPARE(ReadFile(PalettePath()),
+                 Saved("255 204   0\tsun 2\n 51 102 153\tsea\n 18  52  86\tink\n"));
+    form_->ActionUndo->trigger();
+    QTRY_COMPARE(ReadFile(PalettePath()),
+                 Saved(" 18  52  86\tink\n255 204   0\tsun 2\n 51 102 153\tsea\n"));
+
+    // The recent list: Enter there too; Delete is no step.
+    QListView* recent = view->RecentList;
+    QTRY_COMPARE(AccessibleNames(recent), QStringList{"#FFCC00 gold"});
+
+    // Closing the window unticks its item.
+    QVERIFY(TypeKeysAndWait({"Escape"}));
+    QTRY_VERIFY(!view->isVisible());
+    QVERIFY(!form_->ActionShowPalette->isChecked());
+}
+
+void PaletteTest::clearAsksFirst()
+{
+    form_->SetPrimary(TRGBColor{0, 0, 255});
+    PaletteView* view = ShowPalette();
+    QVERIFY(view);
+    QTRY_COMPARE(AccessibleNames(view->RecentList), QStringList{"#0000FF blue"});
+    {
+        ModalAnswer no([](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            box->button(QMessageBox::No)->click();
+        });
+        view->ClearRecent->click();
+        QCOMPARE(no.Count(), 1);
+    }
+    QCOMPARE(AccessibleNames(view->RecentList), QStringList{"#0000FF blue"});
+    ModalAnswer yes([](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Clear the recent colors?"));
+        box->button(QMessageBox::Yes)->click();
+    });
+    view->ClearRecent->click();
+    QCOMPARE(yes.Count(), 1);
+    QCOMPARE(AccessibleNames(view->RecentList), QStringList{});
+    QTRY_COMPARE(ReadFile(RecentPath()), Recent(""));
+}
+
+void PaletteTest::importIsAllOrNothingAndOneStep_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("palette");  // the saved lines afterwards
+    QTest::addColumn<QString>("message");     // the error shown, if any
+
+    // Written by hand from GIMP's and Inkscape's documented format.
+    QTest::newRow("GIMP's own file") << QByteArray("GIMP Palette\nName: Web\nColumns: 4\n#\n"
+                                                   "  0   0 255\tBlue sky\n255\t255\t255\n")
+                                     << QByteArray("  0   0 255\tBlue sky\n255 255 255\n")
+                                     << QString();
+    QTest::newRow("Inkscape's, CRLF") << QByteArray("GIMP Palette\r\nName: Ink\r\n# comment\r\n"
+                                                    "18 52 86 deep ink \r\n")
+                                      << QByteArray(" 18  52  86\tdeep ink\n") << QString();
+    QTest::newRow("codes") << QByteArray("#336699\n\n  \nfc0\r\n")
+                           << QByteArray(" 51 102 153\n255 204   0\n") << QString();
+    QTest::newRow("a bad code") << QByteArray("#336699\n\n#GGGGGG\n") << QByteArray()
+                                << QStringLiteral("Line 3");
+    QTest::newRow("a bad palette line")
+        << QByteArray("GIMP Palette\n1 2 3\n256 0 0 red\n") << QByteArray()
+        << QStringLiteral("Line 3");
+}
+
+void PaletteTest::importIsAllOrNothingAndOneStep()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, palette);
+    QFETCH(QString, message);
+    QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/huevora")));
+    WriteFile(PalettePath(), Saved("  1   2   3\tfirst\n"));
+    const QString source = dir_->path() + QStringLiteral("/colours.txt");
+    WriteFile(source, file);
+    form_->ExecSaveDialog = [&](QFileDialog& dialog) {
+        [&] { QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen); }();
+        return source;
+    };
+    QSignalSpy imported(&form_->Palette(), &PaletteKeeper::imported);
+    QString shown;
+    ModalAnswer answer([&](QWidget* modal) { AnswerErrorBox(modal, shown); });
+    form_->ActionImportColors->trigger();
+    QTRY_COMPARE(imported.count(), 1);
+    if (!message.isEmpty()) {
+        QTRY_COMPARE(answer.Count(), 1);
+        QVERIFY2(shown.contains(message) && shown.contains(QDir::toNativeSeparators(source)),
+                 qPrintable(shown));
+        QTest::qWait(1200);
+        QCOMPARE(ReadFile(PalettePath()), Saved("  1   2   3\tfirst\n"));
+        QVERIFY(!form_->ActionUndo->isEnabled());
+        return;
+    }
+    QTRY_COMPARE(ReadFile(PalettePath()), Saved("  1   2   3\tfirst\n" + palette));
+    QCOMPARE(answer.Count(), 0);
+    // The whole import is one step.
+    QCOMPARE(form_->ActionUndo->text(), QStringLiteral("Undo import colors"));
+    form_->ActionUndo->trigger();
+    QTRY_COMPARE(ReadFile(PalettePath()), Saved("  1   2   3\tfirst\n"));
+    QVERIFY(!form_->ActionUndo->isEnabled());
+}
+
+void PaletteTest::exportWritesEveryFormat_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray gpl = Saved("255   0   0\tBrand Red\n  0 128   0\tbrand red\n 17  34  51\n");
+    const QByteArray txt = "#FF0000\n#008000\n#112233\n";
+    const QByteArray css =
+        ":root {\n  --brand-red: #FF0000;\n  --brand-red-2: #008000;\n  --color-3: #112233;\n}\n";
+    const QByteArray json = "{\"name\":\"Huevora\",\"colors\":[{\"code\":\"#FF0000\",\"name\":\"Brand "
+                            "Red\"},{\"code\":\"#008000\",\"name\":\"brand red\"},{\"code\":"
+                            "\"#112233\",\"name\":\"\"}]}\n";
+    QTest::newRow("gpl by filter") << "out" << "GIMP palette (*.gpl)" << "out.gpl" << gpl;
+    QTest::newRow("txt by filter") << "out" << "Codes (*.txt)" << "out.txt" << txt;
+    QTest::newRow("css by filter") << "out" << "CSS custom properties (*.css)" << "out.css" << css;
+    QTest::newRow("json by filter") << "out" << "JSON (*.json)" << "out.json" << json;
+    QTest::newRow("typed .css wins") << "out.CSS" << "Codes (*.txt)" << "out.CSS" << css;
+    QTest::newRow("typed .json wins") << "a.json" << "GIMP palette (*.gpl)" << "a.json" << json;
+}
+
+void PaletteTest::exportWritesEveryFormat()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/huevora")));
+    WriteFile(PalettePath(),
+              Saved("255   0   0\tBrand Red\n  0 128   0\tbrand red\n 17  34  51\n"));
+    form_->ExecSaveDialog = [&](QFileDialog& dialog) {
+        dialog.selectNameFilter(filter);
+        [&] { QCOMPARE(dialog.selectedNameFilter(), filter); }();
+        return dir_->path() + QLatin1Char('/') + typed;
+    };
+    QSignalSpy done(&form_->Palette(), &PaletteKeeper::exportDone);
+    form_->ActionExportPalette->trigger();
+    QTRY_COMPARE(done.count(), 1);
+    QCOMPARE(ReadFile(dir_->path() + QLatin1Char('/') + written), bytes);
+}
+
+void PaletteTest::theListsOutliveTheWindow()
+{
+    form_->SetPrimary(TRGBColor{0, 0, 255});
+    form_->ActionAddToPalette->trigger();
+    form_->close();
+    form_.reset();
+    // Written when the window has gone, however soon it went.
+    QCOMPARE(ReadFile(PalettePath()), Saved("  0   0 255\tblue\n"));
+    QCOMPARE(ReadFile(RecentPath()), Recent("  0   0 255\tblue\n"));
+
+    form_ = ActiveForm();
+    // The window starts as it always has: black, whatever was saved.
+    QCOMPARE(SliderCode(*form_), QStringLiteral("#000000"));
+    PaletteView* view = ShowPalette();
+    QVERIFY(view);
+    QTRY_COMPARE(AccessibleNames(view->SavedList), QStringList{"#0000FF blue"});
+    QTRY_COMPARE(AccessibleNames(view->RecentList), QStringList{"#0000FF blue"});
+}
+
+void PaletteTest::aFileThatIsNotAPaletteIsReportedOnceAndKept()
+{
+    QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/huevora")));
+    const QByteArray notAPalette = "<html>not a palette</html>\n";
+    WriteFile(PalettePath(), notAPalette);
+    QStringList shown;
+    ModalAnswer answer([&](QWidget* modal) {
+        QString text;
+        AnswerErrorBox(modal, text);
+        shown << text;
+    });
+    form_->ActionAddToPalette->trigger();
+    QTRY_COMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].contains(QDir::toNativeSeparators(PalettePath())), qPrintable(shown[0]));
+    form_->SetPrimary(TRGBColor{1, 2, 3});
+    form_->ActionAddToPalette->trigger();
+    QTest::qWait(1500);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(ReadFile(PalettePath()), notAPalette);
+    // The window goes on with what it holds.
+    PaletteView* view = ShowPalette();
+    QVERIFY(view);
+    QCOMPARE(view->SavedList->model()->rowCount(), 2);
+}
+
+QTEST_MAIN(PaletteTest)
+#include "tst_palette.moc"

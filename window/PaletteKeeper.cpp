@@ -1,0 +1,189 @@
+#include "PaletteKeeper.h"
+
+#include "ColourHistory.h"
+#include "HtmlExport.h"
+#include "PaletteSteps.h"
+#include "UColorPicker.h"
+
+#include "huevora/names.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <stdexcept>
+
+namespace huevora {
+
+namespace {
+
+// A palette of a million colours is about 20 MB; anything far larger is no
+// palette, and reading it would only take the memory.
+constexpr qint64 kImportLimit = 64 * 1024 * 1024;
+
+std::runtime_error ImportError(const QString& path, const QString& reason)
+{
+    return std::runtime_error(QStringLiteral("Cannot import colors from %1: %2")
+                                  .arg(QDir::toNativeSeparators(path), reason)
+                                  .toStdString());
+}
+
+// What a read on the reading thread found.
+struct ImportResult {
+    QList<TPaletteEntry> entries;
+    QString problem;  // empty when the file was read well
+};
+
+ImportResult ReadImport(const QString& path)
+{
+    ImportResult result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.problem = file.errorString();
+        return result;
+    }
+    if (file.size() > kImportLimit) {
+        result.problem = QStringLiteral("the file is larger than any palette");
+        return result;
+    }
+    const QByteArray bytes = file.read(kImportLimit + 1);
+    if (file.error() != QFileDevice::NoError) {
+        result.problem = file.errorString();
+        return result;
+    }
+    try {
+        result.entries = ImportedEntries(bytes);
+    } catch (const std::exception& error) {
+        result.problem = QString::fromUtf8(error.what());
+    }
+    return result;
+}
+
+}  // namespace
+
+PaletteKeeper::PaletteKeeper(TForm1& form) : QObject(&form), form_(form)
+{
+    connect(&form, &TForm1::stepEnded, this, &PaletteKeeper::Record);
+}
+
+PaletteKeeper::~PaletteKeeper() = default;
+
+PaletteStore& PaletteKeeper::Store()
+{
+    if (!store_) {
+        store_ = std::make_unique<PaletteStore>(nullptr);
+        connect(store_.get(), &PaletteStore::failed, this, [this](const QString& message) {
+            form_.ShowError(std::runtime_error(message.toStdString()));
+            // An export waiting for a list that cannot be read writes what
+            // the window holds.
+            WritePendingExport();
+        });
+        connect(store_.get(), &PaletteStore::changed, this, [this](List which) {
+            if (which == List::Saved && store_->IsLoaded(List::Saved))
+                WritePendingExport();
+        });
+        store_->Open();
+    }
+    return *store_;
+}
+
+void PaletteKeeper::Record(TColor colour)
+{
+    Store().AddRecent({colour, std::string(NearestColourName(colour))});
+}
+
+void PaletteKeeper::AddPrimary()
+{
+    const TColor primary = form_.RowColors()[0];
+    const Entry entry{primary, std::string(NearestColourName(primary))};
+    form_.History().Push(NewAddStep(Store(), {entry}, QStringLiteral("add to palette")));
+}
+
+void PaletteKeeper::Import(const QString& path)
+{
+    // Only a file of its own: a pipe or a device would hold the reader, and
+    // with it the import, as long as it pleased.
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw ImportError(path, info.exists() ? QStringLiteral("it is not a regular file")
+                                              : QStringLiteral("no such file"));
+    PaletteStore& store = Store();
+    auto result = std::make_shared<ImportResult>();
+    QThread* reader = QThread::create([result, path] { *result = ReadImport(path); });
+    reader->setObjectName(QStringLiteral("Huevora import"));
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    connect(reader, &QThread::finished, this, [this, &store, result, path] {
+        try {
+            if (!result->problem.isEmpty())
+                throw ImportError(path, result->problem);
+            if (!result->entries.isEmpty()) {
+                form_.History().Push(
+                    NewAddStep(store, result->entries, QStringLiteral("import colors")));
+            }
+            emit imported(int(result->entries.size()));
+        } catch (const std::exception& error) {
+            form_.ShowError(error);
+            emit imported(0);
+        }
+    });
+    reader->start();
+}
+
+void PaletteKeeper::Export(const QString& path, PaletteFormat format)
+{
+    export_ = PendingExport{path, format};
+    if (Store().IsLoaded(List::Saved))
+        WritePendingExport();
+}
+
+void PaletteKeeper::WritePendingExport()
+{
+    if (!export_)
+        return;
+    const PendingExport pending = *export_;
+    export_.reset();
+    try {
+        WriteExportFile(pending.path, PaletteBytes(pending.format, Store().Entries(List::Saved)));
+    } catch (const std::exception& error) {
+        form_.ShowError(error);
+    }
+    emit exportDone();
+}
+
+void PaletteKeeper::Choose(List which, TColor colour)
+{
+    if (!form_.TakesCommands())
+        return;
+    form_.SetPrimary(ColorToRgb(colour), which == List::Saved ? QStringLiteral("palette color")
+                                                             : QStringLiteral("recent color"));
+}
+
+void PaletteKeeper::Remove(List which, const QList<int>& rows)
+{
+    if (which == List::Recent) {
+        Store().RemoveRows(List::Recent, rows);
+        return;
+    }
+    if (QUndoCommand* step = NewRemoveStep(Store(), rows))
+        form_.History().Push(step);
+}
+
+void PaletteKeeper::Rename(int row, const std::string& name)
+{
+    if (QUndoCommand* step = NewRenameStep(Store(), row, name))
+        form_.History().Push(step);
+}
+
+void PaletteKeeper::Reorder(const QList<Entry>& before, const QList<Entry>& after)
+{
+    if (QUndoCommand* step = NewReorderStep(Store(), before, after))
+        form_.History().Push(step);
+}
+
+void PaletteKeeper::ClearRecent()
+{
+    Store().Clear(List::Recent);
+}
+
+}  // namespace huevora

@@ -1,0 +1,78 @@
+// The window's palette: the saved colours and the recent ones, their
+// commands ("Add primary color to palette", "Import colors...", "Export
+// palette as...", a colour chosen from a list) and the recording of each
+// step's colour in the recent list. It reaches the main window only through
+// its door; the palette window shows what it keeps.
+//
+// Nothing is read, and no thread started, until the first step, the first
+// add or import or export, or the first showing of the palette window.
+#pragma once
+
+#include "PaletteFiles.h"
+#include "PaletteStore.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class TForm1;
+
+namespace huevora {
+
+class PaletteKeeper : public QObject {
+    Q_OBJECT
+public:
+    using List = PaletteStore::List;
+    using Entry = PaletteStore::Entry;
+
+    explicit PaletteKeeper(TForm1& form);
+    // Writes what is still unwritten before it goes (PaletteStore).
+    ~PaletteKeeper() override;
+
+    // The lists, read on first use.
+    PaletteStore& Store();
+
+    // "Add primary color to palette": the primary colour, named by its
+    // nearest CSS colour name, appended to the saved list as one step.
+    void AddPrimary();
+    // Reads `path` off the window's thread, then appends its colours to the
+    // saved list as one step; a file that cannot be read, or any bad line,
+    // imports nothing and is reported.
+    void Import(const QString& path);
+    // Writes the saved colours to `path` through the one writer of exported
+    // files, once the saved list has been read.
+    void Export(const QString& path, PaletteFormat format);
+
+    // An entry of a list becomes the primary colour, as one step.
+    void Choose(List which, TColor colour);
+    // Edits from the palette window. Those of the saved list are steps.
+    void Remove(List which, const QList<int>& rows);
+    void Rename(int row, const std::string& name);
+    void Reorder(const QList<Entry>& before, const QList<Entry>& after);
+    void ClearRecent();
+
+signals:
+    // An import has been read and its colours added (for the status and for
+    // tests); `count` may be 0 for a file that holds none.
+    void imported(int count);
+    // An export has been written (or has failed and been reported).
+    void exportDone();
+
+private:
+    void Record(TColor colour);
+    void WritePendingExport();
+
+    TForm1& form_;
+    std::unique_ptr<PaletteStore> store_;
+    struct PendingExport {
+        QString path;
+        PaletteFormat format;
+    };
+    std::optional<PendingExport> export_;
+};
+
+}  // namespace huevora

@@ -1,0 +1,158 @@
+#include "PaletteSteps.h"
+
+#include <QUndoCommand>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace huevora {
+
+namespace {
+
+using Entry = PaletteStore::Entry;
+using Edit = PaletteStore::Edit;
+
+class PaletteStep : public QUndoCommand {
+public:
+    PaletteStep(PaletteStore& store, const QString& text, Edit redo, Edit undo)
+        : QUndoCommand(text), store_(store), redo_(std::move(redo)), undo_(std::move(undo))
+    {
+    }
+
+    // QUndoStack runs the first redo as the step is pushed: that is the edit
+    // itself.
+    void redo() override { store_.Apply(PaletteStore::List::Saved, redo_); }
+    void undo() override { store_.Apply(PaletteStore::List::Saved, undo_); }
+
+private:
+    PaletteStore& store_;
+    Edit redo_;
+    Edit undo_;
+};
+
+// The entry at `row` when it still holds `entry`, else the nearest equal one
+// (-1 when there is none).
+qsizetype Find(const QList<Entry>& list, const Entry& entry, qsizetype row)
+{
+    if (row >= 0 && row < list.size() && list[row] == entry)
+        return row;
+    qsizetype best = -1;
+    for (qsizetype at = 0; at < list.size(); ++at)
+        if (list[at] == entry && (best < 0 || std::abs(at - row) < std::abs(best - row)))
+            best = at;
+    return best;
+}
+
+}  // namespace
+
+QUndoCommand* NewAddStep(PaletteStore& store, const QList<Entry>& entries, const QString& text)
+{
+    return new PaletteStep(
+        store, text, [entries](QList<Entry>& list) { list.append(entries); },
+        [entries](QList<Entry>& list) {
+            // The last equal entry each: those the step appended, when no
+            // other program has appended the same colours since.
+            for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+                const qsizetype at = list.lastIndexOf(*it);
+                if (at >= 0)
+                    list.removeAt(at);
+            }
+        });
+}
+
+QUndoCommand* NewRemoveStep(PaletteStore& store, const QList<int>& rows)
+{
+    const QList<Entry>& now = store.Entries(PaletteStore::List::Saved);
+    std::vector<std::pair<qsizetype, Entry>> gone;
+    for (const int row : rows)
+        if (row >= 0 && row < now.size())
+            gone.emplace_back(row, now[row]);
+    std::sort(gone.begin(), gone.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    gone.erase(std::unique(gone.begin(), gone.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }),
+               gone.end());
+    if (gone.empty())
+        return nullptr;
+    const QString text = gone.size() == 1 ? QStringLiteral("remove color")
+                                          : QStringLiteral("remove %1 colors").arg(gone.size());
+    return new PaletteStep(
+        store, text,
+        [gone](QList<Entry>& list) {
+            // From the last row up, so each row still means what it did.
+            for (auto it = gone.crbegin(); it != gone.crend(); ++it) {
+                const qsizetype at = Find(list, it->second, it->first);
+                if (at >= 0)
+                    list.removeAt(at);
+            }
+        },
+        [gone](QList<Entry>& list) {
+            // From the first row down, so each lands where it was.
+            for (const auto& [row, entry] : gone)
+                list.insert(std::clamp<qsizetype>(row, 0, list.size()), entry);
+        });
+}
+
+QUndoCommand* NewRenameStep(PaletteStore& store, int row, const std::string& name)
+{
+    const QList<Entry>& now = store.Entries(PaletteStore::List::Saved);
+    if (row < 0 || row >= now.size() || now[row].name == name)
+        return nullptr;
+    const Entry before = now[row];
+    const Entry after{before.colour, name};
+    const auto rename = [row](const Entry& from, const Entry& to) {
+        return [row, from, to](QList<Entry>& list) {
+            const qsizetype at = Find(list, from, row);
+            if (at >= 0)
+                list[at] = to;
+        };
+    };
+    return new PaletteStep(store, QStringLiteral("rename color"), rename(before, after),
+                           rename(after, before));
+}
+
+QUndoCommand* NewReorderStep(PaletteStore& store, const QList<Entry>& before,
+                             const QList<Entry>& after)
+{
+    if (before == after)
+        return nullptr;
+    return new PaletteStep(
+        store, QStringLiteral("move color"),
+        [before, after](QList<Entry>& list) { Reorder(list, before, after); },
+        [before, after](QList<Entry>& list) { Reorder(list, after, before); });
+}
+
+void Reorder(QList<Entry>& list, const QList<Entry>& from, const QList<Entry>& to)
+{
+    // Match each entry of `from` to one entry of the list, in order.
+    std::vector<bool> taken(std::size_t(list.size()), false);
+    std::vector<qsizetype> places;
+    QList<Entry> matched;  // the matched entries, in the order of `to`
+    for (const Entry& entry : from) {
+        for (qsizetype at = 0; at < list.size(); ++at) {
+            if (!taken[std::size_t(at)] && list[at] == entry) {
+                taken[std::size_t(at)] = true;
+                places.push_back(at);
+                break;
+            }
+        }
+    }
+    // Entries of `to` that were matched (a multiset: each as often as it
+    // was found).
+    QList<Entry> found;
+    for (const qsizetype at : places)
+        found.append(list[at]);
+    for (const Entry& entry : to) {
+        const qsizetype at = found.indexOf(entry);
+        if (at >= 0) {
+            found.removeAt(at);
+            matched.append(entry);
+        }
+    }
+    std::sort(places.begin(), places.end());
+    for (std::size_t k = 0; k < places.size() && k < std::size_t(matched.size()); ++k)
+        list[places[k]] = matched[qsizetype(k)];
+}
+
+}  // namespace huevora

@@ -1,0 +1,40 @@
+// Edits of the saved palette as steps on the window's undo stack, so that
+// Ctrl+Z takes back the last add, removal, rename, import or reordering as
+// it takes back a colour.
+//
+// Each step is two edits of PaletteStore (one to make the change, one to take
+// it back) that name entries by what they hold and where they were: another
+// running Huevora may have changed the file meanwhile, and the step then
+// changes the same entries where they now are, leaving the rest alone.
+#pragma once
+
+#include "PaletteStore.h"
+
+#include <QList>
+#include <QString>
+
+class QUndoCommand;
+
+namespace huevora {
+
+// The step of appending `entries` (one for "Add primary color to palette",
+// many for an import): its undo removes the last equal entry for each.
+QUndoCommand* NewAddStep(PaletteStore& store, const QList<PaletteStore::Entry>& entries,
+                         const QString& text);
+// Removing the saved entries at `rows` (as the list shows them now); undo
+// puts them back at their rows. Null when no row is in the list.
+QUndoCommand* NewRemoveStep(PaletteStore& store, const QList<int>& rows);
+// Renaming the saved entry at `row`; null when nothing would change.
+QUndoCommand* NewRenameStep(PaletteStore& store, int row, const std::string& name);
+// The saved list from the order `before` to the order `after` (the same
+// entries); null when the two are equal.
+QUndoCommand* NewReorderStep(PaletteStore& store, const QList<PaletteStore::Entry>& before,
+                             const QList<PaletteStore::Entry>& after);
+
+// The entries of `list` that `from` holds (matched one to one, first equal
+// entry first) take the order they have in `to`, in the rows they hold now;
+// other entries stay where they are. With list == from, list becomes to.
+void Reorder(QList<PaletteStore::Entry>& list, const QList<PaletteStore::Entry>& from,
+             const QList<PaletteStore::Entry>& to);
+
+}  // namespace huevora

@@ -1,0 +1,217 @@
+#include "PaletteView.h"
+
+#include "PaletteKeeper.h"
+#include "QtColor.h"
+#include "UColorPicker.h"
+
+#include <QAbstractListModel>
+#include <QAction>
+#include <QGridLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace huevora {
+
+QString PaletteEntryText(const PaletteStore::Entry& entry)
+{
+    const QString code = QString::fromStdString(ColorToHtml(entry.colour));
+    return entry.name.empty() ? code : code + QLatin1Char(' ') + QString::fromStdString(entry.name);
+}
+
+// One list of the store, as a view shows it. The model keeps its own copy,
+// so that a drag can move rows in it at once; the reordering then becomes
+// one step of the store, whose answer leaves the copy as it is.
+class PaletteListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using Entry = PaletteStore::Entry;
+
+    PaletteListModel(PaletteKeeper& keeper, PaletteStore::List which, QObject* parent)
+        : QAbstractListModel(parent), keeper_(keeper), which_(which)
+    {
+        PaletteStore& store = keeper_.Store();
+        connect(&store, &PaletteStore::changed, this, [this](PaletteStore::List list) {
+            if (list == which_)
+                Reload();
+        });
+        Reload();
+    }
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : int(entries_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= entries_.size())
+            return {};
+        const Entry& entry = entries_[index.row()];
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return PaletteEntryText(entry);
+        case Qt::EditRole:
+            return QString::fromStdString(entry.name);
+        case Qt::DecorationRole:
+            return ToQColor(entry.colour);
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (which_ == PaletteStore::List::Recent)
+            return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+        // Drops go between entries, never onto one.
+        if (!index.isValid())
+            return Qt::ItemIsDropEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable |
+               Qt::ItemIsDragEnabled;
+    }
+
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+
+    // A rename goes to the store as a step; the list shows it when the store
+    // says it has changed.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::EditRole || !index.isValid() || index.row() >= entries_.size())
+            return false;
+        keeper_.Rename(index.row(), value.toString().trimmed().toStdString());
+        return true;
+    }
+
+    // The view's drop moves one row at a time; the whole drop becomes one
+    // step once the view is done.
+    bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                  const QModelIndex& destinationParent, int destinationChild) override
+    {
+        if (sourceParent.isValid() || destinationParent.isValid() || count != 1 ||
+            sourceRow < 0 || sourceRow >= entries_.size() || destinationChild < 0 ||
+            destinationChild > entries_.size() || destinationChild == sourceRow ||
+            destinationChild == sourceRow + 1)
+            return false;
+        if (!beginMoveRows({}, sourceRow, sourceRow, {}, destinationChild))
+            return false;
+        if (!moveBefore_)
+            moveBefore_ = entries_;
+        entries_.move(sourceRow, destinationChild > sourceRow ? destinationChild - 1
+                                                              : destinationChild);
+        endMoveRows();
+        QTimer::singleShot(0, this, [this] {
+            if (!moveBefore_)
+                return;
+            const QList<Entry> before = *std::exchange(moveBefore_, std::nullopt);
+            keeper_.Reorder(before, entries_);
+        });
+        return true;
+    }
+
+    const QList<Entry>& Entries() const { return entries_; }
+
+private:
+    void Reload()
+    {
+        const QList<Entry>& now = keeper_.Store().Entries(which_);
+        if (now == entries_ && !moveBefore_)
+            return;
+        beginResetModel();
+        entries_ = now;
+        moveBefore_.reset();
+        endResetModel();
+    }
+
+    PaletteKeeper& keeper_;
+    PaletteStore::List which_;
+    QList<Entry> entries_;
+    // The list before a drag began moving rows, until it is one step.
+    std::optional<QList<Entry>> moveBefore_;
+};
+
+PaletteView::PaletteView(TForm1& form, PaletteKeeper& keeper)
+    : ToolWindow(form, QStringLiteral("PaletteView"), QStringLiteral("Huevora - Palette")),
+      keeper_(keeper)
+{
+    SavedList = NewList(PaletteStore::List::Saved, QStringLiteral("Saved colors"));
+    RecentList = NewList(PaletteStore::List::Recent, QStringLiteral("Recent colors"));
+    SavedList->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    SavedList->setDragDropMode(QAbstractItemView::InternalMove);
+    SavedList->setDefaultDropAction(Qt::MoveAction);
+    SavedList->setDragEnabled(true);
+
+    ClearRecent = new QPushButton(QStringLiteral("Clear"), this);
+    ClearRecent->setObjectName(QStringLiteral("ClearRecent"));
+    ClearRecent->setAccessibleName(QStringLiteral("Clear recent colors"));
+    connect(ClearRecent, &QPushButton::clicked, this, &PaletteView::AskClearRecent);
+
+    auto* layout = new QGridLayout(this);
+    const auto caption = [this](const QString& text, QListView* list) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(list);
+        return label;
+    };
+    layout->addWidget(caption(QStringLiteral("Saved colors"), SavedList), 0, 0);
+    layout->addWidget(caption(QStringLiteral("Recent colors"), RecentList), 0, 1);
+    layout->addWidget(SavedList, 1, 0);
+    layout->addWidget(RecentList, 1, 1);
+    layout->addWidget(ClearRecent, 2, 1, Qt::AlignRight);
+    resize(520, 360);
+}
+
+QListView* PaletteView::NewList(PaletteStore::List which, const QString& name)
+{
+    auto* list = new QListView(this);
+    list->setObjectName(which == PaletteStore::List::Saved ? QStringLiteral("SavedList")
+                                                           : QStringLiteral("RecentList"));
+    list->setAccessibleName(name);
+    // A hundred thousand colours lay out at once when every row is alike.
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setModel(new PaletteListModel(keeper_, which, list));
+    connect(list, &QListView::activated, this, [this, which](const QModelIndex& index) {
+        const auto* model = static_cast<const PaletteListModel*>(index.model());
+        if (index.row() < model->Entries().size())
+            keeper_.Choose(which, model->Entries()[index.row()].colour);
+    });
+    auto* remove = new QAction(QStringLiteral("Remove"), list);
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    connect(remove, &QAction::triggered, this, [this, list, which] { RemoveSelected(list, which); });
+    list->addAction(remove);
+    return list;
+}
+
+void PaletteView::RemoveSelected(QListView* list, PaletteStore::List which)
+{
+    QList<int> rows;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows())
+        rows.append(index.row());
+    if (rows.isEmpty() && list->currentIndex().isValid())
+        rows.append(list->currentIndex().row());
+    if (!rows.isEmpty())
+        keeper_.Remove(which, rows);
+}
+
+void PaletteView::AskClearRecent()
+{
+    const auto answer = QMessageBox::question(this, QStringLiteral("Huevora"),
+                                              QStringLiteral("Clear the recent colors?"),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        keeper_.ClearRecent();
+}
+
+}  // namespace huevora
+
+#include "PaletteView.moc"
