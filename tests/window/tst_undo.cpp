@@ -1,13 +1,14 @@
 // Undo and redo of the primary colour on a real X display: each kind of
 // user step (promote, random, paste, a typed code, a drop, a slider drag,
-// a run of real key moves, a kept pick) is one step, a cancelled pick and
-// a command that changes nothing are none, and undo and redo walk back and
-// forth through the rows the window showed.
+// a run of real key moves, a kept pick, a colour from the palette) is one
+// step, a cancelled pick and a command that changes nothing are none, and
+// undo and redo walk back and forth through the rows the window showed.
 #include "FormTestSupport.h"
 #include "ModalAnswer.h"
 #include "X11Tools.h"
 
 #include "ColourHistory.h"
+#include "PaletteKeeper.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
 
@@ -166,6 +167,9 @@ void UndoTest::everyKindOfStepUndoesAndRedoes()
         {"slider drag", DragRedToTheEnd, "#FFCDEF"},
         {"keys", ThreeKeysOnGreen, "#FFD0EF"},
         {"kept pick", [](TForm1& f) { Pick(f, true); }, "#129ACD"},
+        {"palette choice",
+         [](TForm1& f) { f.Palette().Choose(PaletteKeeper::List::Recent, Packed(0xFE, 0xDC, 0xBA)); },
+         "#FEDCBA"},
     };
 
     // Undo shows a worked-out row: start from one.
