@@ -2,6 +2,9 @@
 
 #include "UColorPicker.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 
@@ -18,7 +21,19 @@ ToolWindow::ToolWindow(TForm1& form, const QString& objectName, const QString& t
     addActions(form.actions());
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    connect(escape, &QShortcut::activated, this, [this] {
+        // Esc in a list's open editor (a rename) ends the edit, as it does
+        // in any list; only then the window.
+        QWidget* focus = focusWidget();
+        QWidget* holder = focus ? focus->parentWidget() : nullptr;
+        auto* list = holder ? qobject_cast<QAbstractItemView*>(holder->parentWidget()) : nullptr;
+        if (list && holder == list->viewport()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(focus, &press);
+            return;
+        }
+        close();
+    });
     connect(&form, &TForm1::closing, this, &QWidget::close);
 }
 

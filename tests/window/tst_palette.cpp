@@ -215,6 +215,12 @@ void PaletteTest::theWindowChoosesRemovesRenamesAndReorders()
     QVERIFY(TypeKeysAndWait({"F2"}));
     QTRY_VERIFY(saved->findChild<QLineEdit*>());
     QCOMPARE(saved->findChild<QLineEdit*>()->text(), QString());
+    // Esc leaves the editor, not the window, and renames nothing.
+    QVERIFY(TypeKeysAndWait({"x", "Escape"}));
+    QTRY_VERIFY(!saved->findChild<QLineEdit*>() || !saved->findChild<QLineEdit*>()->isVisible());
+    QVERIFY(view->isVisible());
+    QVERIFY(TypeKeysAndWait({"F2"}));
+    QTRY_VERIFY(saved->findChild<QLineEdit*>() && saved->findChild<QLineEdit*>()->isVisible());
     QVERIFY(TypeKeysAndWait({"s", "u", "n", "space", "2", "Return"}));
     QTRY_COMPARE(ReadFile(PalettePath()),
                  Saved(" 18  52  86\tink\n255 204   0\tsun 2\n 51 102 153\tsea\n"));
