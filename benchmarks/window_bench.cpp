@@ -3,9 +3,18 @@
 // repainted before the call returns. Runs on the offscreen platform.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListView>
 #include <QSlider>
+#include <QTemporaryDir>
 
+#include <string>
+#include <vector>
+
+#include "PaletteView.h"
 #include "UColorPicker.h"
 
 namespace {
@@ -51,6 +60,37 @@ void BM_UpdateCycleNoPaint(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_UpdateCycleNoPaint)->Unit(benchmark::kMicrosecond);
+
+// "Show palette" on a saved palette of 100,000 colours, from the command to
+// the window painted with the whole list: the file is read off the window's
+// thread, and the list lays out only the rows it shows.
+void BM_PaletteOf100000Opens(benchmark::State& state)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    QDir().mkpath(home.path() + QStringLiteral("/huevora"));
+    std::vector<huevora::TPaletteEntry> entries;
+    for (int k = 0; k < 100000; ++k)
+        entries.push_back({huevora::TColor(k * 167), "colour " + std::to_string(k)});
+    QFile file(home.path() + QStringLiteral("/huevora/palette.gpl"));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QByteArray::fromStdString(huevora::WriteGimpPalette("Huevora", entries))) < 0) {
+        state.SkipWithError("cannot write the palette");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        TForm1 form;
+        form.show();
+        QApplication::processEvents();
+        form.ActionShowPalette->trigger();
+        const QAbstractItemModel* list = form.PaletteView1->SavedList->model();
+        while (list->rowCount() < 100000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        form.PaletteView1->repaint();
+    }
+}
+BENCHMARK(BM_PaletteOf100000Opens)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
