@@ -31,6 +31,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QUrl>
@@ -359,8 +360,23 @@ void TForm1::PickColorClick()
             connect(portalPick_.get(), &PortalPick::failed, this, [this](const QString& message) {
                 ShowError(std::runtime_error(message.toStdString()));
             });
+            // Esc takes the portal's picker away while a pick is pending,
+            // and only then: a picker that never answers can always be
+            // ended from here.
+            portalEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+            portalEscape_->setContext(Qt::WindowShortcut);
+            portalEscape_->setAutoRepeat(false);
+            const auto ended = [this] { portalEscape_->setEnabled(false); };
+            connect(portalEscape_, &QShortcut::activated, this, [this, ended] {
+                portalPick_->Close();
+                ended();
+            });
+            connect(portalPick_.get(), &PortalPick::picked, portalEscape_, ended);
+            connect(portalPick_.get(), &PortalPick::cancelled, portalEscape_, ended);
+            connect(portalPick_.get(), &PortalPick::failed, portalEscape_, ended);
         }
         portalPick_->Start(PortalParentWindow(*this));
+        portalEscape_->setEnabled(portalPick_->IsPending());
     });
 }
 
