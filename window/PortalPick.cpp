@@ -15,8 +15,8 @@
 #include <QWidget>
 
 #include <cmath>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 namespace huevora {
 

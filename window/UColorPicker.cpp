@@ -355,14 +355,9 @@ void TForm1::PickColorClick()
         }
         if (!portalPick_) {
             portalPick_ = std::make_unique<PortalPick>(nullptr);
-            connect(portalPick_.get(), &PortalPick::picked, this,
-                    [this](const TRGBColor& rgb) { SetPrimary(rgb, QStringLiteral("pick")); });
-            connect(portalPick_.get(), &PortalPick::failed, this, [this](const QString& message) {
-                ShowError(std::runtime_error(message.toStdString()));
-            });
             // Esc takes the portal's picker away while a pick is pending,
             // and only then: a picker that never answers can always be
-            // ended from here.
+            // ended from here. Off before anything else hears of the end.
             portalEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
             portalEscape_->setContext(Qt::WindowShortcut);
             portalEscape_->setAutoRepeat(false);
@@ -374,6 +369,11 @@ void TForm1::PickColorClick()
             connect(portalPick_.get(), &PortalPick::picked, portalEscape_, ended);
             connect(portalPick_.get(), &PortalPick::cancelled, portalEscape_, ended);
             connect(portalPick_.get(), &PortalPick::failed, portalEscape_, ended);
+            connect(portalPick_.get(), &PortalPick::picked, this,
+                    [this](const TRGBColor& rgb) { SetPrimary(rgb, QStringLiteral("pick")); });
+            connect(portalPick_.get(), &PortalPick::failed, this, [this](const QString& message) {
+                ShowError(std::runtime_error(message.toStdString()));
+            });
         }
         portalPick_->Start(PortalParentWindow(*this));
         portalEscape_->setEnabled(portalPick_->IsPending());

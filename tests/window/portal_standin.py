@@ -112,7 +112,7 @@ class Portal(dbus.service.Object):
         elif self.answer == "quit":
             GLib.idle_add(self.loop.quit)
         elif self.answer == "elsewhere":
-            self.respond(Request(self.bus, base + "standin_never_named"))
+            self.respond(Request(self.bus, base + "standin_never_names_" + token))
         elif self.answer == "flood":
             for k in range(FLOOD):
                 self.respond(Request(self.bus, base + "standin_flood_%d" % k), (0.0, 0.0, 0.0))
@@ -132,8 +132,8 @@ class Portal(dbus.service.Object):
                                         "s", ["org.freedesktop.DBus"])
         say("losing the bus")
         os.kill(int(daemon), signal.SIGTERM)
-        self.loop.quit()
-        return False
+        # At once: tidying up would only talk to a bus that is gone.
+        os._exit(0)
 
     def respond(self, request, colour=None):
         if self.answer == "wrongsig":
