@@ -29,27 +29,17 @@ trap cleanup EXIT
 cat > "$work/chequer.xbm" <<'XBM'
 #define chequer_width 2
 #define chequer_height 2
-static unsigned char chequer_bits[] = { 0x01, 0x02 };
+static unsigned char chequer_bits[] = {
+   0x01, 0x02};
 XBM
 even=#3C7D2A
 odd=#C81E5A
 xsetroot -bitmap "$work/chequer.xbm" -fg "$even" -bg "$odd"
 
-# Waits until process $pid shows a window (the loupe, or the main window).
-await_window()
-{
-    tries=0
-    until xdotool search --pid "$pid" --onlyvisible >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ "$tries" -le 150 ] || fail "$1: no window appeared"
-        kill -0 "$pid" 2>/dev/null || fail "$1: huevora ended before it showed a window"
-        sleep 0.1
-    done
-}
-
 # Repeats the xdotool command "$@" until process $pid has ended: a press
 # before the pick holds the pointer and keyboard goes to the background,
-# where it does nothing. Leaves its exit status in $status.
+# where it does nothing, so no sign of the pick's start is needed. Leaves
+# its exit status in $status.
 until_ended()
 {
     tries=0
@@ -71,7 +61,6 @@ pick()
     xdotool mousemove 101 100
     "$huevora" --pick "$@" > "$work/out" 2> "$work/err" &
     pid=$!
-    await_window "huevora --pick $*"
     # shellcheck disable=SC2086
     until_ended $end
 }

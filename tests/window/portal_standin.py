@@ -36,6 +36,7 @@ ANSWER:
 import os
 import signal
 import sys
+import time
 
 import dbus
 import dbus.lowlevel
@@ -132,7 +133,11 @@ class Portal(dbus.service.Object):
                                         "s", ["org.freedesktop.DBus"])
         say("losing the bus")
         os.kill(int(daemon), signal.SIGTERM)
-        # At once: tidying up would only talk to a bus that is gone.
+        # Gone only after the bus: leaving first would tell the program that
+        # the portal quit, not that its bus was lost. Then at once: tidying
+        # up would only talk to a bus that is gone.
+        while os.path.exists("/proc/%d" % daemon):
+            time.sleep(0.01)
         os._exit(0)
 
     def respond(self, request, colour=None):
