@@ -5,6 +5,7 @@
 //
 // Run on a private bus with QT_QPA_PLATFORM=offscreen and
 // XDG_SESSION_TYPE=wayland (see CMakeLists.txt).
+#include "PortalStandIn.h"
 #include "SchemeTool.h"
 
 #include <QDBusConnection>
@@ -17,8 +18,6 @@
 #include <memory>
 
 namespace {
-
-const QString kPortalName = QStringLiteral("org.freedesktop.portal.Desktop");
 
 struct Run {
     int exitCode = -1;
@@ -43,40 +42,9 @@ Run Pick(const QStringList& arguments, const QString& outputFile = QString())
     return run;
 }
 
-// The stand-in portal for one case; gone with the object.
-class StandIn {
-public:
-    explicit StandIn(const QStringList& arguments)
-    {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral("/usr/bin/python3"),
-                       QStringList{QStringLiteral(HUEVORA_PORTAL_STANDIN)} + arguments);
-    }
-    ~StandIn()
-    {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool Ready()
-    {
-        return QTest::qWaitFor(
-                   [this] {
-                       log_ += QString::fromUtf8(process_.readAllStandardOutput());
-                       return log_.contains(QStringLiteral("ready"));
-                   },
-                   20000) &&
-               QDBusConnection::sessionBus().interface()->isServiceRegistered(kPortalName);
-    }
-
-private:
-    QProcess process_;
-    QString log_;
-};
-
 QStringList Colour(const char* answer, double red, double green, double blue)
 {
-    const auto exact = [](double value) { return QString::number(value, 'g', 17); };
-    return {QLatin1String(answer), exact(red), exact(green), exact(blue)};
+    return {QLatin1String(answer), Exact(red), Exact(green), Exact(blue)};
 }
 
 // What huevora-scheme -f css --notation=N writes for the primary `code`.

@@ -9,6 +9,7 @@
 #include "FormTestSupport.h"
 #include "KnownRows.h"
 #include "ModalAnswer.h"
+#include "PortalStandIn.h"
 
 #include "PortalPick.h"
 #include "Swatch.h"
@@ -51,8 +52,6 @@ const QString kBusLost = QStringLiteral(
     "Cannot pick a color from the screen: the connection to the session bus was lost during the "
     "pick.");
 
-const QString kPortalName = QStringLiteral("org.freedesktop.portal.Desktop");
-
 // A call of the stand-in's own interface (Sync, Release), answered once
 // everything the stand-in sent before has reached this process.
 bool CallStandIn(const char* method)
@@ -62,46 +61,6 @@ bool CallStandIn(const char* method)
         QStringLiteral("org.huevora.test.PortalStandIn"), QString::fromLatin1(method)));
     return reply.type() == QDBusMessage::ReplyMessage;
 }
-
-// A channel value written so that Python reads back the very same double.
-QString Exact(double value)
-{
-    return QString::number(value, 'g', 17);
-}
-
-// The stand-in portal, one process per case; what it was asked, line by
-// line.
-class StandIn {
-public:
-    explicit StandIn(const QStringList& arguments)
-    {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral("/usr/bin/python3"),
-                       QStringList{QStringLiteral(HUEVORA_PORTAL_STANDIN)} + arguments);
-    }
-    ~StandIn()
-    {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-
-    // Once it owns the portal's name on the bus.
-    bool Ready()
-    {
-        return QTest::qWaitFor([this] { return Log().contains(QStringLiteral("ready")); }, 20000) &&
-               QDBusConnection::sessionBus().interface()->isServiceRegistered(kPortalName);
-    }
-
-    QStringList Log()
-    {
-        log_ += QString::fromUtf8(process_.readAllStandardOutput());
-        return log_.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-private:
-    QProcess process_;
-    QString log_;
-};
 
 // The steel-blue start: a colour no case hands back by chance.
 const QString kStart = QStringLiteral("#336699");
