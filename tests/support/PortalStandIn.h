@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <memory>
+
 inline const QString kPortalName = QStringLiteral("org.freedesktop.portal.Desktop");
 
 // A channel value written so that Python reads back the very same double.
@@ -51,3 +53,13 @@ private:
     QProcess process_;
     QString log_;
 };
+
+// A table's portal: the stand-in answering as `arguments` say, ready, or for
+// none no portal on the bus at all. False when that is not what the bus has.
+inline bool StartStandIn(const QStringList& arguments, std::unique_ptr<StandIn>& portal)
+{
+    if (arguments.isEmpty())
+        return !QDBusConnection::sessionBus().interface()->isServiceRegistered(kPortalName);
+    portal = std::make_unique<StandIn>(arguments);
+    return portal->Ready();
+}

@@ -118,12 +118,7 @@ void PickCommandTest::answers()
     QFETCH(QByteArray, err);
 
     std::unique_ptr<StandIn> portal;
-    if (!standIn.isEmpty()) {
-        portal = std::make_unique<StandIn>(standIn);
-        QVERIFY(portal->Ready());
-    } else {
-        QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(kPortalName));
-    }
+    QVERIFY(StartStandIn(standIn, portal));
     const Run run = Pick(arguments);
     QCOMPARE(run.err, err);
     QCOMPARE(run.out, out);

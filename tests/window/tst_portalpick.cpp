@@ -160,12 +160,7 @@ void PortalPickTest::answers()
     QFETCH(QString, error);
 
     std::unique_ptr<StandIn> portal;
-    if (!standIn.isEmpty()) {
-        portal = std::make_unique<StandIn>(standIn);
-        QVERIFY(portal->Ready());
-    } else {
-        QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(kPortalName));
-    }
+    QVERIFY(StartStandIn(standIn, portal));
     const auto form = SteelForm();
     QCOMPARE(LabelCodes(*form), Codes(kSteelRow));
 
