@@ -4,7 +4,8 @@
 // happened.
 //
 // Run on a private bus with QT_QPA_PLATFORM=offscreen and
-// XDG_SESSION_TYPE=wayland (see CMakeLists.txt).
+// XDG_SESSION_TYPE=wayland, and again in a Wayland compositor of its own
+// (see CMakeLists.txt).
 #include "PortalStandIn.h"
 #include "SchemeTool.h"
 
@@ -77,7 +78,9 @@ private slots:
 void PickCommandTest::initTestCase()
 {
     QVERIFY2(QDBusConnection::sessionBus().isConnected(), "the test needs its own bus");
-    QCOMPARE(qEnvironmentVariable("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    // A Wayland session, by its display or by its type.
+    QVERIFY(!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+            qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"));
 }
 
 void PickCommandTest::answers_data()
