@@ -52,7 +52,7 @@ void NoDisplayForPick(QtMsgType type, const QMessageLogContext&, const QString&)
 // must be viewable by then).
 class PickWhenExposed : public QObject {
 public:
-    PickWhenExposed(TForm1& form) : QObject(&form), form_(form) {}
+    explicit PickWhenExposed(TForm1& form) : QObject(&form), form_(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
