@@ -141,22 +141,6 @@ std::optional<SchemeFormat> ParseFormat(std::string_view text)
     return Lookup(kFormats, text);
 }
 
-std::optional<CssNotation> ParseNotation(std::string_view text)
-{
-    static constexpr std::pair<std::string_view, CssNotation> kNotations[] = {
-        {"hex", CssNotation::Hex},
-        {"rgb", CssNotation::Rgb},
-        {"hsl", CssNotation::Hsl},
-        {"oklch", CssNotation::Oklch},
-        {"hwb", CssNotation::Hwb},
-        {"lab", CssNotation::Lab},
-        {"lch", CssNotation::Lch},
-        {"oklab", CssNotation::Oklab},
-        {"p3", CssNotation::DisplayP3},
-    };
-    return Lookup(kNotations, text);
-}
-
 std::optional<ColourVision> ParseVision(std::string_view text)
 {
     static constexpr std::pair<std::string_view, ColourVision> kVisions[] = {
@@ -318,8 +302,7 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
                 format.options.notation = *value;
             else
                 return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --notation (hex, rgb, hsl, hwb, lab, lch, oklab, "
-                                  "oklch or p3)");
+                                  "' for --notation (" + std::string(kNotationNames) + ")");
             notationGiven = true;
             break;
         case kVision:

@@ -13,6 +13,7 @@
 #include <getopt.h>
 
 #include <huevora/colour.h>
+#include <huevora/notation.h>
 
 #include "format_line.h"
 

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace huevora {
 
@@ -40,6 +41,13 @@ constexpr const char* kNoColor =
     "Cannot pick a color from the screen: the desktop portal did not send a valid color";
 constexpr const char* kPortalQuit =
     "Cannot pick a color from the screen: the desktop portal quit during the pick";
+constexpr const char* kBusLost =
+    "Cannot pick a color from the screen: the connection to the session bus was lost during the "
+    "pick";
+
+// What libdbus tells its connection when the bus has gone.
+const QString kLocalPath = QStringLiteral("/org/freedesktop/DBus/Local");
+const QString kLocal = QStringLiteral("org.freedesktop.DBus.Local");
 
 bool IsAbsent(QDBusError::ErrorType type)
 {
@@ -154,6 +162,11 @@ void PortalPick::OnConnected()
     bus_ = QDBusConnection::sessionBus();
     if (!bus_.isConnected())
         Fail(kNoPortal);
+    // A bus that goes away takes the portal's answer with it: no reply, no
+    // Response and no NameOwnerChanged would ever end the pick.
+    if (!watchingBus_)
+        watchingBus_ = bus_.connect(QString(), kLocalPath, kLocal, QStringLiteral("Disconnected"),
+                                    this, SLOT(OnBusLost()));
     AskVersion();
 }
 
@@ -234,13 +247,15 @@ void PortalPick::OnPickColorReply(QDBusPendingCallWatcher* call)
     state_ = State::Waiting;
     if (path != requestPath_) {
         requestPath_ = path;
-        const QDBusMessage early = early_.value(path);
-        if (early.type() == QDBusMessage::SignalMessage) {
-            Answer(early);
-            return;
+        for (const QDBusMessage& early : std::as_const(early_)) {
+            if (early.path() == path) {
+                const QDBusMessage answer = early;
+                Answer(answer);
+                return;
+            }
         }
     }
-    early_.clear();
+    early_ = {};
 }
 
 void PortalPick::OnResponse(const QDBusMessage& message)
@@ -250,7 +265,16 @@ void PortalPick::OnResponse(const QDBusMessage& message)
     if (message.path() == requestPath_)
         Run([this, &message] { Answer(message); });
     else if (state_ == State::Calling)
-        early_.insert(message.path(), message);
+        KeepEarly(message);
+}
+
+void PortalPick::KeepEarly(const QDBusMessage& message)
+{
+    // A later answer on the same path replaces the earlier one.
+    early_.removeIf([&message](const QDBusMessage& kept) { return kept.path() == message.path(); });
+    if (early_.size() == kEarlyKept)
+        early_.removeFirst();
+    early_.append(message);
 }
 
 void PortalPick::Answer(const QDBusMessage& message)
@@ -275,6 +299,12 @@ void PortalPick::OnPortalUnregistered(const QString& name)
 {
     if (IsPending() && name == portal_)
         Run([this] { Fail(kPortalQuit); });
+}
+
+void PortalPick::OnBusLost()
+{
+    if (IsPending())
+        Run([this] { Fail(kBusLost); });
 }
 
 void PortalPick::Close()
@@ -306,7 +336,8 @@ void PortalPick::StopListening()
 void PortalPick::Forget()
 {
     StopListening();
-    early_.clear();
+    // Assigned, not cleared: a cleared QList keeps its capacity.
+    early_ = {};
     if (portalWatcher_)
         portalWatcher_->setWatchedServices({});
     state_ = State::Idle;

@@ -10,7 +10,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -50,6 +50,9 @@ public:
     // Asks the portal to close the pending request and forgets it; the
     // answer, if one still comes, changes nothing.
     void Close();
+    // How many answers on paths not (yet) named wait for the reply to
+    // PickColor: a few at the most, none once the pick has ended.
+    qsizetype WaitingAnswers() const { return early_.size(); }
 
 signals:
     // The portal's answer: the colour the user chose.
@@ -63,6 +66,7 @@ signals:
 private slots:
     void OnResponse(const QDBusMessage& message);
     void OnPortalUnregistered(const QString& name);
+    void OnBusLost();
 
 private:
     enum class State { Idle, Connecting, AskingVersion, Calling, Waiting };
@@ -80,6 +84,8 @@ private:
     void OnPickColorReply(QDBusPendingCallWatcher* call);
     // The run_ body for the portal's answer to this pick.
     void Answer(const QDBusMessage& message);
+    // Keeps `message`, an answer on a path not named yet, among the newest.
+    void KeepEarly(const QDBusMessage& message);
     void Listen();
     void StopListening();
     // Back to idle; answers still on their way are ignored.
@@ -100,8 +106,12 @@ private:
     // reply names.
     QString requestPath_;
     bool listening_ = false;
-    // Answers on other paths that came before the reply to PickColor.
-    QHash<QString, QDBusMessage> early_;
+    // Answers on other paths that came before the reply to PickColor, the
+    // newest last: only the last kEarlyKept are kept, so a portal that
+    // floods answers on other paths holds no more than these.
+    static constexpr qsizetype kEarlyKept = 4;
+    QList<QDBusMessage> early_;
+    bool watchingBus_ = false;
     unsigned serial_ = 0;
 };
 

@@ -33,6 +33,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QUrl>
@@ -356,6 +357,20 @@ void TForm1::PickColorClick()
         }
         if (!portalPick_) {
             portalPick_ = std::make_unique<PortalPick>(nullptr);
+            // Esc takes the portal's picker away while a pick is pending,
+            // and only then: a picker that never answers can always be
+            // ended from here. Off before anything else hears of the end.
+            portalEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+            portalEscape_->setContext(Qt::WindowShortcut);
+            portalEscape_->setAutoRepeat(false);
+            const auto ended = [this] { portalEscape_->setEnabled(false); };
+            connect(portalEscape_, &QShortcut::activated, this, [this, ended] {
+                portalPick_->Close();
+                ended();
+            });
+            connect(portalPick_.get(), &PortalPick::picked, portalEscape_, ended);
+            connect(portalPick_.get(), &PortalPick::cancelled, portalEscape_, ended);
+            connect(portalPick_.get(), &PortalPick::failed, portalEscape_, ended);
             connect(portalPick_.get(), &PortalPick::picked, this,
                     [this](const TRGBColor& rgb) { SetPrimary(rgb, QStringLiteral("pick")); });
             connect(portalPick_.get(), &PortalPick::failed, this, [this](const QString& message) {
@@ -363,6 +378,7 @@ void TForm1::PickColorClick()
             });
         }
         portalPick_->Start(PortalParentWindow(*this));
+        portalEscape_->setEnabled(portalPick_->IsPending());
     });
 }
 

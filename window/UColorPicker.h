@@ -46,6 +46,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QShortcut;
 class QSlider;
 class QTimer;
 
@@ -292,6 +293,8 @@ private:
     huevora::PaletteKeeper* palette_ = nullptr;
     // Built on the first pick through the desktop portal.
     std::unique_ptr<huevora::PortalPick> portalPick_;
+    // Esc, on only while the portal's picker is pending.
+    QShortcut* portalEscape_ = nullptr;
     huevora::PressRouter* pressRouter_ = nullptr;
     huevora::StatusBarClicks* statusBarClicks_ = nullptr;
     QString lastExportPath_;

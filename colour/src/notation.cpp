@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "huevora/notation.h"
 #include "huevora/lab.h"
@@ -302,6 +303,19 @@ std::string CssColor(TColor color, CssNotation notation)
     case CssNotation::DisplayP3: return DisplayP3(color);
     }
     throw std::invalid_argument("unknown CSS notation");
+}
+
+std::optional<CssNotation> ParseNotation(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, CssNotation> kNotations[] = {
+        {"hex", CssNotation::Hex},     {"rgb", CssNotation::Rgb},   {"hsl", CssNotation::Hsl},
+        {"oklch", CssNotation::Oklch}, {"hwb", CssNotation::Hwb},   {"lab", CssNotation::Lab},
+        {"lch", CssNotation::Lch},     {"oklab", CssNotation::Oklab}, {"p3", CssNotation::DisplayP3},
+    };
+    for (const auto& [known, notation] : kNotations)
+        if (name == known)
+            return notation;
+    return std::nullopt;
 }
 
 }  // namespace huevora

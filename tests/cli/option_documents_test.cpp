@@ -14,8 +14,7 @@
 #include "option_documents.h"
 #include "options.h"
 
-#if !defined(HUEVORA_SCHEME_MAN_PAGE) || !defined(HUEVORA_WINDOW_MAN_PAGE) || \
-    !defined(HUEVORA_README)
+#if !defined(HUEVORA_SCHEME_MAN_PAGE) || !defined(HUEVORA_README)
 #error "the build must define the documents' paths in the source tree"
 #endif
 
@@ -70,13 +69,8 @@ TEST(SchemeToolDocuments, ManPageOptionsAreAccepted)
     }
 }
 
-// huevora takes no options of its own yet (Qt's own, such as -platform, are
-// Qt's to document). When it gains some, their list and its --help text go
-// here; until then its man page must offer none.
-TEST(WindowDocuments, NameNoOptionsOfItsOwn)
-{
-    EXPECT_THAT(OptionDisagreements({}, "", HUEVORA_WINDOW_MAN_PAGE, HUEVORA_README), IsEmpty());
-}
+// huevora's own options are read by Qt's parser, so its documents are held
+// to them beside it, in tests/window/tst_commandline.cpp.
 
 // The reader of option names itself, on the forms the documents use.
 TEST(OptionsNamedIn, FindsOptionsNotWordsWithDashes)

@@ -15,9 +15,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "gtest_support.h"
 #include "huevora/colour.h"
+#include "huevora/notation.h"
 
 namespace huevora {
 namespace {
@@ -307,6 +309,23 @@ TEST(CssColorTest, IgnoresTheGlobalLocale)
     EXPECT_EQ(hsl, "hsl(0, 0%, 50.2%)");
     EXPECT_EQ(oklch, "oklch(62.80% 0.2577 29.23)");
     EXPECT_EQ(rgb, "rgb(255, 255, 255)");
+}
+
+// The names both programs take: each listed name is a different notation,
+// and nothing else is one (the match is exact, lower case only).
+TEST(ParseNotationTest, TakesExactlyTheListedNames)
+{
+    const std::pair<std::string_view, CssNotation> names[] = {
+        {"hex", CssNotation::Hex},   {"rgb", CssNotation::Rgb},     {"hsl", CssNotation::Hsl},
+        {"hwb", CssNotation::Hwb},   {"lab", CssNotation::Lab},     {"lch", CssNotation::Lch},
+        {"oklab", CssNotation::Oklab}, {"oklch", CssNotation::Oklch}, {"p3", CssNotation::DisplayP3},
+    };
+    for (const auto& [name, notation] : names) {
+        EXPECT_EQ(ParseNotation(name), notation) << name;
+        EXPECT_NE(kNotationNames.find(name), std::string_view::npos) << name;
+    }
+    for (const std::string_view bad : {"", "HEX", "Rgb", "hex ", " hex", "display-p3", "oklc", "color"})
+        EXPECT_EQ(ParseNotation(bad), std::nullopt) << '"' << bad << '"';
 }
 
 }  // namespace

@@ -23,8 +23,20 @@ ANSWER:
   quit        the stand-in leaves the bus after replying
   version1    Screenshot version 1, which has no PickColor
   nomethod    version 2, but PickColor is unknown
+  elsewhere   response 0 with the colour on a path the reply never names, so
+              the pick stays pending
+  flood       before its reply, 200 responses on paths the reply never
+              names, then the answer on one the reply will name, newest; the
+              reply waits for a call of Release (the test's own interface,
+              on the portal's path), and each call of Sync ("Sync" is logged)
+              answers once all that was sent before it has gone
+  losebus     replies, then ends the session bus itself (its daemon), so
+              that no answer can ever come
 """
+import os
+import signal
 import sys
+import time
 
 import dbus
 import dbus.lowlevel
@@ -36,6 +48,9 @@ BUS_NAME = "org.freedesktop.portal.Desktop"
 PATH = "/org/freedesktop/portal/desktop"
 SCREENSHOT = "org.freedesktop.portal.Screenshot"
 REQUEST = "org.freedesktop.portal.Request"
+# The test's handle on the stand-in itself.
+CONTROL = "org.huevora.test.PortalStandIn"
+FLOOD = 200
 
 
 def say(line):
@@ -59,6 +74,17 @@ class Portal(dbus.service.Object):
         self.answer = answer
         self.colour = colour
         self.loop = loop
+        self.release = None
+
+    @dbus.service.method(CONTROL, in_signature="", out_signature="")
+    def Sync(self):
+        say("Sync")
+
+    @dbus.service.method(CONTROL, in_signature="", out_signature="")
+    def Release(self):
+        if self.release:
+            self.release()
+            self.release = None
 
     @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
     def Get(self, interface, name):
@@ -69,26 +95,52 @@ class Portal(dbus.service.Object):
         return dbus.UInt32(1 if self.answer == "version1" else 2)
 
     @dbus.service.method(SCREENSHOT, in_signature="sa{sv}", out_signature="o",
-                         sender_keyword="sender")
-    def PickColor(self, parent_window, options, sender=None):
+                         sender_keyword="sender", async_callbacks=("reply", "error"))
+    def PickColor(self, parent_window, options, sender=None, reply=None, error=None):
         say("PickColor")
         if self.answer == "nomethod":
-            raise dbus.exceptions.DBusException(
-                "no PickColor here", name="org.freedesktop.DBus.Error.UnknownMethod")
+            error(dbus.exceptions.DBusException(
+                "no PickColor here", name="org.freedesktop.DBus.Error.UnknownMethod"))
+            return
         token = str(options["handle_token"])
-        if self.answer in ("otherpath", "otherlate"):
+        if self.answer in ("otherpath", "otherlate", "flood"):
             token = "standin_chose_this"
-        path = "%s/request/%s/%s" % (PATH, sender[1:].replace(".", "_"), token)
+        base = "%s/request/%s/" % (PATH, sender[1:].replace(".", "_"))
+        path = base + token
         request = Request(self.bus, path)
         if self.answer in ("color", "otherpath"):
             self.respond(request)
         elif self.answer == "quit":
             GLib.idle_add(self.loop.quit)
+        elif self.answer == "elsewhere":
+            self.respond(Request(self.bus, base + "standin_never_names_" + token))
+        elif self.answer == "flood":
+            for k in range(FLOOD):
+                self.respond(Request(self.bus, base + "standin_flood_%d" % k), (0.0, 0.0, 0.0))
+            self.respond(request)
+            say("flooded")
+            self.release = lambda: reply(dbus.ObjectPath(path))
+            return
+        elif self.answer == "losebus":
+            GLib.idle_add(self.lose_bus)
         elif self.answer != "silent":
             GLib.idle_add(self.respond, request)
-        return dbus.ObjectPath(path)
+        reply(dbus.ObjectPath(path))
 
-    def respond(self, request):
+    def lose_bus(self):
+        daemon = self.bus.call_blocking("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                        "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                        "s", ["org.freedesktop.DBus"])
+        say("losing the bus")
+        os.kill(int(daemon), signal.SIGTERM)
+        # Gone only after the bus: leaving first would tell the program that
+        # the portal quit, not that its bus was lost. Then at once: tidying
+        # up would only talk to a bus that is gone.
+        while os.path.exists("/proc/%d" % daemon):
+            time.sleep(0.01)
+        os._exit(0)
+
+    def respond(self, request, colour=None):
         if self.answer == "wrongsig":
             # Sent under the name Response, with another signature.
             message = dbus.lowlevel.SignalMessage(request.__dbus_object_path__, REQUEST,
@@ -101,7 +153,7 @@ class Portal(dbus.service.Object):
             "failed": (2, {}),
             "nocolor": (0, {}),
             "wrongtype": (0, {"color": dbus.String("red")}),
-        }.get(self.answer, (0, {"color": dbus.Struct(self.colour, signature="ddd")}))
+        }.get(self.answer, (0, {"color": dbus.Struct(colour or self.colour, signature="ddd")}))
         request.Response(dbus.UInt32(response), dbus.Dictionary(results, signature="sv"))
         return False
 

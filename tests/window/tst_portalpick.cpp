@@ -9,7 +9,9 @@
 #include "FormTestSupport.h"
 #include "KnownRows.h"
 #include "ModalAnswer.h"
+#include "PortalStandIn.h"
 
+#include "PortalPick.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
 
@@ -23,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace huevora;
 using huevora::test::kBlackRow;
@@ -45,47 +48,19 @@ const QString kNoColor = QStringLiteral(
 const QString kPortalQuit =
     QStringLiteral("Cannot pick a color from the screen: the desktop portal quit during the pick.");
 
-const QString kPortalName = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kBusLost = QStringLiteral(
+    "Cannot pick a color from the screen: the connection to the session bus was lost during the "
+    "pick.");
 
-// A channel value written so that Python reads back the very same double.
-QString Exact(double value)
+// A call of the stand-in's own interface (Sync, Release), answered once
+// everything the stand-in sent before has reached this process.
+bool CallStandIn(const char* method)
 {
-    return QString::number(value, 'g', 17);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        kPortalName, QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.huevora.test.PortalStandIn"), QString::fromLatin1(method)));
+    return reply.type() == QDBusMessage::ReplyMessage;
 }
-
-// The stand-in portal, one process per case; what it was asked, line by
-// line.
-class StandIn {
-public:
-    explicit StandIn(const QStringList& arguments)
-    {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral("/usr/bin/python3"),
-                       QStringList{QStringLiteral(HUEVORA_PORTAL_STANDIN)} + arguments);
-    }
-    ~StandIn()
-    {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-
-    // Once it owns the portal's name on the bus.
-    bool Ready()
-    {
-        return QTest::qWaitFor([this] { return Log().contains(QStringLiteral("ready")); }, 20000) &&
-               QDBusConnection::sessionBus().interface()->isServiceRegistered(kPortalName);
-    }
-
-    QStringList Log()
-    {
-        log_ += QString::fromUtf8(process_.readAllStandardOutput());
-        return log_.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-private:
-    QProcess process_;
-    QString log_;
-};
 
 // The steel-blue start: a colour no case hands back by chance.
 const QString kStart = QStringLiteral("#336699");
@@ -107,6 +82,9 @@ private slots:
     void answers_data();
     void answers();
     void whilePendingTheWindowWorksAndClosingClosesTheRequest();
+    void escapeClosesAPickThatNeverAnswers();
+    void floodedAnswersStayFewAndTheRightOneCounts();
+    void aLostBusEndsThePick();
     void realPortal();
     void withoutASessionBus();
 };
@@ -182,12 +160,7 @@ void PortalPickTest::answers()
     QFETCH(QString, error);
 
     std::unique_ptr<StandIn> portal;
-    if (!standIn.isEmpty()) {
-        portal = std::make_unique<StandIn>(standIn);
-        QVERIFY(portal->Ready());
-    } else {
-        QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(kPortalName));
-    }
+    QVERIFY(StartStandIn(standIn, portal));
     const auto form = SteelForm();
     QCOMPARE(LabelCodes(*form), Codes(kSteelRow));
 
@@ -248,6 +221,93 @@ void PortalPickTest::whilePendingTheWindowWorksAndClosingClosesTheRequest()
     QVERIFY2(log[3].startsWith(closed), qPrintable(log[3]));
     QCOMPARE(boxes.TakeProblems(), QString());
     QCOMPARE(SliderCode(*form), QStringLiteral("#346699"));
+}
+
+// A portal that answers on a path its reply never names leaves the pick
+// pending for good: Esc ends it, asks the portal to close its request, and
+// changes nothing; the next P asks again.
+void PortalPickTest::escapeClosesAPickThatNeverAnswers()
+{
+    StandIn portal({QStringLiteral("elsewhere"), QStringLiteral("1"), QStringLiteral("0"),
+                    QStringLiteral("0")});
+    QVERIFY(portal.Ready());
+    const auto form = SteelForm();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    ModalAnswer boxes;
+    boxes.Watch();
+
+    // Esc with no pick under way is no command.
+    QTest::keyClick(form->TrackBarRed, Qt::Key_Escape);
+    QCOMPARE(portal.Log(), QStringList{QStringLiteral("ready")});
+
+    QTest::keyClick(form->TrackBarRed, Qt::Key_P);
+    QTRY_VERIFY(portal.Log().contains(QStringLiteral("PickColor")));
+    QVERIFY(form->IsAwaitingPortal());
+    QTest::keyClick(form->TrackBarRed, Qt::Key_Escape);
+    QVERIFY(!form->IsAwaitingPortal());
+    QTRY_COMPARE(portal.Log().size(), 4);
+    QVERIFY2(portal.Log()[3].startsWith(QStringLiteral("Close /org/freedesktop/portal/desktop/request/")),
+             qPrintable(portal.Log()[3]));
+
+    QTest::keyClick(form->TrackBarRed, Qt::Key_P);
+    QVERIFY(form->IsAwaitingPortal());
+    QTRY_COMPARE(portal.Log().count(QStringLiteral("PickColor")), 2);
+    QTest::keyClick(form->TrackBarRed, Qt::Key_Escape);
+    QVERIFY(!form->IsAwaitingPortal());
+
+    QTest::qWait(200);
+    QCOMPARE(boxes.TakeProblems(), QString());
+    QCOMPARE(LabelCodes(*form), Codes(kSteelRow));
+}
+
+// 200 answers on paths the reply never names, then the real one: no more
+// than a few of them are held while the reply is awaited, the real one
+// among them, and none once the pick is over.
+void PortalPickTest::floodedAnswersStayFewAndTheRightOneCounts()
+{
+    StandIn portal({QStringLiteral("flood"), QStringLiteral("0"), QStringLiteral("0.4"),
+                    QStringLiteral("1")});
+    QVERIFY(portal.Ready());
+    PortalPick pick(nullptr);
+    std::optional<TRGBColor> picked;
+    connect(&pick, &PortalPick::picked, this, [&](const TRGBColor& rgb) { picked = rgb; });
+    pick.Start(QString());
+    QTRY_VERIFY(portal.Log().contains(QStringLiteral("flooded")));
+    QVERIFY(CallStandIn("Sync"));
+    // What the stand-in sent before its answer to Sync waits in this
+    // thread's queue of events.
+    QCoreApplication::processEvents();
+    QVERIFY(pick.IsPending());
+    QVERIFY2(pick.WaitingAnswers() > 0 && pick.WaitingAnswers() <= 4,
+             qPrintable(QString::number(pick.WaitingAnswers())));
+
+    QVERIFY(CallStandIn("Release"));
+    QTRY_VERIFY(picked.has_value());
+    QCOMPARE(CodeOf(RgbToColor(*picked)), QStringLiteral("#0066FF"));
+    QCOMPARE(pick.WaitingAnswers(), 0);
+}
+
+// The session bus going away after the portal's reply: no answer can come,
+// so the pick ends at once with a message, and the window stays as it was.
+void PortalPickTest::aLostBusEndsThePick()
+{
+    if (qEnvironmentVariableIsEmpty("HUEVORA_LOSE_THE_BUS"))
+        QSKIP("ends the session bus: run by ctest on a bus of its own");
+    StandIn portal({QStringLiteral("losebus")});
+    QVERIFY(portal.Ready());
+    const auto form = SteelForm();
+    ModalAnswer boxes;
+    QString shown;
+    boxes.Expect(QStringLiteral("the error box"),
+                 [&](QWidget* modal) { AnswerErrorBox(modal, shown); });
+    form->ActionPickColor->trigger();
+    QVERIFY(form->IsAwaitingPortal());
+    QTRY_VERIFY_WITH_TIMEOUT(!form->IsAwaitingPortal(), 10000);
+    QTRY_COMPARE(boxes.Count(), 1);
+    QCOMPARE(boxes.TakeProblems(), QString());
+    QCOMPARE(shown, kBusLost);
+    QCOMPARE(LabelCodes(*form), Codes(kSteelRow));
 }
 
 void PortalPickTest::realPortal()

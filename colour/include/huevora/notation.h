@@ -4,7 +4,9 @@
 
 #include "huevora/model.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace huevora {
 
@@ -60,5 +62,14 @@ enum class CssNotation {
 //   point, twenty times the doubles' error or more.
 // Never "-0". Throws std::invalid_argument for a value outside the enum.
 std::string CssColor(TColor color, CssNotation notation);
+
+// The notation a command line names: "hex", "rgb", "hsl", "hwb", "lab",
+// "lch", "oklab", "oklch" or "p3" (exactly, lower case), one for each of the
+// window's "Copy primary color as" items and hex; std::nullopt for anything
+// else. huevora --pick and huevora-scheme --notation share this table.
+std::optional<CssNotation> ParseNotation(std::string_view name);
+
+// The names ParseNotation takes, in the order the complaints list them.
+inline constexpr std::string_view kNotationNames = "hex, rgb, hsl, hwb, lab, lch, oklab, oklch or p3";
 
 }  // namespace huevora
