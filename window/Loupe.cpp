@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -142,11 +143,12 @@ void Loupe::Place(QPoint pointer, QSize device)
     // screen name only every second device pixel (or fewer): the X server
     // is told the exact one.
     xcb_connection_t* connection = X11Connection();
-    if (connection == nullptr || !testAttribute(Qt::WA_WState_Created))
+    const QWindow* handle = windowHandle();
+    if (connection == nullptr || handle == nullptr || handle->handle() == nullptr)
         return;
     const std::uint32_t position[] = {static_cast<std::uint32_t>(at.x()),
                                       static_cast<std::uint32_t>(at.y())};
-    xcb_configure_window(connection, static_cast<xcb_window_t>(winId()),
+    xcb_configure_window(connection, static_cast<xcb_window_t>(handle->winId()),
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
     xcb_flush(connection);
 }

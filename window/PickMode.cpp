@@ -86,15 +86,20 @@ bool IsPickKey(int key)
 
 bool TakePointer(QWidget& window)
 {
-    if (xcb_connection_t* connection = X11Connection()) {
+    const QWindow* handle = window.windowHandle();
+    if (xcb_connection_t* connection = handle ? X11Connection() : nullptr) {
         const std::uint16_t mask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                    XCB_EVENT_MASK_POINTER_MOTION;
+        xcb_generic_error_t* error = nullptr;
         xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
             connection,
-            xcb_grab_pointer(connection, 0, static_cast<xcb_window_t>(window.winId()), mask,
+            // The window's own id: QWidget's may name one Qt has since
+            // replaced.
+            xcb_grab_pointer(connection, 0, static_cast<xcb_window_t>(handle->winId()), mask,
                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
                              XCB_CURRENT_TIME),
-            nullptr);
+            &error);
+        std::free(error);
         const bool taken = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
         std::free(reply);
         if (!taken)
