@@ -4,10 +4,19 @@
 
 #include "huevora/colour.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
+class QTimer;
+
 namespace huevora {
+
+class LiveSample;
+class TScreenPixelReader;
 
 class ScreenPick : public QObject {
     Q_OBJECT
@@ -27,6 +36,27 @@ signals:
     // No pick was possible; `message` is for the user, without its closing
     // full stop.
     void failed(const QString& message);
+
+private:
+    void Begin();
+    // One sample, and the grabs until they are held.
+    void Tick();
+    // Whether the keyboard and the pointer are both ours, taking them if
+    // they can be; fails the pick once they have been refused too long.
+    bool HoldsGrabs();
+    // Lets go of everything; true the first time only, so that the pick
+    // reports once.
+    bool Finish();
+    void Fail(const QString& message);
+
+    std::unique_ptr<TScreenPixelReader> reader_;
+    LiveSample* live_ = nullptr;
+    QTimer* timer_ = nullptr;
+    std::optional<TColor> last_;
+    bool keyboard_ = false;
+    bool pointer_ = false;
+    bool running_ = false;
+    QElapsedTimer waiting_;
 };
 
 }  // namespace huevora

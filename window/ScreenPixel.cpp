@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <typeinfo>
 
 namespace huevora {
 
@@ -69,49 +70,124 @@ const xcb_visualtype_t* RootVisual(const xcb_screen_t* screen)
     return nullptr;
 }
 
-// The root window's pixel under the pointer, both in device pixels.
-std::optional<QRgb> NativePixelUnderPointer(xcb_connection_t* connection)
+// The bytes per pixel of the root window's depth in a Z-pixmap image, and
+// the padding of each of its rows in bits.
+struct PixmapLayout {
+    int bytesPerPixel = 0;
+    int scanlinePad = 0;
+};
+
+std::optional<PixmapLayout> RootLayout(const xcb_setup_t* setup, const xcb_screen_t* screen)
 {
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem;
+         xcb_format_next(&formats)) {
+        if (formats.data->depth == screen->root_depth && formats.data->bits_per_pixel % 8 == 0)
+            return PixmapLayout{formats.data->bits_per_pixel / 8, formats.data->scanline_pad};
+    }
+    return std::nullopt;
+}
+
+// The root window's pixels within `radius` of the pointer, all in device
+// pixels: one request for the part of the square on the screen, the rest
+// left empty.
+std::optional<ScreenArea> NativeArea(xcb_connection_t* connection, int radius)
+{
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
     if (screen == nullptr)
+        return std::nullopt;
+    const xcb_visualtype_t* visual = RootVisual(screen);
+    const std::optional<PixmapLayout> layout = RootLayout(setup, screen);
+    if (visual == nullptr || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || !layout)
         return std::nullopt;
     const ReplyPtr<xcb_query_pointer_reply_t> pointer(
         xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr));
     if (!pointer || !pointer->same_screen)
         return std::nullopt;
-    const ReplyPtr<xcb_get_image_reply_t> image(
-        xcb_get_image_reply(connection,
-                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root,
-                                          pointer->root_x, pointer->root_y, 1, 1, ~0u),
-                            nullptr));
-    const xcb_visualtype_t* visual = RootVisual(screen);
-    if (!image || visual == nullptr || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR)
+
+    ScreenArea area;
+    area.pointer = QPoint(pointer->root_x, pointer->root_y);
+    area.radius = radius;
+    area.pixels.resize(static_cast<std::size_t>(area.Side() * area.Side()));
+    // The part of the square on the screen.
+    const int left = std::max(0, area.pointer.x() - radius);
+    const int top = std::max(0, area.pointer.y() - radius);
+    const int right = std::min<int>(screen->width_in_pixels - 1, area.pointer.x() + radius);
+    const int bottom = std::min<int>(screen->height_in_pixels - 1, area.pointer.y() + radius);
+    if (right < left || bottom < top)
         return std::nullopt;
-    const int length = xcb_get_image_data_length(image.get());
+    const int width = right - left + 1;
+    const int height = bottom - top + 1;
+    const ReplyPtr<xcb_get_image_reply_t> image(xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root,
+                      static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), ~0u),
+        nullptr));
+    if (!image)
+        return std::nullopt;
+    const int bytes = std::min(layout->bytesPerPixel, 4);
+    const int rowBits = width * layout->bytesPerPixel * 8;
+    const int stride = (rowBits + layout->scanlinePad - 1) / layout->scanlinePad * layout->scanlinePad / 8;
+    if (xcb_get_image_data_length(image.get()) < stride * height)
+        return std::nullopt;
     const std::uint8_t* data = xcb_get_image_data(image.get());
-    // One pixel in the server's byte order, 1 to 4 bytes.
-    const int bytes = std::min(length, 4);
-    const bool lsbFirst = xcb_get_setup(connection)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-    std::uint32_t pixel = 0;
-    for (int k = 0; k < bytes; ++k) {
-        const std::uint32_t byte = data[lsbFirst ? k : bytes - 1 - k];
-        pixel |= byte << (8 * k);
+    // Each pixel in the server's byte order, 1 to 4 bytes.
+    const bool lsbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* at = data + y * stride + x * layout->bytesPerPixel;
+            std::uint32_t pixel = 0;
+            for (int k = 0; k < bytes; ++k) {
+                const std::uint32_t byte = at[lsbFirst ? k : bytes - 1 - k];
+                pixel |= byte << (8 * k);
+            }
+            const int dx = left + x - area.pointer.x();
+            const int dy = top + y - area.pointer.y();
+            area.pixels[static_cast<std::size_t>((dy + radius) * area.Side() + dx + radius)] =
+                qRgb(ChannelFromMask(pixel, visual->red_mask),
+                     ChannelFromMask(pixel, visual->green_mask),
+                     ChannelFromMask(pixel, visual->blue_mask));
+        }
     }
-    return qRgb(ChannelFromMask(pixel, visual->red_mask),
-                ChannelFromMask(pixel, visual->green_mask),
-                ChannelFromMask(pixel, visual->blue_mask));
+    return area;
+}
+
+xcb_connection_t* X11Connection()
+{
+    // The offscreen platform answers to the X11 interface too, with no
+    // connection behind it.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
 }
 
 }  // namespace
 
 std::optional<QRgb> TScreenPixelReader::PixelUnderPointer() const
 {
-    // The offscreen platform answers to the X11 interface too, with no
-    // connection behind it.
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
-        return NativePixelUnderPointer(connection);
+    if (xcb_connection_t* connection = X11Connection()) {
+        const std::optional<ScreenArea> area = NativeArea(connection, 0);
+        return area ? area->At(0, 0) : std::nullopt;
+    }
     return PixelAt(QCursor::pos());
+}
+
+std::optional<ScreenArea> TScreenPixelReader::AreaUnderPointer(int radius) const
+{
+    // A reader of a test's own that stands in for the screen through
+    // PixelUnderPointer must be what the pick sees.
+    xcb_connection_t* connection = typeid(*this) == typeid(TScreenPixelReader) ? X11Connection()
+                                                                              : nullptr;
+    if (connection)
+        return NativeArea(connection, radius);
+    const std::optional<QRgb> centre = PixelUnderPointer();
+    if (!centre)
+        return std::nullopt;
+    ScreenArea area;
+    area.radius = radius;
+    area.pixels.resize(static_cast<std::size_t>(area.Side() * area.Side()));
+    area.pixels[area.pixels.size() / 2] = centre;
+    return area;
 }
 
 }  // namespace huevora

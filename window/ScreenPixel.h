@@ -1,12 +1,30 @@
-// Reading the colour of one pixel of the desktop, for the pick mode.
+// Reading the colour of pixels of the desktop, for the pick mode.
 #pragma once
 
 #include <QPoint>
 #include <QRgb>
 
 #include <optional>
+#include <vector>
 
 namespace huevora {
+
+// The square of screen pixels around the pointer's hot spot, in the X
+// server's device pixels: what the loupe shows and the sample averages.
+struct ScreenArea {
+    QPoint pointer;  // the hot spot on the whole X screen, in device pixels
+    int radius = 0;  // the square is 2 radius + 1 pixels wide, centred on it
+    // Row by row from the top left; std::nullopt beyond the screen's edge.
+    std::vector<std::optional<QRgb>> pixels;
+
+    int Side() const { return 2 * radius + 1; }
+    // The pixel `dx`, `dy` device pixels from the hot spot (|dx|, |dy| <=
+    // radius).
+    std::optional<QRgb> At(int dx, int dy) const
+    {
+        return pixels[static_cast<std::size_t>((dy + radius) * Side() + dx + radius)];
+    }
+};
 
 class TScreenPixelReader {
 public:
@@ -24,6 +42,13 @@ public:
     // and the user must be able to pick each one. Elsewhere PixelAt of the
     // pointer's position.
     virtual std::optional<QRgb> PixelUnderPointer() const;
+
+    // The pixels within `radius` device pixels of the pointer's hot spot,
+    // read in one request on X11. Elsewhere, and for a derived reader that
+    // stands in for the screen through PixelUnderPointer alone, only the hot
+    // spot is known (PixelUnderPointer's answer) and the rest is left empty.
+    // std::nullopt when the hot spot cannot be read.
+    virtual std::optional<ScreenArea> AreaUnderPointer(int radius) const;
 };
 
 }  // namespace huevora

@@ -105,6 +105,8 @@ TForm1::TForm1(QWidget* parent)
         {this, {TrackBarRed, TrackBarGreen, TrackBarBlue}, Button2, Timer2, PrimaryColor, &FScreenDC},
         this);
     connect(pickMode_, &PickMode::escapePressed, this, [this] { PickEscape(); });
+    connect(pickMode_, &PickMode::sampleDue, this, [this] { Timer2Timer(); });
+    connect(pickMode_, &PickMode::keepPressed, this, [this] { WMLButtonDown(nullptr); });
     // The whole pick is one step: a kept colour is one, a cancelled pick
     // puts the colour back and is none.
     connect(pickMode_, &PickMode::switched, this, [this](bool on) {

@@ -165,19 +165,23 @@ void CommandGuardTest::everyCommandButExitIsDisabledWhileAModalBoxIsOpen()
 void CommandGuardTest::keysTypedDuringAPickRunNothing_data()
 {
     QTest::addColumn<QStringList>("keys");
+    // Whether the last key is the pick's own and keeps the colour.
+    QTest::addColumn<bool>("keeps");
     // Through the File menu to the typed-code box.
     // (Exit, the one item enabled, is not the one Return reaches.)
-    QTest::newRow("alt, down, return") << QStringList{"alt", "Down", "Return"};
-    // To "Create random color" and press it.
+    QTest::newRow("alt, down, return") << QStringList{"alt", "Down", "Return"} << false;
+    // To "Create random color" and press it: Space keeps the pick's colour
+    // instead.
     QTest::newRow("tab to the button, space")
-        << QStringList{"Tab", "Tab", "Tab", "Tab", "space"};
-    QTest::newRow("promote swatch 5") << QStringList{"5"};
-    QTest::newRow("show contrast") << QStringList{"ctrl+k"};
+        << QStringList{"Tab", "Tab", "Tab", "Tab", "space"} << true;
+    QTest::newRow("promote swatch 5") << QStringList{"5"} << false;
+    QTest::newRow("show contrast") << QStringList{"ctrl+k"} << false;
 }
 
 void CommandGuardTest::keysTypedDuringAPickRunNothing()
 {
     QFETCH(QStringList, keys);
+    QFETCH(bool, keeps);
     form_->FScreenDC = std::make_unique<SolidScreen>();
     form_->TrackBarRed->setFocus();
     StartPick();
@@ -197,7 +201,7 @@ void CommandGuardTest::keysTypedDuringAPickRunNothing()
     QTRY_COMPARE_WITH_TIMEOUT(released.Count(), typed, 10000);
     QTest::qWait(100);
 
-    QVERIFY(form_->IsPicking());
+    QCOMPARE(form_->IsPicking(), !keeps);
     QCOMPARE(LabelCodes(*form_), row);
     QCOMPARE(noBox.Count(), 0);
     QVERIFY(!form_->ContrastView1);

@@ -13,6 +13,7 @@
 //   swatch_page.h   the swatch row as a web page
 //   utf8.h          how typed text splits into characters (FirstUtf8Char)
 //   random.h        the random primary
+//   sample.h        the mean of an area of pixels in linear light
 //
 // Standard library only. Every routine but MillisecondsSinceMidnightUtc
 // (which reads the clock) is a pure function of its arguments: records go in
@@ -34,6 +35,7 @@
 #include "huevora/notation.h"
 #include "huevora/palette.h"
 #include "huevora/random.h"
+#include "huevora/sample.h"
 #include "huevora/scheme_text.h"
 #include "huevora/swatch_page.h"
 #include "huevora/swatches.h"
