@@ -449,12 +449,13 @@ void LivePickTest::plusMinusAndTheWheelStepTheSample()
     const QPoint corner = LoupeCorner(teal, DeviceSize(*loupe), x.Size());
     const int start = (kRadius - 1) * kBlock;
     const int end = (kRadius + 2) * kBlock - 1;
-    // #9C7CAC is dark enough for white; inside the ring the blocks show.
+    // #9C7CAC (luminance 0.245) stands out more against black (5.9:1) than
+    // against white (3.6:1); inside the ring the blocks show.
     const auto outlined = [&] {
         const QImage shot = x.Screenshot();
         for (const QPoint ring : {QPoint(start, start), QPoint(end, end), QPoint(start, end),
                                   QPoint(start + 15, start)}) {
-            if (Code(shot.pixel(corner + ring)) != QLatin1String("#FFFFFF"))
+            if (Code(shot.pixel(corner + ring)) != QLatin1String("#000000"))
                 return false;
         }
         // Blocks (4, 4) and (5, 4): the pixels one up and left, one up.
