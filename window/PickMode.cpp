@@ -42,14 +42,6 @@ constexpr qint64 kGrabPatienceMs = 1000;
 int sampleRadius = 0;
 constexpr int kLargestSampleRadius = 2;
 
-xcb_connection_t* X11Connection()
-{
-    // The offscreen platform answers to the X11 interface too, with no
-    // connection behind it.
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 // Moves the pointer by device pixels; the X server stops it at the screen's
 // edge.
 void MovePointer(int dx, int dy)

@@ -20,12 +20,6 @@ constexpr qint64 kGrabPatienceMs = 1000;
 // The pick mode's tick.
 constexpr int kTickMs = 50;
 
-bool OnX11()
-{
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr && x11->connection() != nullptr;
-}
-
 }  // namespace
 
 ScreenPick::ScreenPick(QObject* parent) : QObject(parent) {}
@@ -43,7 +37,7 @@ void ScreenPick::Start()
 
 void ScreenPick::Begin()
 {
-    if (!OnX11()) {
+    if (X11Connection() == nullptr) {
         emit failed(QStringLiteral("Picking from the screen needs an X11 display"));
         return;
     }
@@ -125,8 +119,8 @@ bool ScreenPick::Finish()
     keyboard_ = false;
     pointer_ = false;
     live_->End();
-    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        xcb_flush(x11->connection());
+    if (xcb_connection_t* connection = X11Connection())
+        xcb_flush(connection);
     return true;
 }
 

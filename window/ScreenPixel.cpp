@@ -153,6 +153,8 @@ std::optional<ScreenArea> NativeArea(xcb_connection_t* connection, int radius)
     return area;
 }
 
+}  // namespace
+
 xcb_connection_t* X11Connection()
 {
     // The offscreen platform answers to the X11 interface too, with no
@@ -160,8 +162,6 @@ xcb_connection_t* X11Connection()
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
-
-}  // namespace
 
 std::optional<QRgb> TScreenPixelReader::PixelUnderPointer() const
 {
@@ -184,6 +184,7 @@ std::optional<ScreenArea> TScreenPixelReader::AreaUnderPointer(int radius) const
     if (!centre)
         return std::nullopt;
     ScreenArea area;
+    area.pointer = QCursor::pos();
     area.radius = radius;
     area.pixels.resize(static_cast<std::size_t>(area.Side() * area.Side()));
     area.pixels[area.pixels.size() / 2] = centre;

@@ -7,7 +7,12 @@
 #include <optional>
 #include <vector>
 
+struct xcb_connection_t;
+
 namespace huevora {
+
+// The connection to the X server Qt works through; nullptr off X11.
+xcb_connection_t* X11Connection();
 
 // The square of screen pixels around the pointer's hot spot, in the X
 // server's device pixels: what the loupe shows and the sample averages.

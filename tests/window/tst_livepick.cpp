@@ -264,15 +264,6 @@ QString LoupeDifference(const QImage& shot, QPoint corner, QPoint device, int sa
     return {};
 }
 
-std::unique_ptr<TForm1> FocusedForm()
-{
-    auto form = ShownForm();
-    form->activateWindow();
-    if (!QTest::qWaitFor([&] { return form->isActiveWindow(); }, 5000))
-        qWarning("the window did not get the keyboard");
-    return form;
-}
-
 // The loupe's size in device pixels.
 QSize DeviceSize(const QWidget& loupe)
 {
@@ -342,7 +333,7 @@ void LivePickTest::theLoupeShowsTheDevicePixelsAroundThePointer()
     if (device.x() < 0)
         device += QPoint(x.Size().width(), x.Size().height());
     QVERIFY(SetTile());
-    const auto form = FocusedForm();
+    const auto form = ActiveForm();
     QVERIFY(PointerTo(device));
     CHECKED(StartPick(*form));
     const QRgb centre = TileAt(device);
@@ -365,7 +356,7 @@ void LivePickTest::arrowsMoveOneDevicePixelShiftTenAndEnterKeeps()
 {
     XClient x;
     QVERIFY(SetTile());
-    const auto form = FocusedForm();
+    const auto form = ActiveForm();
     const QPoint start(301, 207);
     QVERIFY(PointerTo(start));
     CHECKED(StartPick(*form));
@@ -411,7 +402,7 @@ void LivePickTest::plusMinusAndTheWheelStepTheSample()
 {
     XClient x;
     QVERIFY(SetChequer());
-    const auto form = FocusedForm();
+    const auto form = ActiveForm();
     const QPoint teal(100, 700);  // x + y even, clear of the window
     QVERIFY(PointerTo(teal));
     CHECKED(StartPick(*form));
@@ -449,12 +440,13 @@ void LivePickTest::plusMinusAndTheWheelStepTheSample()
     const QPoint corner = LoupeCorner(teal, DeviceSize(*loupe), x.Size());
     const int start = (kRadius - 1) * kBlock;
     const int end = (kRadius + 2) * kBlock - 1;
-    // #9C7CAC is dark enough for white; inside the ring the blocks show.
+    // #9C7CAC (luminance 0.245) stands out more against black (5.9:1) than
+    // against white (3.6:1); inside the ring the blocks show.
     const auto outlined = [&] {
         const QImage shot = x.Screenshot();
         for (const QPoint ring : {QPoint(start, start), QPoint(end, end), QPoint(start, end),
                                   QPoint(start + 15, start)}) {
-            if (Code(shot.pixel(corner + ring)) != QLatin1String("#FFFFFF"))
+            if (Code(shot.pixel(corner + ring)) != QLatin1String("#000000"))
                 return false;
         }
         // Blocks (4, 4) and (5, 4): the pixels one up and left, one up.
@@ -478,7 +470,7 @@ void LivePickTest::theCornerCutsTheAreaAndTheLoupe()
 {
     XClient x;
     QVERIFY(SetChequer());
-    const auto form = FocusedForm();
+    const auto form = ActiveForm();
     QVERIFY(PointerTo(QPoint(0, 0)));
     CHECKED(StartPick(*form));
     QTRY_COMPARE(SliderCode(*form), kTeal);
@@ -509,7 +501,7 @@ void LivePickTest::aPointerHeldByAnotherClientIsWaitedFor()
 {
     XClient other;
     QVERIFY(SetChequer());
-    const auto form = FocusedForm();
+    const auto form = ActiveForm();
     QVERIFY(PointerTo(QPoint(100, 700)));
     QVERIFY(other.GrabPointer());
     form->ActionPickColor->trigger();
@@ -531,7 +523,7 @@ void LivePickTest::aPointerHeldByAnotherClientIsWaitedFor()
 void LivePickTest::aPointerKeptByAnotherClientEndsThePick()
 {
     XClient other;
-    const auto form = FocusedForm();
+    const auto form = ActiveForm();
     QVERIFY(other.GrabPointer());
     QString text;
     ModalAnswer answer([&](QWidget* modal) {
@@ -552,7 +544,7 @@ void LivePickTest::anUnmappedWindowTakesThePointerAgain()
 {
     XClient other;
     QVERIFY(SetChequer());
-    const auto form = FocusedForm();
+    const auto form = ActiveForm();
     QVERIFY(PointerTo(QPoint(100, 700)));
     CHECKED(StartPick(*form));
     const QString id = QString::number(form->windowHandle()->winId());
