@@ -58,6 +58,9 @@ Loupe::Loupe() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::Wi
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Loupe"));
+    // Its title names it to the window system too: a script waits for it to
+    // know that the pick is following the pointer.
+    setWindowTitle(QStringLiteral("Loupe"));
 }
 
 void Loupe::Show(const ScreenArea& area, int sampleRadius, TColor sample)

@@ -96,6 +96,14 @@ start-picking)
         kill -0 "$pid" 2>/dev/null || fail "huevora ended"
         sleep 0.1
     done
+    # The loupe shows once the pick has read the screen: only then is there
+    # a colour for the click to keep.
+    tries=0
+    until xdotool search --pid "$pid" --onlyvisible --name "^Loupe$" >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        [ "$tries" -le 150 ] || fail "no loupe followed the pointer"
+        sleep 0.1
+    done
     xdotool click 1
     # The pick is over and its colour the primary: Ctrl+C copies its code.
     tries=0
