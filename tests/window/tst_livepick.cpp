@@ -4,6 +4,8 @@
 // averaged sample on a chequer against a mean worked out independently
 // (tests/colour/sample_reference.py), the pointer grab fought over by an X
 // client of the test's own, and the pick with no window (ScreenPick).
+// With HUEVORA_TWO_MONITORS the screen is two monitors, each maybe scaled on
+// its own (QT_SCREEN_SCALE_FACTORS), and the pick crosses between them.
 //
 // Run at QT_SCALE_FACTOR=1 and 2 (everything is in device pixels). The
 // sample's size holds for the whole run: every test leaves it at 1 x 1.
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -220,16 +223,34 @@ QWidget* VisibleLoupe()
     return nullptr;
 }
 
-// Where the loupe must sit for a pointer at `device` on a screen of
-// `screen` device pixels, its grid `grid` pixels high with the code band.
-QPoint LoupeCorner(QPoint device, QSize loupe, QSize screen)
+// Where the loupe of `loupe` device pixels must sit for a pointer at
+// `device` on a monitor of `monitor` device pixels.
+QPoint LoupeCorner(QPoint device, QSize loupe, QRect monitor)
 {
     QPoint at = device + QPoint(kOffset, kOffset);
-    if (at.x() + loupe.width() > screen.width())
+    if (at.x() + loupe.width() > monitor.right() + 1)
         at.setX(device.x() - kOffset - loupe.width());
-    if (at.y() + loupe.height() > screen.height())
+    if (at.y() + loupe.height() > monitor.bottom() + 1)
         at.setY(device.y() - kOffset - loupe.height());
     return at;
+}
+
+QPoint LoupeCorner(QPoint device, QSize loupe, QSize screen)
+{
+    return LoupeCorner(device, loupe, QRect(QPoint(0, 0), screen));
+}
+
+// Two RandR monitors side by side on one X screen of 2560 x 2048 device
+// pixels, as a desktop with two monitors has them; the right one primary,
+// so that Qt's second screen is the left one.
+const QRect kLeftMonitor(0, 0, 1280, 2048);
+const QRect kRightMonitor(1280, 0, 1280, 2048);
+
+void SplitIntoMonitors()
+{
+    if (std::system("xrandr --setmonitor L 1280/338x2048/541+0+0 none"
+                    " && xrandr --setmonitor '*R' 1280/338x2048/541+1280+0 screen") != 0)
+        qWarning("xrandr did not split the screen into two monitors");
 }
 
 // The first difference between the loupe in `shot` at `corner` and what it
@@ -283,6 +304,16 @@ QSize DeviceSize(const QWidget& loupe)
 
 class LivePickTest : public QObject {
     Q_OBJECT
+public:
+    // With HUEVORA_TWO_MONITORS the screen is split into two monitors
+    // before the application starts: Qt reads the monitors as it connects.
+    // Should it fail, the test finds one screen.
+    static void initMain()
+    {
+        if (qEnvironmentVariableIsSet("HUEVORA_TWO_MONITORS"))
+            SplitIntoMonitors();
+    }
+
 private slots:
     void initTestCase();
     void theLoupeShowsTheDevicePixelsAroundThePointer_data();
@@ -296,6 +327,8 @@ private slots:
     void withNoWindowKeysAndClicksEndThePick_data();
     void withNoWindowKeysAndClicksEndThePick();
     void withNoWindowAKeyboardHeldElsewhereFails();
+    void aPickStaysOnThePointersMonitor_data();
+    void aPickStaysOnThePointersMonitor();
 
 private:
     // Starts a pick from the window and waits for the loupe to show the
@@ -632,6 +665,64 @@ void LivePickTest::withNoWindowAKeyboardHeldElsewhereFails()
     // The pointer it took meanwhile is back too.
     QVERIFY(other.GrabPointer());
     other.Ungrab();
+}
+
+void LivePickTest::aPickStaysOnThePointersMonitor_data()
+{
+    QTest::addColumn<QPoint>("device");
+    // By the boundary the loupe would cross onto the other monitor: on the
+    // left one it moves to the other side of the pointer; on the right one
+    // it stays right of it, however near the other monitor its grid reaches.
+    // Each pick then follows the pointer to the mirror image of its start
+    // on the other monitor.
+    QTest::newRow("second monitor") << QPoint(603, 1403);
+    QTest::newRow("second monitor by the boundary") << QPoint(1275, 1401);
+    QTest::newRow("second monitor by the boundary and bottom") << QPoint(1279, 2040);
+    QTest::newRow("first monitor by the boundary") << QPoint(1282, 1402);
+}
+
+void LivePickTest::aPickStaysOnThePointersMonitor()
+{
+    if (!qEnvironmentVariableIsSet("HUEVORA_TWO_MONITORS"))
+        QSKIP("Run on two monitors only (window.livepick.monitors)");
+    QFETCH(QPoint, device);
+    // Qt sees both monitors as screens of their own.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QCOMPARE(screens.size(), 2);
+    QCOMPARE(screens[0]->geometry().topLeft(), kRightMonitor.topLeft());
+    QCOMPARE(screens[1]->geometry().topLeft(), kLeftMonitor.topLeft());
+
+    XClient x;
+    QCOMPARE(x.Size(), QSize(2560, 2048));
+    QVERIFY(SetTile());
+    const auto form = ActiveForm();
+    QVERIFY(PointerTo(device));
+    CHECKED(StartPick(*form));
+    const QPoint mirrored(x.Size().width() - 1 - device.x(), device.y());
+    for (const QPoint at : {device, mirrored}) {
+        QVERIFY(PointerTo(at));
+        const QRect monitor = kLeftMonitor.contains(at) ? kLeftMonitor : kRightMonitor;
+        const QRgb centre = TileAt(at);
+        QWidget* loupe = VisibleLoupe();
+        QTRY_COMPARE(loupe->accessibleDescription(), Code(centre));
+        QCOMPARE(SliderCode(*form), Code(centre));
+
+        // The loupe's size follows the monitor's scale once it is there.
+        QTRY_COMPARE(loupe->screen()->geometry().topLeft(), monitor.topLeft());
+        const QPoint corner = LoupeCorner(at, DeviceSize(*loupe), monitor);
+        QVERIFY2(monitor.contains(QRect(corner, DeviceSize(*loupe))),
+                 qPrintable(QStringLiteral("the loupe at %1,%2 leaves its monitor")
+                                .arg(corner.x())
+                                .arg(corner.y())));
+        const QRgb outline = centre == kInk ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        QString difference;
+        QTRY_VERIFY2(
+            (difference = LoupeDifference(x.Screenshot(), corner, at, 0, outline)).isEmpty(),
+            qPrintable(difference));
+    }
+    TypeKeys({QStringLiteral("Escape")});
+    QTRY_VERIFY(!form->IsPicking());
+    QVERIFY(!VisibleLoupe());
 }
 
 QTEST_MAIN(LivePickTest)
