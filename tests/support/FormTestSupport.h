@@ -15,10 +15,19 @@
 #include <QRgb>
 #include <QStringList>
 #include <QUrl>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
+
+// Ends the test function when a check inside a helper has failed.
+#define CHECKED(call)                   \
+    do {                                \
+        call;                           \
+        if (QTest::currentTestFailed()) \
+            return;                     \
+    } while (false)
 
 // Records the addresses the window asks the desktop to open.
 class UrlRecorder : public QObject {

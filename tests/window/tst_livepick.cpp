@@ -294,14 +294,6 @@ QSize DeviceSize(const QWidget& loupe)
 
 }  // namespace
 
-// Ends the test function when a check inside a helper has failed.
-#define CHECKED(call)                   \
-    do {                                \
-        call;                           \
-        if (QTest::currentTestFailed()) \
-            return;                     \
-    } while (false)
-
 class LivePickTest : public QObject {
     Q_OBJECT
 public:

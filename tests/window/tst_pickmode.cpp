@@ -102,14 +102,6 @@ void VerifyRowShowsSliders(const TForm1& form, const QString& code)
 
 }  // namespace
 
-// Ends the test function when a check inside a helper has failed.
-#define CHECKED(call)                   \
-    do {                                \
-        call;                           \
-        if (QTest::currentTestFailed()) \
-            return;                     \
-    } while (false)
-
 class PickModeTest : public QObject {
     Q_OBJECT
 private slots:
