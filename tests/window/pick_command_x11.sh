@@ -107,9 +107,17 @@ start-picking)
     xdotool click 1
     # The pick is over and its colour the primary: Ctrl+C copies its code.
     tries=0
-    until xdotool search --pid "$pid" --onlyvisible --name "^Huevora$" >/dev/null 2>&1; do
+    until window=$(xdotool search --pid "$pid" --onlyvisible --name "^Huevora$" 2>/dev/null); do
         tries=$((tries + 1))
         [ "$tries" -le 100 ] || fail "the click did not end the pick"
+        sleep 0.1
+    done
+    # The caption comes back before the window takes the keyboard focus back
+    # from the pick: a key typed in between goes nowhere.
+    tries=0
+    until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -le 100 ] || fail "the window did not take the keyboard back after the pick"
         sleep 0.1
     done
     xdotool key ctrl+c
