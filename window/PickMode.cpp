@@ -287,10 +287,15 @@ void PickMode::Start()
         // The loupe follows each move; the colour waits for the tick, so a
         // move just before the ending press changes nothing.
         connect(live_, &LiveSample::pointerMoved, this, [this] {
-            if (IsOn() && grabbed_ && *c_.reader)
+            if (!IsOn() || !grabbed_ || !*c_.reader)
+                return;
+            if (!sampled_)
+                emit sampleDue();
+            else
                 live_->Read(**c_.reader);
         });
     }
+    sampled_ = false;
     live_->Begin();
     c_.timer->start();
     // Presses anywhere on the screen, over any application, now come to
@@ -364,6 +369,7 @@ void PickMode::Tick()
     c_.primary->setColor(*sample);
     if (!IsOn())
         return;
+    sampled_ = true;
     // Each slider that moves runs the update cycle, so the whole row
     // follows the pointer.
     c_.sliders[0]->setValue(red);

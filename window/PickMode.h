@@ -162,6 +162,10 @@ private:
     LiveSample* live_ = nullptr;
     // Whether the pointer is ours; since when the mode has waited for it.
     bool grabbed_ = false;
+    // Whether a tick has set the colour since the mode began: until one has,
+    // a move runs the tick at once, so the loupe never shows a sample that
+    // a press would not keep.
+    bool sampled_ = false;
     QElapsedTimer waiting_;
 };
 
