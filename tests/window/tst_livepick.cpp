@@ -708,9 +708,12 @@ void LivePickTest::aPickStaysOnThePointersMonitor()
                                 .arg(corner.y())));
         const QRgb outline = centre == kInk ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
         QString difference;
-        QTRY_VERIFY2(
+        // A loupe moved onto a monitor of another scale is laid out again
+        // before it repaints; under the sanitizers on a loaded machine that
+        // takes seconds.
+        QTRY_VERIFY2_WITH_TIMEOUT(
             (difference = LoupeDifference(x.Screenshot(), corner, at, 0, outline)).isEmpty(),
-            qPrintable(difference));
+            qPrintable(difference), 20000);
     }
     TypeKeys({QStringLiteral("Escape")});
     QTRY_VERIFY(!form->IsPicking());
