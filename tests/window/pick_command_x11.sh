@@ -36,6 +36,22 @@ even=#3C7D2A
 odd=#C81E5A
 xsetroot -bitmap "$work/chequer.xbm" -fg "$even" -bg "$odd"
 
+# wait_until WHAT COMMAND... : runs COMMAND every 0.1 s until it succeeds;
+# fails naming WHAT (evaluated then, so it may show the last state) after
+# 15 s, or at once when huevora has ended.
+wait_until()
+{
+    what=$1
+    shift
+    tries=0
+    until "$@"; do
+        tries=$((tries + 1))
+        [ "$tries" -le 150 ] || fail "$(eval "echo \"$what\"")"
+        kill -0 "$pid" 2>/dev/null || fail "huevora ended"
+        sleep 0.1
+    done
+}
+
 # Repeats the xdotool command "$@" until process $pid has ended: a press
 # before the pick holds the pointer and keyboard goes to the background,
 # where it does nothing, so no sign of the pick's start is needed. Leaves
@@ -89,44 +105,22 @@ start-picking)
     xdotool mousemove 101 100
     "$huevora" --start-picking &
     pid=$!
-    tries=0
-    until xdotool search --pid "$pid" --onlyvisible --name "Pick a desktop color" >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ "$tries" -le 150 ] || fail "the window did not open with a pick under way"
-        kill -0 "$pid" 2>/dev/null || fail "huevora ended"
-        sleep 0.1
-    done
+    visible() { xdotool search --pid "$pid" --onlyvisible --name "$1" >/dev/null 2>&1; }
+    wait_until "the window did not open with a pick under way" visible "Pick a desktop color"
     # The loupe shows once the pick has read the screen: only then is there
     # a colour for the click to keep.
-    tries=0
-    until xdotool search --pid "$pid" --onlyvisible --name "^Loupe$" >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ "$tries" -le 150 ] || fail "no loupe followed the pointer"
-        sleep 0.1
-    done
+    wait_until "no loupe followed the pointer" visible "^Loupe\$"
     xdotool click 1
     # The pick is over and its colour the primary: Ctrl+C copies its code.
-    tries=0
-    until window=$(xdotool search --pid "$pid" --onlyvisible --name "^Huevora$" 2>/dev/null); do
-        tries=$((tries + 1))
-        [ "$tries" -le 100 ] || fail "the click did not end the pick"
-        sleep 0.1
-    done
+    wait_until "the click did not end the pick" visible "^Huevora\$"
+    window=$(xdotool search --pid "$pid" --onlyvisible --name "^Huevora\$")
     # The caption comes back before the window takes the keyboard focus back
     # from the pick: a key typed in between goes nowhere.
-    tries=0
-    until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -le 100 ] || fail "the window did not take the keyboard back after the pick"
-        sleep 0.1
-    done
+    focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+    wait_until "the window did not take the keyboard back after the pick" focused
     xdotool key ctrl+c
-    tries=0
-    until [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$odd" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -le 100 ] || fail "the primary is '$(xclip -selection clipboard -o 2>/dev/null)', not $odd"
-        sleep 0.1
-    done
+    copied() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$odd" ]; }
+    wait_until "the primary is '\$(xclip -selection clipboard -o 2>/dev/null)', not $odd" copied
     echo "PASS: huevora --start-picking"
     ;;
 *) fail "unknown mode $mode" ;;
