@@ -2,6 +2,7 @@
 
 #include "ClipboardRead.h"
 #include "ColourHistory.h"
+#include "FormDoor.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
 
@@ -282,7 +283,8 @@ void InstallWindowCommands(TForm1& form)
     auto* commands = new QActionGroup(&form);
     commands->setObjectName(QStringLiteral("Commands"));
     commands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    QObject::connect(&form, &TForm1::commandsTakenChanged, commands, &QActionGroup::setEnabled);
+    QObject::connect(&form.Door(), &FormDoor::commandsTakenChanged, commands,
+                     &QActionGroup::setEnabled);
 
     BuildFileMenu(form);
     BuildEditMenu(form);
