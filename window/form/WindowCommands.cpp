@@ -1,6 +1,7 @@
 #include "WindowCommands.h"
 
 #include "ClipboardRead.h"
+#include "ColorTransfer.h"
 #include "ColourHistory.h"
 #include "FormDoor.h"
 #include "Swatch.h"
@@ -253,17 +254,6 @@ void BuildPaletteMenu(TForm1& form)
 }
 
 }  // namespace
-
-std::optional<QString> PastedCode(const QString& clipboardText)
-{
-    const QString trimmed = clipboardText.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    // What is left goes into the box, which keeps its first 255 characters.
-    // No code is that long: such a paste is reported as not a valid code,
-    // quoting no more than the box would have held, and changes nothing.
-    return trimmed.left(kTypedCodeMaxLength);
-}
 
 void PasteCode(TForm1& form)
 {
