@@ -271,6 +271,10 @@ private:
     // name alone when that folder has gone.
     static void OfferLastPath(QFileDialog& dialog, const QString& last);
 
+    // A tick's sample: the primary swatch shows it and, in the pick mode,
+    // the sliders move there, red, green, blue.
+    void FollowPick(huevora::TColor sample);
+
     void WMLButtonDown(QMouseEvent* event);
     void WMRButtonDown(QMouseEvent* event);
 
@@ -290,6 +294,8 @@ private:
     class TDoor;
     TDoor* door_ = nullptr;
     huevora::PickMode* pickMode_ = nullptr;
+    // The sliders' colour when the pick began, for Esc.
+    huevora::TColor pickBefore_ = 0;
     huevora::ColourHistory* history_ = nullptr;
     huevora::PaletteKeeper* palette_ = nullptr;
     // Built on the first pick through the desktop portal.
