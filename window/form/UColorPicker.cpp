@@ -17,7 +17,6 @@
 #include "SchemeExport.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
-#include "WindowCommands.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -16,7 +16,6 @@
 #include "ProgramInfo.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
-#include "WindowCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,7 +99,7 @@ TForm1::TForm1(QWidget* parent)
     WireHistory();
     palette_ = new PaletteKeeper(Door());
     // Every menu and command, in one place; the row's keys need the row.
-    InstallWindowCommands(*this);
+    CreateCommands();
 
     Timer2 = new QTimer(this);
     Timer2->setInterval(kPickTickMs);
