@@ -11,7 +11,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <optional>
@@ -41,6 +46,9 @@ constexpr int kLockRetryMs = 300;
 // living process holds the system lock on it, so a slow writer keeps its
 // lock however long it takes.
 constexpr int kLockStaleMs = 3000;
+// A palette of a million colours is about 20 MB; a file far larger is no
+// palette, and reading it would only take the memory.
+constexpr qint64 kPaletteLimit = 64 * 1024 * 1024;
 
 // A file as it is on disk: every atomic write makes a new inode, so any
 // change by another program shows here, even one of the same size and time.
@@ -164,20 +172,43 @@ private:
     // says so and returns false, and the file must then stay as it is.
     bool ReadDisk(FileState& file, QList<Entry>& entries)
     {
-        QFile in(file.path);
-        if (!in.exists()) {
-            file.known = FileIdentity{};
-            return true;
+        // Opened without waiting and checked before a byte is read: a pipe
+        // would hold this thread, and with it every write and the program's
+        // exit, until someone wrote to it; a device such as /dev/zero never
+        // ends.
+        const QByteArray name = QFile::encodeName(file.path);
+        const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0) {
+            if (errno == ENOENT) {
+                file.known = FileIdentity{};
+                return true;
+            }
+            Fail(file, QStringLiteral("read"), CannotRead(file, QString::fromLocal8Bit(std::strerror(errno))));
+            return false;
         }
-        if (!in.open(QIODevice::ReadOnly)) {
+        QFile in;
+        if (!in.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(descriptor);
             Fail(file, QStringLiteral("read"), CannotRead(file, in.errorString()));
             return false;
         }
         struct stat info {};
-        const bool identified = ::fstat(in.handle(), &info) == 0;
-        const QByteArray bytes = in.readAll();
+        if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+            Fail(file, QStringLiteral("kind"), CannotRead(file, QStringLiteral("it is not a regular file")));
+            return false;
+        }
+        if (info.st_size > kPaletteLimit) {
+            Fail(file, QStringLiteral("size"), CannotRead(file, QStringLiteral("it is larger than any palette")));
+            return false;
+        }
+        // At most the limit, even from a file that grows while it is read.
+        const QByteArray bytes = in.read(kPaletteLimit + 1);
         if (in.error() != QFileDevice::NoError) {
             Fail(file, QStringLiteral("read"), CannotRead(file, in.errorString()));
+            return false;
+        }
+        if (bytes.size() > kPaletteLimit) {
+            Fail(file, QStringLiteral("size"), CannotRead(file, QStringLiteral("it is larger than any palette")));
             return false;
         }
         try {
@@ -191,7 +222,7 @@ private:
                      .arg(Native(file.path), QString::fromStdString(error.what())));
             return false;
         }
-        file.known = identified ? IdentityOf(info) : std::optional<FileIdentity>();
+        file.known = IdentityOf(info);
         return true;
     }
 

@@ -5,6 +5,8 @@
 //                        entries (another process adds the rest), then
 //                        prints every entry as "#RRGGBB NAME" and exits.
 //   churn                adds colours and writes each at once, until killed.
+//   once                 adds one colour to each list, waits for the writes
+//                        and exits, as a window closed after one step.
 // Every failed() message is printed as "failed: MESSAGE".
 #include <QCoreApplication>
 #include <QTimer>
@@ -53,8 +55,17 @@ int main(int argc, char* argv[])
         }
     }
 
+    if (args.value(1) == QLatin1String("once")) {
+        store.AddSaved({huevora::ColorOfChannels(1, 2, 3), "once"});
+        store.AddRecent({huevora::ColorOfChannels(1, 2, 3), "once"});
+        store.Flush();
+        // The failures the writes met are on their way to this thread.
+        QCoreApplication::processEvents();
+        return 0;
+    }
+
     if (args.size() != 5 || args.value(1) != QLatin1String("add")) {
-        std::fprintf(stderr, "usage: palette_store_driver add COUNT TAG TOTAL | churn\n");
+        std::fprintf(stderr, "usage: palette_store_driver add COUNT TAG TOTAL | churn | once\n");
         return 2;
     }
     const int count = args.value(2).toInt();

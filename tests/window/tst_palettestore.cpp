@@ -6,6 +6,8 @@
 // root, whom file modes do not stop); without the right to mount, those
 // cases are skipped and say so.
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -114,6 +116,8 @@ private slots:
     void refusalsAreToldOnceAndTheFileKept_data();
     void refusalsAreToldOnceAndTheFileKept();
     void largePaletteLoadsWhileTheThreadRuns();
+    void oddFilesAreToldOnceWithoutWaiting_data();
+    void oddFilesAreToldOnceWithoutWaiting();
 
 private:
     QString Driver() const { return QStringLiteral(HUEVORA_PALETTE_DRIVER); }
@@ -353,6 +357,69 @@ void PaletteStoreTest::largePaletteLoadsWhileTheThreadRuns()
     QVERIFY2(ticksWhenLoaded > 0, "the event loop did not turn while the palette loaded");
     QCOMPARE(store.Entries(List::Saved).size(), 100000);
     QCOMPARE(store.Entries(List::Saved).back().name, std::string("colour 99999"));
+}
+
+void PaletteStoreTest::oddFilesAreToldOnceWithoutWaiting_data()
+{
+    QTest::addColumn<QString>("odd");  // the file, in the folder of the lists
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("named");  // the file the message names
+    QTest::addColumn<QString>("words");
+    QTest::newRow("palette a link to /dev/zero")
+        << "palette.gpl" << "/dev/zero" << "palette.gpl" << "it is not a regular file";
+    QTest::newRow("palette a link to /dev/urandom")
+        << "palette.gpl" << "/dev/urandom" << "palette.gpl" << "it is not a regular file";
+    QTest::newRow("recent a link to /dev/zero")
+        << "recent.gpl" << "/dev/zero" << "recent.gpl" << "it is not a regular file";
+    QTest::newRow("palette of 100 MB") << "palette.gpl" << "huge" << "palette.gpl"
+                                       << "it is larger than any palette";
+}
+
+// Each in a real process, so that one which waits for ever, or takes all
+// the memory, fails here rather than stopping the test.
+void PaletteStoreTest::oddFilesAreToldOnceWithoutWaiting()
+{
+    QFETCH(QString, odd);
+    QFETCH(QString, kind);
+    QFETCH(QString, named);
+    QFETCH(QString, words);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/huevora");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QLatin1Char('/') + odd;
+    const QByteArray encoded = QFile::encodeName(path);
+    if (kind.startsWith(QLatin1String("/dev/"))) {
+        QVERIFY(QFile::link(kind, path));
+    } else if (kind == QLatin1String("huge")) {
+        WriteAll(path, "GIMP Palette\n");
+        QVERIFY(QFile::resize(path, 100 * 1024 * 1024));  // sparse: costs no disk
+    }
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+    QProcess driver;
+    driver.setProcessEnvironment(environment);
+    driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    driver.start(Driver(), {QStringLiteral("once")});
+    // Seconds at most where the fault waits for ever or runs out of memory.
+    if (!driver.waitForFinished(20000)) {
+        driver.kill();
+        driver.waitForFinished();
+        QFAIL("the store was still waiting 20 seconds on");
+    }
+    QCOMPARE(driver.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(driver.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(driver.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList failures = lines.filter(QRegularExpression(QStringLiteral("^failed: ")));
+    QVERIFY2(failures.size() == 1, qPrintable(lines.join('\n')));
+    QVERIFY2(failures[0].contains(folder + QLatin1Char('/') + named) && failures[0].contains(words),
+             qPrintable(failures[0]));
+    // The odd file is left as it was.
+    const QFileInfo after(path);
+    if (kind.startsWith(QLatin1String("/dev/")))
+        QCOMPARE(after.symLinkTarget(), kind);
+    else if (kind == QLatin1String("huge"))
+        QCOMPARE(after.size(), 100 * 1024 * 1024);
 }
 
 QTEST_GUILESS_MAIN(PaletteStoreTest)
