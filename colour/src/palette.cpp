@@ -162,7 +162,7 @@ std::vector<TColor> ReadCodeList(std::string_view text)
         try {
             colours.push_back(RgbToColor(HtmlToRgb(line)));
         } catch (const EConvertError& error) {
-            throw EPaletteLineError(number, error.Message());
+            throw EPaletteLineError(number, ComplaintText(error, kLongestQuote));
         }
     });
     return colours;

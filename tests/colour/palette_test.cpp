@@ -204,6 +204,37 @@ TEST(CodeListComplaint, KeepsTheCodeReadersWords)
     }
 }
 
+struct ComplaintCase {
+    const char* name;
+    std::string text;
+    std::string what;
+};
+
+class CodeListQuote : public testing::TestWithParam<ComplaintCase> {};
+
+// A bad line is quoted as the tool quotes a bad code: escaped, and only its
+// start, however long the line.
+TEST_P(CodeListQuote, IsShortAndEscaped)
+{
+    try {
+        huevora::ReadCodeList(GetParam().text);
+        ADD_FAILURE() << "read without complaint";
+    } catch (const EPaletteLineError& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().what);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ToolsRule, CodeListQuote,
+    testing::Values(
+        ComplaintCase{"MegabyteLine", "#FF0000\n" + std::string(1000000, 'Z') + "\n",
+                      "Line 2: '" + std::string(32, 'Z') + "...' is not a valid HTML hex color code"},
+        ComplaintCase{"ControlBytesAndNotUtf8", "\x1b[31m\x16\xff!!\r\n",
+                      "Line 1: '\\x1B[31m\\x16\\xFF!!' is not a valid HTML hex color code"},
+        ComplaintCase{"CutBeforeAWholeCharacter", std::string(31, 'e') + "\xc3\xa9\xc3\xa9\n",
+                      "Line 1: '" + std::string(31, 'e') + "...' is not a valid HTML hex color code"}),
+    huevora::test::RowName{});
+
 struct CssNameCase {
     const char* name;
     std::vector<std::string> names;
