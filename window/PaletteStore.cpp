@@ -76,6 +76,15 @@ FileIdentity IdentityOfPath(const QString& path)
     return IdentityOf(info);
 }
 
+// Not a pipe, a device, a folder or a link: what this program itself makes.
+bool IsRegularOrMissing(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISREG(info.st_mode);
+}
+
 QString Native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
@@ -235,7 +244,15 @@ private:
         if (file.pending.empty())
             return;
         QDir().mkpath(folder_);
-        QLockFile lock(file.path + QStringLiteral(".lock"));
+        const QString lockPath = file.path + QStringLiteral(".lock");
+        // QLockFile reads a lock it finds, to tell whether its owner lives:
+        // from a pipe that read would never end.
+        if (!IsRegularOrMissing(lockPath)) {
+            Fail(file, QStringLiteral("lock"),
+                 CannotWrite(file, QStringLiteral("its lock %1 is not a regular file").arg(Native(lockPath))));
+            return;
+        }
+        QLockFile lock(lockPath);
         lock.setStaleLockTime(kLockStaleMs);
         if (!lock.tryLock(kLockWaitMs)) {
             if (lock.error() == QLockFile::LockFailedError) {

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -64,6 +65,13 @@ std::vector<Entry> SomeEntries(int count)
 std::vector<Entry> Parsed(const QByteArray& bytes)
 {
     return huevora::ReadGimpPalette(std::string_view(bytes.constData(), std::size_t(bytes.size()))).entries;
+}
+
+struct stat StatOf(const QString& path)
+{
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info;
 }
 
 // A small tmpfs of its own, unmounted when the test ends.
@@ -118,6 +126,7 @@ private slots:
     void largePaletteLoadsWhileTheThreadRuns();
     void oddFilesAreToldOnceWithoutWaiting_data();
     void oddFilesAreToldOnceWithoutWaiting();
+    void aListThatBecomesAFifoIsRefusedAtTheNextWrite();
 
 private:
     QString Driver() const { return QStringLiteral(HUEVORA_PALETTE_DRIVER); }
@@ -371,6 +380,10 @@ void PaletteStoreTest::oddFilesAreToldOnceWithoutWaiting_data()
         << "palette.gpl" << "/dev/urandom" << "palette.gpl" << "it is not a regular file";
     QTest::newRow("recent a link to /dev/zero")
         << "recent.gpl" << "/dev/zero" << "recent.gpl" << "it is not a regular file";
+    QTest::newRow("palette a FIFO") << "palette.gpl" << "fifo" << "palette.gpl" << "it is not a regular file";
+    QTest::newRow("recent a FIFO") << "recent.gpl" << "fifo" << "recent.gpl" << "it is not a regular file";
+    QTest::newRow("palette's lock a FIFO")
+        << "palette.gpl.lock" << "fifo" << "palette.gpl" << "palette.gpl.lock is not a regular file";
     QTest::newRow("palette of 100 MB") << "palette.gpl" << "huge" << "palette.gpl"
                                        << "it is larger than any palette";
 }
@@ -390,6 +403,8 @@ void PaletteStoreTest::oddFilesAreToldOnceWithoutWaiting()
     const QByteArray encoded = QFile::encodeName(path);
     if (kind.startsWith(QLatin1String("/dev/"))) {
         QVERIFY(QFile::link(kind, path));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(encoded.constData(), 0600), 0);
     } else if (kind == QLatin1String("huge")) {
         WriteAll(path, "GIMP Palette\n");
         QVERIFY(QFile::resize(path, 100 * 1024 * 1024));  // sparse: costs no disk
@@ -420,6 +435,30 @@ void PaletteStoreTest::oddFilesAreToldOnceWithoutWaiting()
         QCOMPARE(after.symLinkTarget(), kind);
     else if (kind == QLatin1String("huge"))
         QCOMPARE(after.size(), 100 * 1024 * 1024);
+    else if (kind == QLatin1String("fifo"))
+        QVERIFY(S_ISFIFO(StatOf(path).st_mode));
+}
+
+// A list that becomes a pipe while the store runs (after it was read well)
+// is refused at the next write, which does not wait on it.
+void PaletteStoreTest::aListThatBecomesAFifoIsRefusedAtTheNextWrite()
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/palette.gpl");
+    WriteAll(path, PaletteBytes(SomeEntries(3)));
+    PaletteStore store(dir.path(), nullptr);
+    QSignalSpy failures(&store, &PaletteStore::failed);
+    store.Open();
+    QTRY_VERIFY(store.IsLoaded(List::Saved));
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    store.AddSaved({ColorOfChannels(1, 2, 3), "later"});
+    store.Flush();  // returns: nothing waits on the pipe
+    QTRY_COMPARE(failures.size(), 1);
+    const QString message = failures.at(0).at(0).toString();
+    QVERIFY2(message.contains(path) && message.contains(QStringLiteral("not a regular file")), qPrintable(message));
+    QCOMPARE(store.Entries(List::Saved).size(), 4);  // kept in memory
+    QVERIFY(S_ISFIFO(StatOf(path).st_mode));
 }
 
 QTEST_GUILESS_MAIN(PaletteStoreTest)
