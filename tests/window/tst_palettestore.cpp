@@ -127,6 +127,7 @@ private slots:
     void oddFilesAreToldOnceWithoutWaiting_data();
     void oddFilesAreToldOnceWithoutWaiting();
     void aListThatBecomesAFifoIsRefusedAtTheNextWrite();
+    void theUsersFilesBesideTheListsAreKept();
 
 private:
     QString Driver() const { return QStringLiteral(HUEVORA_PALETTE_DRIVER); }
@@ -459,6 +460,33 @@ void PaletteStoreTest::aListThatBecomesAFifoIsRefusedAtTheNextWrite()
     QVERIFY2(message.contains(path) && message.contains(QStringLiteral("not a regular file")), qPrintable(message));
     QCOMPARE(store.Entries(List::Saved).size(), 4);  // kept in memory
     QVERIFY(S_ISFIFO(StatOf(path).st_mode));
+}
+
+// Names a user gives copies of the lists, some exactly as long as a
+// temporary file's "palette.gpl.XXXXXX": every save leaves them be.
+void PaletteStoreTest::theUsersFilesBesideTheListsAreKept()
+{
+    QTemporaryDir dir;
+    const QStringList names{QStringLiteral("palette.gpl.backup"), QStringLiteral("palette.gpl.before"),
+                            QStringLiteral("recent.gpl.backup"), QStringLiteral("palette.gpl.1"),
+                            QStringLiteral(".palette.gpl.old"), QStringLiteral("palette.gpl.lock.mine")};
+    for (const QString& name : names)
+        WriteAll(dir.filePath(name), name.toUtf8());
+    {
+        PaletteStore store(dir.path(), nullptr);
+        for (int k = 0; k < 3; ++k) {
+            store.AddSaved({ColorOfChannels(k, 0, 0), "saved"});
+            store.AddRecent({ColorOfChannels(0, k, 0), "recent"});
+            store.Flush();
+        }
+    }
+    QStringList expected = names;
+    expected << QStringLiteral("palette.gpl") << QStringLiteral("recent.gpl");
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    for (const QString& name : names)
+        QCOMPARE(ReadAll(dir.filePath(name)), name.toUtf8());
+    QCOMPARE(Parsed(ReadAll(dir.filePath(QStringLiteral("palette.gpl")))).size(), std::size_t(3));
 }
 
 QTEST_GUILESS_MAIN(PaletteStoreTest)

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QThread>
@@ -263,7 +262,6 @@ private:
             }
             return;
         }
-        RemoveLeftovers(file);
         QList<Entry> entries;
         if (!ReadDisk(file, entries))
             return;
@@ -272,15 +270,8 @@ private:
         const std::string text =
             WriteGimpPalette(file.paletteName, std::vector<Entry>(entries.cbegin(), entries.cend()));
 
-        // Every step checked before commit(): a buffered write that failed on
-        // a full disk has been seen to leave commit() returning true and an
-        // empty file in place of the palette.
-        QSaveFile out(file.path);
-        const auto size = static_cast<qint64>(text.size());
-        if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), size) != size || !out.flush() ||
-            out.error() != QFileDevice::NoError || !out.commit()) {
-            const QString reason = out.errorString();
-            out.cancelWriting();
+        QString reason;
+        if (!WriteAtomically(file, text, reason)) {
             Fail(file, QStringLiteral("write"), CannotWrite(file, reason));
             return;
         }
@@ -293,14 +284,50 @@ private:
         Report(which, std::move(entries));
     }
 
-    // The temporary files of writers killed before their commit: while the
-    // lock is held nobody else is writing one.
-    static void RemoveLeftovers(const FileState& file)
+    // The one temporary file of a list: a hidden name of this program's own
+    // that no user would choose, so that clearing one a killed writer left
+    // behind can never take a file of the user's (palette.gpl.backup).
+    static QString PartialPath(const FileState& file)
     {
         const QFileInfo target(file.path);
-        QDir folder = target.dir();
-        for (const QString& name : folder.entryList({target.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
-            folder.remove(name);
+        return target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".huevora-partial"));
+    }
+
+    // `text` into a new temporary file, made to disk, then renamed over the
+    // list: the list is always whole, the old one or the new. Every step is
+    // checked: a buffered write that failed on a full disk can otherwise
+    // look like a success and leave an empty file in place of the palette.
+    // Runs under the list's lock, so no other writer has the temporary file.
+    static bool WriteAtomically(const FileState& file, const std::string& text, QString& reason)
+    {
+        const QString partial = PartialPath(file);
+        // A writer killed before its rename left it: it holds nothing kept.
+        QFile::remove(partial);
+        QFile out(partial);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            reason = out.errorString();
+            return false;
+        }
+        // The list keeps the permissions the user gave it.
+        struct stat before {};
+        if (::stat(QFile::encodeName(file.path).constData(), &before) == 0)
+            ::fchmod(out.handle(), before.st_mode & 07777);
+        const auto size = static_cast<qint64>(text.size());
+        bool written = out.write(text.data(), size) == size && out.flush() && out.error() == QFileDevice::NoError;
+        if (written && ::fsync(out.handle()) != 0) {
+            reason = QString::fromLocal8Bit(std::strerror(errno));
+            written = false;
+        } else if (!written) {
+            reason = out.errorString();
+        }
+        out.close();
+        if (written && ::rename(QFile::encodeName(partial).constData(), QFile::encodeName(file.path).constData()) != 0) {
+            reason = QString::fromLocal8Bit(std::strerror(errno));
+            written = false;
+        }
+        if (!written)
+            QFile::remove(partial);
+        return written;
     }
 
     void Report(List which, QList<Entry> entries)
