@@ -6,6 +6,8 @@
 // root, whom file modes do not stop); without the right to mount, those
 // cases are skipped and say so.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLockFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QFile>
@@ -128,6 +130,8 @@ private slots:
     void oddFilesAreToldOnceWithoutWaiting();
     void aListThatBecomesAFifoIsRefusedAtTheNextWrite();
     void theUsersFilesBesideTheListsAreKept();
+    void aLockHeldByAStoppedProgramIsToldAndTheExitIsShort();
+    void aLockHeldLongIsToldOnceAndTheEditsWaitForIt();
 
 private:
     QString Driver() const { return QStringLiteral(HUEVORA_PALETTE_DRIVER); }
@@ -385,6 +389,8 @@ void PaletteStoreTest::oddFilesAreToldOnceWithoutWaiting_data()
     QTest::newRow("recent a FIFO") << "recent.gpl" << "fifo" << "recent.gpl" << "it is not a regular file";
     QTest::newRow("palette's lock a FIFO")
         << "palette.gpl.lock" << "fifo" << "palette.gpl" << "palette.gpl.lock is not a regular file";
+    QTest::newRow("palette's lock a folder")
+        << "palette.gpl.lock" << "folder" << "palette.gpl" << "palette.gpl.lock is not a regular file";
     QTest::newRow("palette of 100 MB") << "palette.gpl" << "huge" << "palette.gpl"
                                        << "it is larger than any palette";
 }
@@ -404,6 +410,8 @@ void PaletteStoreTest::oddFilesAreToldOnceWithoutWaiting()
     const QByteArray encoded = QFile::encodeName(path);
     if (kind.startsWith(QLatin1String("/dev/"))) {
         QVERIFY(QFile::link(kind, path));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
     } else if (kind == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(encoded.constData(), 0600), 0);
     } else if (kind == QLatin1String("huge")) {
@@ -487,6 +495,63 @@ void PaletteStoreTest::theUsersFilesBesideTheListsAreKept()
     for (const QString& name : names)
         QCOMPARE(ReadAll(dir.filePath(name)), name.toUtf8());
     QCOMPARE(Parsed(ReadAll(dir.filePath(QStringLiteral("palette.gpl")))).size(), std::size_t(3));
+}
+
+// Another program holding the lock and stopped (SIGSTOP): the store that
+// wants it says so, and its exit waits for it two seconds, not for ever.
+void PaletteStoreTest::aLockHeldByAStoppedProgramIsToldAndTheExitIsShort()
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+    QProcess holder;
+    holder.setProcessEnvironment(environment);
+    holder.start(Driver(), {QStringLiteral("hold")});
+    QVERIFY(holder.waitForReadyRead(20000));
+    QCOMPARE(holder.readLine(), QByteArray("held\n"));
+    QCOMPARE(::kill(pid_t(holder.processId()), SIGSTOP), 0);
+
+    QProcess driver;
+    driver.setProcessEnvironment(environment);
+    driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    driver.start(Driver(), {QStringLiteral("once")});
+    const bool ended = driver.waitForFinished(30000);
+    const qint64 took = clock.elapsed();
+    ::kill(pid_t(holder.processId()), SIGKILL);
+    holder.waitForFinished();
+    QVERIFY(ended);
+    // Two seconds' wait at the exit; a wait for the lock as such took five
+    // for each list, and a wait for the holder would take for ever.
+    QVERIFY2(took < 9000, qPrintable(QString::number(took)));
+    QCOMPARE(driver.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(driver.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 1, qPrintable(lines.join('\n')));
+    const QString lock = dir.path() + QStringLiteral("/huevora/palette.gpl.lock");
+    QVERIFY2(lines[0].contains(QStringLiteral("another program holds its lock ") + lock), qPrintable(lines[0]));
+}
+
+// While the lock is held the edit waits in memory, said once; it reaches
+// the file as soon as the lock is free.
+void PaletteStoreTest::aLockHeldLongIsToldOnceAndTheEditsWaitForIt()
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/palette.gpl");
+    QLockFile held(path + QStringLiteral(".lock"));
+    QVERIFY(held.lock());
+    PaletteStore store(dir.path(), nullptr);
+    QSignalSpy failures(&store, &PaletteStore::failed);
+    store.AddSaved({ColorOfChannels(1, 2, 3), "waiting"});
+    QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, 10000);
+    QVERIFY2(failures.at(0).at(0).toString().contains(QStringLiteral("another program holds its lock")),
+             qPrintable(failures.at(0).at(0).toString()));
+    QCOMPARE(store.Entries(List::Saved).size(), 1);
+    QVERIFY(!QFile::exists(path));
+    held.unlock();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 10000);  // whole once there: renamed into place
+    QCOMPARE(Parsed(ReadAll(path)), (std::vector<Entry>{{ColorOfChannels(1, 2, 3), "waiting"}}));
+    QCOMPARE(failures.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(PaletteStoreTest)

@@ -1,6 +1,8 @@
 #include "PaletteStore.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -37,9 +39,16 @@ constexpr List kLists[] = {List::Saved, List::Recent};
 constexpr int kWriteDelayMs = 150;
 // Changes in the folder come in bursts (temporary file, rename, lock).
 constexpr int kReloadDelayMs = 50;
-// Another Huevora holds the lock only while it reads and writes one file.
-constexpr int kLockWaitMs = 5000;
+// Another Huevora holds the lock only while it reads and writes one file,
+// a matter of milliseconds. Each try waits briefly, so that the thread stays
+// free for the exit; the edits wait in memory for the next try.
+constexpr int kLockTryMs = 100;
 constexpr int kLockRetryMs = 300;
+// A lock held this long is held by a program that does not go on (stopped,
+// or not this program at all): said once, and tried again all the while.
+constexpr int kLockPatienceMs = 2000;
+// The longest the exit waits for the locks, both lists together.
+constexpr int kExitLockWaitMs = 2000;
 // A lock file left by a program killed before it wrote its process id into
 // it looks held until it is this old. Qt removes a stale lock only when no
 // living process holds the system lock on it, so a slow writer keeps its
@@ -129,14 +138,17 @@ public:
         file.pending.push_back({sequence, std::move(edit)});
         if (!file.writeScheduled) {
             file.writeScheduled = true;
-            QTimer::singleShot(kWriteDelayMs, this, [this, which] { Write(which); });
+            QTimer::singleShot(kWriteDelayMs, this, [this, which] { Write(which, QDeadlineTimer(kLockTryMs)); });
         }
     }
 
+    // For the exit: waits for a held lock at most kExitLockWaitMs in all,
+    // and says so when it could not be had.
     void WriteAll()
     {
+        const QDeadlineTimer deadline(kExitLockWaitMs);
         for (const List which : kLists)
-            Write(which);
+            Write(which, deadline, true);
     }
 
 private:
@@ -147,6 +159,7 @@ private:
         quint64 writtenThrough = 0;
         std::optional<FileIdentity> known;
         bool writeScheduled = false;
+        QElapsedTimer lockWanted;  // running while the lock is held elsewhere
         QStringList reported;  // the problems told about since the last success
     };
 
@@ -236,7 +249,7 @@ private:
 
     // Read, apply every pending edit, write, all under the file's lock, so
     // two programs each apply their edits to what the other wrote.
-    void Write(List which)
+    void Write(List which, QDeadlineTimer lockDeadline, bool last = false)
     {
         FileState& file = Of(which);
         file.writeScheduled = false;
@@ -253,15 +266,25 @@ private:
         }
         QLockFile lock(lockPath);
         lock.setStaleLockTime(kLockStaleMs);
-        if (!lock.tryLock(kLockWaitMs)) {
+        if (!lock.tryLock(int(std::clamp<qint64>(lockDeadline.remainingTime(), 0, kExitLockWaitMs)))) {
             if (lock.error() == QLockFile::LockFailedError) {
-                file.writeScheduled = true;
-                QTimer::singleShot(kLockRetryMs, this, [this, which] { Write(which); });
+                if (!file.lockWanted.isValid())
+                    file.lockWanted.start();
+                if (last || file.lockWanted.hasExpired(kLockPatienceMs)) {
+                    Fail(file, QStringLiteral("held"),
+                         CannotWrite(file, QStringLiteral("another program holds its lock %1").arg(Native(lockPath))));
+                }
+                if (!file.writeScheduled) {
+                    file.writeScheduled = true;
+                    QTimer::singleShot(kLockRetryMs, this,
+                                       [this, which] { Write(which, QDeadlineTimer(kLockTryMs)); });
+                }
             } else {
                 Fail(file, QStringLiteral("folder"), CannotWrite(file, FolderReason()));
             }
             return;
         }
+        file.lockWanted.invalidate();
         QList<Entry> entries;
         if (!ReadDisk(file, entries))
             return;
