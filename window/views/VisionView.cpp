@@ -2,8 +2,8 @@
 
 #include "ColourTable.h"
 #include "ErrorDisplay.h"
+#include "FormDoor.h"
 #include "QtColor.h"
-#include "UColorPicker.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,8 +40,8 @@ QColor TextOn(TColor background)
 
 }  // namespace
 
-VisionView::VisionView(TForm1& form)
-    : ToolWindow(form, QStringLiteral("VisionView"), QStringLiteral("Huevora - Color vision"))
+VisionView::VisionView(FormDoor& door)
+    : ToolWindow(door, QStringLiteral("VisionView"), QStringLiteral("Huevora - Color vision"))
 {
     Severity = new QSpinBox(this);
     Severity->setObjectName(QStringLiteral("Severity"));
@@ -84,8 +84,8 @@ VisionView::VisionView(TForm1& form)
             ShowError(this, error);
         }
     });
-    SetColors(form.RowColors());
-    connect(&form, &TForm1::rowChanged, this, &VisionView::SetColors);
+    SetColors(door.RowColors());
+    connect(&door, &FormDoor::rowChanged, this, &VisionView::SetColors);
     FitColourTable(*Table, {QStringLiteral("#WWWWWW")},
                    {QStringLiteral("Deuteranomaly 100%"), QStringLiteral("Achromatopsia")});
 }
