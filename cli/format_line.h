@@ -36,10 +36,6 @@ bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out
 // reads it or explains why not.
 std::size_t WritePlainLine(std::string_view code, char* out);
 
-// Longest text quoted in a complaint on a terminal, in bytes of the input:
-// a bad line is named by its start (see AppendQuotedText for the escapes).
-inline constexpr std::size_t kLongestQuote = 32;
-
 // The message for a code HtmlToRgb refused, full stop included, with the
 // quoted text as AppendQuotedText writes it, cut at kLongestQuote bytes.
 std::string BadCodeMessage(const EConvertError& error);
