@@ -8,6 +8,7 @@
 //   notation.h      a colour in CSS notations (CssColor)
 //   lab.h           CIE Lab (D50), as CSS Color 4 defines it
 //   names.h         the nearest CSS named colour (CIEDE2000)
+//   nearest_passing.h  the nearest colour that reaches a contrast ratio
 //   vision.h        the colour as colour-blind eyes see it
 //   scheme_text.h   the scheme as huevora-scheme prints it, and its writers
 //   swatch_page.h   the swatch row as a web page
@@ -32,6 +33,7 @@
 #include "huevora/lab.h"
 #include "huevora/model.h"
 #include "huevora/names.h"
+#include "huevora/nearest_passing.h"
 #include "huevora/notation.h"
 #include "huevora/palette.h"
 #include "huevora/random.h"
