@@ -3,6 +3,7 @@
 // the swatches and the code labels.
 #include "UColorPicker.h"
 
+#include "AdjustView.h"
 #include "ColorTransfer.h"
 #include "ColourHistory.h"
 #include "ContrastView.h"
@@ -283,6 +284,11 @@ void TForm1::SetPrimary(const TRGBColor& rgb, const QString& step)
     });
 }
 
+void TForm1::MovePrimary(TColor color)
+{
+    Handle([this, color] { ApplyPrimary(color); });
+}
+
 void TForm1::M16Click()
 {
     Handle([this] {
@@ -448,6 +454,13 @@ void TForm1::ShowVisionToggled(bool on)
 {
     Handle([this, on] { ShowToolWindow(VisionView1, ActionShowVision, on,
                        [this] { return new VisionView(*this); }); });
+}
+
+void TForm1::AdjustToggled(bool on)
+{
+    Handle([this, on] {
+        ShowToolWindow(AdjustView1, ActionAdjust, on, [this] { return new AdjustView(*this); });
+    });
 }
 
 // ---------------------------------------------------------------------------
