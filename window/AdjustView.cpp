@@ -156,12 +156,51 @@ private:
     AxisSlider* Slider() const { return static_cast<AxisSlider*>(widget()); }
 };
 
+class AxisBoxAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit AxisBoxAccessible(AxisBox* box) : QAccessibleWidget(box, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        // The number as the box shows it, suffix and all.
+        if (t == QAccessible::Value)
+            return Box()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return Box()->value(); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        bool number = false;
+        const double v = value.toDouble(&number);
+        if (number && std::isfinite(v))
+            Box()->setValue(v);
+    }
+    QVariant maximumValue() const override { return Box()->maximum(); }
+    QVariant minimumValue() const override { return Box()->minimum(); }
+    QVariant minimumStepSize() const override { return Box()->singleStep(); }
+
+private:
+    AxisBox* Box() const { return static_cast<AxisBox*>(widget()); }
+};
+
 namespace {
 
-QAccessibleInterface* AxisSliderFactory(const QString& className, QObject* object)
+QAccessibleInterface* AxisFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("huevora::AxisSlider") && object && object->isWidgetType())
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("huevora::AxisSlider"))
         return new AxisSliderAccessible(static_cast<AxisSlider*>(object));
+    if (className == QLatin1String("huevora::AxisBox"))
+        return new AxisBoxAccessible(static_cast<AxisBox*>(object));
     return nullptr;
 }
 
@@ -353,7 +392,7 @@ AdjustView::AdjustView(TForm1& form)
       history_(form.History())
 {
     static const bool factory = [] {
-        QAccessible::installFactory(AxisSliderFactory);
+        QAccessible::installFactory(AxisFactory);
         return true;
     }();
     (void)factory;
@@ -434,8 +473,21 @@ AdjustView::AdjustView(TForm1& form)
     // Where the primary is now; the hue and saturation a grey leaves open
     // start at 0.
     Follow(form.RowColors()[0]);
-    connect(&form, &TForm1::rowChanged, this,
-            [this](const std::array<TColor, 6>& colors) { Follow(colors[0]); });
+    connect(&form, &TForm1::rowChanged, this, [this](const std::array<TColor, 6>& colors) {
+        // This window's own move: the other group follows at once.
+        if (moving_ != Group::None) {
+            Follow(colors[0]);
+            return;
+        }
+        // A command elsewhere sets the sliders one at a time, and the row
+        // changes with each: follow only where it ends, or a grey reached
+        // through a colour on the way would take that colour's hue.
+        const bool scheduled = pending_.has_value();
+        pending_ = colors[0];
+        if (!scheduled)
+            QMetaObject::invokeMethod(
+                this, [this] { FollowPending(); }, Qt::QueuedConnection);
+    });
     setTabOrder(Hsl[0].slider, Hsl[0].box);
 }
 
@@ -445,19 +497,20 @@ void AdjustView::BuildAxis(Axis& axis, QWidget* parent, Group group, const QStri
                            const QString& name, double max, int decimals, double scale,
                            const QString& unit, double spinStep)
 {
-    const QString fullName = groupName + QLatin1Char(' ') + name;
-    // "Undo adjust OKLCH hue".
-    axis.step = QStringLiteral("adjust ") + groupName + QLatin1Char(' ') + name.toLower();
-    axis.slider = new AxisSlider(scale, decimals, unit, parent);
+    // "OKLCH chroma", as a screen reader names it; "Undo adjust OKLCH hue".
+    const QString fullName = groupName + QLatin1Char(' ') + name.toLower();
+    axis.step = QStringLiteral("adjust ") + fullName;
+    // The slider reads out as many places as its steps have: "210°", "0.258".
+    axis.slider = new AxisSlider(scale, int(std::lround(std::log10(scale))), unit, parent);
     axis.slider->setRange(0, int(std::lround(max * scale)));
     axis.slider->setSingleStep(1);
     axis.slider->setPageStep(int(std::lround(10 * scale / (scale >= 1000 ? 100 : 1))));
     axis.slider->setFocusPolicy(Qt::StrongFocus);
     axis.slider->setAccessibleName(fullName);
-    axis.slider->setToolTip(fullName);
     axis.slider->setObjectName(groupName + name + QStringLiteral("Slider"));
+    axis.slider->setToolTip(groupName + QLatin1Char(' ') + name);
 
-    axis.box = new QDoubleSpinBox(parent);
+    axis.box = new AxisBox(parent);
     axis.box->setRange(0, max);
     axis.box->setDecimals(decimals);
     axis.box->setSingleStep(spinStep);
@@ -515,6 +568,8 @@ void AdjustView::Moved(Group group, const QObject* control, const QString& step,
         }
         if (!dragging)
             history_.Moved(control, step);
+        // A change from elsewhere not yet followed is overtaken by this one.
+        FollowPending();
         moving_ = group;
         form_.MovePrimary(ColourOf(group));
         moving_ = Group::None;
@@ -574,6 +629,15 @@ void AdjustView::Follow(TColor primary)
         SetValues(Oklch, values);
     }
     UpdateStrips();
+}
+
+void AdjustView::FollowPending()
+{
+    if (!pending_)
+        return;
+    const TColor primary = *pending_;
+    pending_.reset();
+    Follow(primary);
 }
 
 void AdjustView::UpdateStrips()

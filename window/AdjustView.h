@@ -74,6 +74,14 @@ private:
     QString unit_;
 };
 
+// A spin box that a screen reader hears with its unit ("50.0 %"), where
+// Qt's own reads the number alone.
+class AxisBox : public QDoubleSpinBox {
+    Q_OBJECT
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+};
+
 // Lightness up, chroma across, at the group's hue: the colours of sRGB,
 // the gamut's edge, and the current lightness and chroma marked. A click
 // or a drag sets both; the arrow keys move the mark one step of either.
@@ -132,7 +140,7 @@ public:
 
     struct Axis {
         AxisSlider* slider = nullptr;
-        QDoubleSpinBox* box = nullptr;
+        AxisBox* box = nullptr;
         AxisStrip* strip = nullptr;
         QString step;  // "adjust OKLCH hue"
     };
@@ -154,6 +162,7 @@ private:
     // The primary changed: each group that does not already show it takes
     // its values, keeping what the colour leaves undefined.
     void Follow(TColor primary);
+    void FollowPending();
     void SetValues(const std::array<Axis, 3>& axes, const std::array<double, 3>& values);
     std::array<double, 3> Values(const std::array<Axis, 3>& axes) const;
     void UpdateStrips();
@@ -162,6 +171,8 @@ private:
     ColourHistory& history_;
     // The group whose move is making the primary now: it keeps its values.
     Group moving_ = Group::None;
+    // The primary a change elsewhere left, until it is followed.
+    std::optional<TColor> pending_;
 };
 
 }  // namespace huevora
