@@ -21,6 +21,8 @@ const points = [
     // #FF0000 as the window shows it, and the grey at its lightness.
     [62.8, 0.258, 29.2],
     [62.8, 0, 29.2],
+    // atspi_adjust.py: red's lightness and chroma at another hue.
+    [62.8, 0.258, 142.5],
 ];
 
 function rounded(v) {

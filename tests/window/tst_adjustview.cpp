@@ -439,6 +439,9 @@ void AdjustViewTest::screenReadersReadAndSetEachControl()
         QVERIFY(iface);
         QCOMPARE(iface->text(QAccessible::Name), read.name);
         QCOMPARE(iface->text(QAccessible::Value), read.value);
+        // Over the bus the value travels as a bare number: the unit is in
+        // the description.
+        QCOMPARE(iface->text(QAccessible::Description), read.value);
         QVERIFY(iface->valueInterface());
     }
     // Set through the Value interface: the axis's own number, one step.

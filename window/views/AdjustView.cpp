@@ -665,6 +665,18 @@ void AdjustView::UpdateStrips()
     }
     Plane->SetHue(lch[2]);
     Plane->SetPoint(lch[0], lch[1]);
+    // The bus carries a value as a bare number; the description carries it
+    // as the window shows it, unit and all, for a screen reader to read.
+    const auto describe = [](QWidget* control, const QString& text) {
+        if (control->accessibleDescription() != text)
+            control->setAccessibleDescription(text);
+    };
+    for (const auto* axes : {&Hsl, &Oklch}) {
+        for (const Axis& axis : *axes) {
+            describe(axis.slider, axis.slider->ValueText());
+            describe(axis.box, axis.box->text());
+        }
+    }
 }
 
 }  // namespace huevora
