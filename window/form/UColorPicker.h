@@ -11,9 +11,8 @@
 //     end of every update cycle; RowColors() gives them now, for a view
 //     built later;
 //   - SetPrimary: a colour becomes the primary as one user step;
-//   - MovePrimary: a colour becomes the primary inside the step a room has
-//     open through History() (its drag, from Begin to End, or its run of
-//     key moves, Moved), as a slider's move does in the main window;
+//   - BeginStep, EndStep, MovedInRun and MovePrimary: a room's own drags
+//     and runs of key moves as steps, as the sliders' are;
 //   - stepEnded: a user step ended with this primary colour (undo and
 //     redo are no such step); History() holds the steps, for a room whose
 //     own edits are steps too;
@@ -57,6 +56,7 @@ namespace huevora {
 class ChannelStrip;
 class AdjustView;
 class ColourHistory;
+class FormDoor;
 class ContrastView;
 class PaletteKeeper;
 class PaletteView;
@@ -163,7 +163,9 @@ public:
     huevora::TRGBColor FRGB;
     huevora::THSVColor FHSV;
 
-    // The door (see the top of this file).
+    // The door every room beside the form is handed.
+    huevora::FormDoor& Door() const;
+
     std::array<huevora::TColor, 6> RowColors() const;
     huevora::ColourHistory& History() const { return *history_; }
     // The saved and recent colours (read on first use).
@@ -249,12 +251,6 @@ public:
     // disabled.
     bool IsPicking() const;
 
-signals:
-    void rowChanged(const std::array<huevora::TColor, 6>& colors);
-    void commandsTakenChanged(bool taken);
-    void closing();
-    void stepEnded(huevora::TColor primary);
-
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -265,6 +261,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void MakeDoor();
     void BuildPrimaryGroup(QWidget* client);
     void BuildSwatchGroup(QWidget* client);
     void BuildStatusBar();
@@ -299,6 +296,9 @@ private:
         }
     }
 
+    // The form's one FormDoor, which its signals go out through.
+    class TDoor;
+    TDoor* door_ = nullptr;
     huevora::PickMode* pickMode_ = nullptr;
     huevora::ColourHistory* history_ = nullptr;
     huevora::PaletteKeeper* palette_ = nullptr;

@@ -1,8 +1,7 @@
 #include "AdjustView.h"
 
-#include "ColourHistory.h"
+#include "FormDoor.h"
 #include "QtColor.h"
-#include "UColorPicker.h"
 
 #include "huevora/gamut.h"
 #include "huevora/hsl.h"
@@ -386,10 +385,9 @@ void OklchPlane::focusOutEvent(QFocusEvent* event)
 // ---------------------------------------------------------------------------
 // AdjustView
 
-AdjustView::AdjustView(TForm1& form)
-    : ToolWindow(form, QStringLiteral("AdjustView"), QStringLiteral("Huevora - Adjust")),
-      form_(form),
-      history_(form.History())
+AdjustView::AdjustView(FormDoor& door)
+    : ToolWindow(door, QStringLiteral("AdjustView"), QStringLiteral("Huevora - Adjust")),
+      door_(door)
 {
     static const bool factory = [] {
         QAccessible::installFactory(AxisFactory);
@@ -461,9 +459,8 @@ AdjustView::AdjustView(TForm1& form)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const auto planeStep = QStringLiteral("adjust OKLCH plane");
-    connect(Plane, &OklchPlane::pressed, &history_, &ColourHistory::Begin);
-    connect(Plane, &OklchPlane::released, &history_,
-            [this, planeStep] { history_.End(planeStep); });
+    connect(Plane, &OklchPlane::pressed, &door_, &FormDoor::BeginStep);
+    connect(Plane, &OklchPlane::released, &door_, [this, planeStep] { door_.EndStep(planeStep); });
     connect(Plane, &OklchPlane::moved, this,
             [this, planeStep](double lightness, double chroma, bool byKey) {
                 SetValues(Oklch, {lightness, chroma, Oklch[2].box->value()});
@@ -472,8 +469,8 @@ AdjustView::AdjustView(TForm1& form)
 
     // Where the primary is now; the hue and saturation a grey leaves open
     // start at 0.
-    Follow(form.RowColors()[0]);
-    connect(&form, &TForm1::rowChanged, this, [this](const std::array<TColor, 6>& colors) {
+    Follow(door.RowColors()[0]);
+    connect(&door, &FormDoor::rowChanged, this, [this](const std::array<TColor, 6>& colors) {
         // This window's own move: the other group follows at once.
         if (moving_ != Group::None) {
             Follow(colors[0]);
@@ -534,8 +531,8 @@ void AdjustView::BuildAxis(Axis& axis, QWidget* parent, Group group, const QStri
         }
         Moved(group, slider, step, slider->isSliderDown());
     });
-    connect(slider, &QSlider::sliderPressed, &history_, &ColourHistory::Begin);
-    connect(slider, &QSlider::sliderReleased, &history_, [this, step] { history_.End(step); });
+    connect(slider, &QSlider::sliderPressed, &door_, &FormDoor::BeginStep);
+    connect(slider, &QSlider::sliderReleased, &door_, [this, step] { door_.EndStep(step); });
     connect(box, &QDoubleSpinBox::valueChanged, this, [this, group, slider, box, step](double) {
         {
             const QSignalBlocker quiet(slider);
@@ -545,7 +542,7 @@ void AdjustView::BuildAxis(Axis& axis, QWidget* parent, Group group, const QStri
     });
     // Set through the accessibility bus: one step of its own.
     connect(slider, &AxisSlider::valueAsked, this, [this, group, slider, box, step](double value) {
-        history_.Begin();
+        door_.BeginStep();
         {
             const QSignalBlocker quietBox(box);
             const QSignalBlocker quietSlider(slider);
@@ -553,32 +550,32 @@ void AdjustView::BuildAxis(Axis& axis, QWidget* parent, Group group, const QStri
             slider->setValue(int(std::lround(box->value() * slider->Scale())));
         }
         Moved(group, slider, step, true);
-        history_.End(step);
+        door_.EndStep(step);
     });
 }
 
 void AdjustView::Moved(Group group, const QObject* control, const QString& step, bool dragging)
 {
     try {
-        if (!form_.TakesCommands()) {
+        if (!door_.TakesCommands()) {
             // Refused like any command: the controls go back to the primary.
             moving_ = Group::None;
-            Follow(form_.RowColors()[0]);
+            Follow(door_.RowColors()[0]);
             return;
         }
         if (!dragging)
-            history_.Moved(control, step);
+            door_.MovedInRun(control, step);
         // A change from elsewhere not yet followed is overtaken by this one.
         FollowPending();
         moving_ = group;
-        form_.MovePrimary(ColourOf(group));
+        door_.MovePrimary(ColourOf(group));
         moving_ = Group::None;
         // The moved group's own strips and plane, even when the rounded
         // colour stayed the same.
         UpdateStrips();
     } catch (const std::exception& error) {
         moving_ = Group::None;
-        form_.ShowError(error);
+        door_.ShowError(error);
     }
 }
 

@@ -30,7 +30,7 @@
 
 namespace huevora {
 
-class ColourHistory;
+class FormDoor;
 
 // The colours along one axis, left to right; a column the axis takes
 // outside sRGB is std::nullopt and drawn hatched black on white, which no
@@ -135,7 +135,7 @@ private:
 class AdjustView : public ToolWindow {
     Q_OBJECT
 public:
-    explicit AdjustView(TForm1& form);
+    explicit AdjustView(FormDoor& door);
     ~AdjustView() override;
 
     struct Axis {
@@ -167,8 +167,7 @@ private:
     std::array<double, 3> Values(const std::array<Axis, 3>& axes) const;
     void UpdateStrips();
 
-    TForm1& form_;
-    ColourHistory& history_;
+    FormDoor& door_;
     // The group whose move is making the primary now: it keeps its values.
     Group moving_ = Group::None;
     // The primary a change elsewhere left, until it is followed.
