@@ -35,6 +35,7 @@ class QTimer;
 
 namespace huevora {
 class ChannelStrip;
+class AdjustView;
 class ColourHistory;
 class FormDoor;
 class ContrastView;
@@ -78,6 +79,7 @@ public:
     QMenu* MenuColors = nullptr;
     QAction* ActionPickColor = nullptr;        // Pick a color from the screen (P)
     QAction* ActionPasteCode = nullptr;        // Paste color code (Ctrl+V)
+    QAction* ActionAdjust = nullptr;           // Adjust primary color (Ctrl+J), checkable
     QAction* ActionCopyPrimaryCode = nullptr;  // Copy primary color code (Ctrl+C)
     QMenu* MenuCopyPrimaryAs = nullptr;
     // rgb(), hsl(), hwb(), lab(), lch(), oklab(), oklch(), color(display-p3)
@@ -137,6 +139,8 @@ public:
     huevora::VisionView* VisionView1 = nullptr;
     // The palette window, likewise.
     huevora::PaletteView* PaletteView1 = nullptr;
+    // The Adjust window, likewise.
+    huevora::AdjustView* AdjustView1 = nullptr;
     QFileDialog* OpenDialog1 = nullptr;  // created on first "Import colors..."
     QFileDialog* SaveDialog3 = nullptr;  // created on first "Export palette as..."
 
@@ -235,12 +239,16 @@ private:
     void CopySchemeAs(huevora::SchemeFormat format);
     void ShowContrastToggled(bool on);
     void ShowVisionToggled(bool on);
+    void AdjustToggled(bool on);
     // The Palette menu's commands.
     void AddToPaletteClick();
     void ShowPaletteToggled(bool on);
     void ImportColorsClick();
     void ExportPaletteClick();
     void PasteCodeClick();
+    // `color` becomes the primary without a step of its own: the sliders
+    // set in silence, then the update cycle once.
+    void MovePrimary(huevora::TColor color);
     // The six colours of the row, primary first, as the swatches show them.
     std::array<huevora::TColor, 6> RowColors() const;
     void ShowError(const std::exception& error);

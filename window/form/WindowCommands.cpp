@@ -1,17 +1,17 @@
-// TForm1::CreateCommands: the window's commands as actions, each shared by its menu item, its key
-// and its accessible action, so each command and its guard live once:
+// TForm1::CreateCommands: the window's commands as actions, each shared by
+// its menu item, its key and its accessible action, so each command and its
+// guard live once:
 //   File menu     "Input primary color by HTML hex code", "Export colors to
 //                 HTML file", "Exit" (no command: always possible)
 //   Colors menu   "Pick a color from the screen" (P), "Paste color code"
-//                 (Ctrl+V), "Copy primary color code" (Ctrl+C), "Copy
-//                 primary color as", "Copy scheme as", "Export scheme
-//                 as...", "Show contrast" (Ctrl+K)
+//                 (Ctrl+V), "Adjust primary color" (Ctrl+J), "Copy primary
+//                 color code" (Ctrl+C), "Copy primary color as", "Copy
+//                 scheme as", "Export scheme as...", "Show contrast" (Ctrl+K)
 //   keys only     Ctrl+1..Ctrl+6 copy code k, as a double-click on it;
 //                 2..6 (top row or keypad) promote swatch k, as a click on it
 //   About menu    "Visit program web site (for updates)", "About..."
 // The keys work wherever the focus is in the main window. No command runs
 // while a modal box is open or the pick mode holds the mouse.
-
 #include "UColorPicker.h"
 
 #include "ClipboardRead.h"
@@ -179,6 +179,12 @@ void TForm1::CreateColorsMenu()
         NewCommand(QStringLiteral("Paste color code"), {QKeySequence(Qt::CTRL | Qt::Key_V)},
                    [this] { PasteCodeClick(); });
     menu->addAction(ActionPasteCode);
+
+    ActionAdjust = NewCommand(QStringLiteral("Adjust primary color"),
+                              {QKeySequence(Qt::CTRL | Qt::Key_J)},
+                              [this] { AdjustToggled(ActionAdjust->isChecked()); });
+    ActionAdjust->setCheckable(true);
+    menu->addAction(ActionAdjust);
     menu->addSeparator();
 
     ActionCopyPrimaryCode =
