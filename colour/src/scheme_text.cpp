@@ -103,10 +103,7 @@ void AppendCode(const SchemeRun& run, const Scheme& scheme, std::size_t k, std::
         return;
     }
     const TColor rgb = scheme.colours[k];
-    // Black's luminance is 0, white's 1.
-    const double luminance = scheme.contrast.luminances[k];
-    const bool blackText =
-        ContrastRatioOfLuminances(luminance, 0.0) >= ContrastRatioOfLuminances(luminance, 1.0);
+    const bool blackText = BlackTextOnLuminance(scheme.contrast.luminances[k]);
     out += "\x1b[48;2;";
     AppendInt(RedOf(rgb), out);
     out += ';';

@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: sliders, mouse on the
 // swatches and labels, menu commands and their modal boxes.
 #include "FormTestSupport.h"
+#include "huevora_version.h"
 #include "KnownRows.h"
 #include "ModalAnswer.h"
 

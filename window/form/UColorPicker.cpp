@@ -450,9 +450,9 @@ void TForm1::ExportSchemeClick()
         if (chosen.isEmpty())
             return;
         const QString filter = SaveDialog2->selectedNameFilter();
-        const QString path = ExportPathOf(chosen, filter);
+        const QString path = PathOf(SchemeExportChoices(), chosen, filter);
         lastSchemeExportPath_ = path;
-        WriteExportFile(path, SchemeBytes(ExportFormatOf(path, filter), RowCodes()));
+        WriteExportFile(path, SchemeBytes(SchemeFormat(FormatOf(SchemeExportChoices(), path, filter)), RowCodes()));
     });
 }
 
