@@ -80,12 +80,6 @@ RgbUnit Clip(const RgbUnit& rgb)
     return {Clamp01(rgb.r), Clamp01(rgb.g), Clamp01(rgb.b)};
 }
 
-Oklab OklabOfSrgb(const RgbUnit& rgb)
-{
-    return OklabOfLinear(detail::LinearOfEncoded(rgb.r), detail::LinearOfEncoded(rgb.g),
-                         detail::LinearOfEncoded(rgb.b));
-}
-
 double DeltaEOk(const Oklab& x, const Oklab& y)
 {
     const double dL = x.L - y.L, da = x.a - y.a, db = x.b - y.b;
@@ -104,6 +98,12 @@ Oklab OklabOf(TColor color)
     return OklabOfLinear(detail::LinearOfChannel(RedOf(color)),
                          detail::LinearOfChannel(GreenOf(color)),
                          detail::LinearOfChannel(BlueOf(color)));
+}
+
+Oklab OklabOfSrgb(RgbUnit rgb)
+{
+    return OklabOfLinear(detail::LinearOfEncoded(rgb.r), detail::LinearOfEncoded(rgb.g),
+                         detail::LinearOfEncoded(rgb.b));
 }
 
 Oklch OklchOf(TColor color)

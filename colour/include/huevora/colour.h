@@ -8,6 +8,7 @@
 //   notation.h      a colour in CSS notations (CssColor)
 //   lab.h           CIE Lab (D50), as CSS Color 4 defines it
 //   gamut.h         Oklab, Oklch and CSS Color 4's gamut mapping into sRGB
+//   css_read.h      reading any CSS colour (ReadCssColor)
 //   names.h         the nearest CSS named colour (CIEDE2000)
 //   vision.h        the colour as colour-blind eyes see it
 //   scheme_text.h   the scheme as huevora-scheme prints it, and its writers
@@ -30,6 +31,7 @@
 
 #include "huevora/channel_ramp.h"
 #include "huevora/contrast.h"
+#include "huevora/css_read.h"
 #include "huevora/gamut.h"
 #include "huevora/lab.h"
 #include "huevora/model.h"
