@@ -21,14 +21,12 @@ std::size_t WritePlainLine(std::string_view code, char* out)
 bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out,
                 std::string& error, const SchemeChanges& changes)
 {
-    TRGBColor primary;
-    try {
-        primary = HtmlToRgb(code);
-    } catch (const EConvertError& e) {
-        error = BadCodeMessage(e);
+    const CssReadResult read = ReadCssColor(code);
+    if (!read) {
+        error = BadCodeMessage(*read.error);
         return false;
     }
-    std::array<TColor, 6> colours = SchemeColors(primary);
+    std::array<TColor, 6> colours = SchemeColors(ColorToRgb(read.color));
     const TColor scheme = colours[0];
     if (changes.vision != ColourVision::Typical) {
         for (TColor& colour : colours)

@@ -22,7 +22,7 @@ struct SchemeChanges {
     bool names = false;
 };
 
-// Reads `code` as a typed colour code and, when it is good, appends its
+// Reads `code` as any CSS colour (ReadCssColor) and, when it is good, appends its
 // scheme to `out` in `format`, with `changes`, and returns true. When the code is bad, `out`
 // is left as it was, `error` receives the message as the user should read
 // it on a terminal (see BadCodeMessage) and the result is false.
@@ -40,7 +40,7 @@ std::size_t WritePlainLine(std::string_view code, char* out);
 // a bad line is named by its start (see AppendQuotedText for the escapes).
 inline constexpr std::size_t kLongestQuote = 32;
 
-// The message for a code HtmlToRgb refused, full stop included, with the
+// The message for a code the reader refused, full stop included, with the
 // quoted text as AppendQuotedText writes it, cut at kLongestQuote bytes.
 std::string BadCodeMessage(const EConvertError& error);
 
