@@ -412,7 +412,7 @@ CssReadResult ReadFunction(std::string_view text, std::size_t open, const FormIn
 {
     const Reader reader(text, text.substr(0, open));
     if (text.back() != ')')
-        return Fail(reader.Whole(" does not end with ')'"));
+        return Fail(reader.Whole(" does not end with its closing parenthesis"));
     std::string_view body = text.substr(open + 1, text.size() - open - 2);
     if (body.find_first_of("()") != std::string_view::npos)
         return Fail(
@@ -433,7 +433,7 @@ CssReadResult ReadFunction(std::string_view text, std::size_t open, const FormIn
             displayP3 = true;
         else if (!SameWord(space, "srgb"))
             return Fail(
-                reader.Channel("color space", space, " is not one read here (srgb or display-p3)"));
+                reader.Channel("color space", space, " is neither srgb nor display-p3"));
         body = body.substr(end);
     }
 
@@ -457,7 +457,7 @@ CssReadResult ReadFunction(std::string_view text, std::size_t open, const FormIn
     if (count != 3) {
         std::string rest = CountText(split.count);
         rest += split.commas ? " where 3 or 4 are needed"
-                             : " where 3 are needed (an alpha comes after '/')";
+                             : " where 3 are needed; an alpha goes after a slash";
         return Fail(reader.Plain(rest));
     }
     if (!alpha.empty())

@@ -300,6 +300,18 @@ void TForm1::SetPrimaryFromCode(const QString& code)
     Handle([this, &code] { SetPrimary(HtmlToRgb(code.toStdString())); });
 }
 
+void TForm1::SetPrimaryFromColorText(const QString& text)
+{
+    Handle([this, &text] {
+        std::optional<CssReadResult> read = ReadPastedColor(text);
+        if (!read)
+            return;
+        if (read->error)
+            throw std::move(*read->error);
+        SetPrimary(ColorToRgb(read->color));
+    });
+}
+
 void TForm1::SetPrimary(const TRGBColor& rgb, const QString& step)
 {
     Handle([this, &rgb, &step] {
@@ -593,7 +605,7 @@ void TForm1::dropEvent(QDropEvent* event)
             this,
             [this, code = *code] {
                 if (TakesCommands())
-                    SetPrimaryFromCode(code);
+                    SetPrimaryFromColorText(code);
             },
             Qt::QueuedConnection);
     });

@@ -25,6 +25,14 @@ std::optional<QString> PastedCode(const QString& clipboardText)
     return trimmed.left(kTypedCodeMaxLength);
 }
 
+std::optional<CssReadResult> ReadPastedColor(const QString& text)
+{
+    const std::optional<QString> code = PastedCode(text);
+    if (!code)
+        return std::nullopt;
+    return ReadCssColor(code->toStdString());
+}
+
 void CopyColorText(const QString& text, TColor color)
 {
     auto* data = new QMimeData;
