@@ -6,6 +6,7 @@
 #include "ColorTransfer.h"
 #include "ColourHistory.h"
 #include "ContrastView.h"
+#include "HarmonyView.h"
 #include "VisionView.h"
 #include "HtmlExport.h"
 #include "PaletteKeeper.h"
@@ -268,7 +269,7 @@ void TForm1::M15Click()
 
 void TForm1::SetPrimaryFromCode(const QString& code)
 {
-    Handle([this, &code] { SetPrimary(HtmlToRgb(code.toStdString())); });
+    Handle([this, &code] { SetPrimary(CodeColor(code)); });
 }
 
 void TForm1::SetPrimary(const TRGBColor& rgb, const QString& step)
@@ -448,6 +449,12 @@ void TForm1::ShowVisionToggled(bool on)
 {
     Handle([this, on] { ShowToolWindow(VisionView1, ActionShowVision, on,
                        [this] { return new VisionView(*this); }); });
+}
+
+void TForm1::ShowHarmoniesToggled(bool on)
+{
+    Handle([this, on] { ShowToolWindow(HarmonyView1, ActionShowHarmonies, on,
+                       [this] { return new HarmonyView(*this); }); });
 }
 
 // ---------------------------------------------------------------------------

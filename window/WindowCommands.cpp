@@ -226,6 +226,12 @@ void BuildColorsMenu(TForm1& form)
         [](TForm1& f) { f.ShowVisionToggled(f.ActionShowVision->isChecked()); });
     form.ActionShowVision->setCheckable(true);
     menu->addAction(form.ActionShowVision);
+
+    form.ActionShowHarmonies =
+        NewCommand(form, QStringLiteral("Show harmonies"), {QKeySequence(Qt::CTRL | Qt::Key_H)},
+                   [](TForm1& f) { f.ShowHarmoniesToggled(f.ActionShowHarmonies->isChecked()); });
+    form.ActionShowHarmonies->setCheckable(true);
+    menu->addAction(form.ActionShowHarmonies);
 }
 
 // Between "Colors" and "About".
@@ -262,6 +268,11 @@ std::optional<QString> PastedCode(const QString& clipboardText)
     // No code is that long: such a paste is reported as not a valid code,
     // quoting no more than the box would have held, and changes nothing.
     return trimmed.left(kTypedCodeMaxLength);
+}
+
+TRGBColor CodeColor(const QString& code)
+{
+    return HtmlToRgb(code.toStdString());
 }
 
 void PasteCode(TForm1& form)

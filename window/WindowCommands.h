@@ -5,7 +5,8 @@
 //   Colors menu   "Pick a color from the screen" (P), "Paste color code"
 //                 (Ctrl+V), "Copy primary color code" (Ctrl+C), "Copy
 //                 primary color as", "Copy scheme as", "Export scheme
-//                 as...", "Show contrast" (Ctrl+K)
+//                 as...", "Show contrast" (Ctrl+K), "Show color vision"
+//                 (Ctrl+Shift+K), "Show harmonies" (Ctrl+H)
 //   keys only     Ctrl+1..Ctrl+6 copy code k, as a double-click on it;
 //                 2..6 (top row or keypad) promote swatch k, as a click on it
 //   About menu    "Visit program web site (for updates)", "About..."
@@ -14,6 +15,8 @@
 #pragma once
 
 #include <QString>
+
+#include "huevora/model.h"
 
 #include <optional>
 
@@ -31,6 +34,11 @@ inline constexpr qsizetype kTypedCodeMaxLength = 255;
 // terminal brings along, are trimmed, and what is left is cut to the box's
 // kTypedCodeMaxLength characters; std::nullopt when nothing is left.
 std::optional<QString> PastedCode(const QString& clipboardText);
+
+// The colour a typed or pasted code names, read as the typed-code box reads
+// it: the one reader behind the box, a paste, a drop and every field that
+// takes a colour as a paste does. Throws EConvertError for a bad code.
+TRGBColor CodeColor(const QString& code);
 
 // Ctrl+V: the clipboard's text as a typed code accepted with OK. An empty
 // or non-text clipboard does nothing; a bad code is reported as for the
