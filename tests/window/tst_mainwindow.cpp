@@ -260,7 +260,8 @@ void MainWindowTest::menuTexts()
     QCOMPARE(texts(form->MenuColors),
              (QStringList{"Pick a color from the screen", "-", "Paste color code", "-",
                           "Copy primary color code", "Copy primary color as", "Copy scheme as",
-                          "Export scheme as...", "-", "Show contrast", "Show color vision"}));
+                          "Export scheme as...", "-", "Show contrast", "Show color vision",
+                          "Show harmonies"}));
     QCOMPARE(texts(form->MenuCopyPrimaryAs),
              (QStringList{"rgb()", "hsl()", "hwb()", "lab()", "lch()", "oklab()", "oklch()",
                           "color(display-p3)"}));
