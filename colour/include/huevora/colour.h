@@ -9,6 +9,7 @@
 //   lab.h           CIE Lab (D50), as CSS Color 4 defines it
 //   names.h         the nearest CSS named colour (CIEDE2000)
 //   vision.h        the colour as colour-blind eyes see it
+//   harmony.h       harmonies, tints, shades, tones and blends of a primary
 //   scheme_text.h   the scheme as huevora-scheme prints it, and its writers
 //   swatch_page.h   the swatch row as a web page
 //   utf8.h          how typed text splits into characters (FirstUtf8Char)
@@ -29,6 +30,7 @@
 
 #include "huevora/channel_ramp.h"
 #include "huevora/contrast.h"
+#include "huevora/harmony.h"
 #include "huevora/lab.h"
 #include "huevora/model.h"
 #include "huevora/names.h"
