@@ -96,7 +96,8 @@ def main():
             paste(app, menu, "#336699")
             if not Atspi.Action.do_action(item_named(menu, "Show harmonies"), 0):
                 fail("Show harmonies refused its action")
-            window = wait_for("the harmonies window", lambda: find(app, "Huevora - Harmonies"))
+            window = app
+            wait_for("the harmonies window", lambda: cell_names(app, "Complementary", 1))
             for name, _ in ROWS:
                 label = wait_for("the row label " + name, lambda n=name: find_where(
                     window, lambda x: x.get_name() == n and x.get_role() == Atspi.Role.PUSH_BUTTON))
