@@ -178,16 +178,23 @@ std::optional<ColourVision> ParseVision(std::string_view text)
     return Lookup(kVisions, text);
 }
 
-// 10, 20, ... or 100, digits only.
-std::optional<int> ParseSeverity(std::string_view text)
+// A whole number in digits only (no sign, no blank) that `wanted` takes.
+template <typename Wanted>
+std::optional<int> ParseDigits(std::string_view text, Wanted wanted)
 {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     if (text.empty() || text.front() == '-' || result.ec != std::errc() || result.ptr != end ||
-        !IsColourVisionSeverity(value))
+        !wanted(value))
         return std::nullopt;
     return value;
+}
+
+// 10, 20, ... or 100.
+std::optional<int> ParseSeverity(std::string_view text)
+{
+    return ParseDigits(text, IsColourVisionSeverity);
 }
 
 std::optional<HueWheel> ParseWheel(std::string_view text)
@@ -199,16 +206,11 @@ std::optional<HueWheel> ParseWheel(std::string_view text)
     return Lookup(kWheels, text);
 }
 
-// A whole number of steps kFewestBlendSteps..kMostBlendSteps, digits only.
+// kFewestBlendSteps..kMostBlendSteps.
 std::optional<int> ParseSteps(std::string_view text)
 {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || text.front() == '-' || result.ec != std::errc() || result.ptr != end ||
-        value < kFewestBlendSteps || value > kMostBlendSteps)
-        return std::nullopt;
-    return value;
+    return ParseDigits(text,
+                       [](int n) { return n >= kFewestBlendSteps && n <= kMostBlendSteps; });
 }
 
 std::optional<ColourWhen> ParseColourWhen(std::string_view text)
