@@ -175,8 +175,10 @@ TEST(HarmonyTest, OklchRowsMixesAndBlendsMatchColorjs)
         std::vector<double> channels;
         for (double value; fields >> value;)
             channels.push_back(value);
-        ASSERT_EQ(channels.size(), 3 * (got.size() - 1)) << line;
-        for (; k < got.size(); ++k) {
+        // A blend's table leaves out its two ends, which are exact.
+        const std::size_t compared = word == "blend" ? got.size() - 2 : got.size() - 1;
+        ASSERT_EQ(channels.size(), 3 * compared) << line;
+        for (; k <= compared; ++k) {
             const TColor colour = got[k];
             const double* want = &channels[3 * (k - 1)];
             if ((!ChannelAgrees(RedOf(colour), want[0]) ||

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
@@ -314,9 +315,8 @@ void HarmonyViewTest::screenReadersReadNamesAndActions()
     QCOMPARE(AccessibleName(view->Cells[3][1]), QStringLiteral("Triadic 2: #00FF00, lime"));
     QCOMPARE(AccessibleName(view->Cells[1][1]),
              QStringLiteral("Split complementary 2: #00FF80, near springgreen"));
-    QVERIFY(
-        AccessibleActions(view->Cells[3][1])
-            .startsWith(QStringList{"Copy color code", "Add to palette", "Make primary color"}));
+    QCOMPARE(AccessibleActions(view->Cells[3][1]).mid(0, 3),
+             (QStringList{"Copy color code", "Add to palette", "Make primary color"}));
     QCOMPARE(AccessibleName(view->RowLabels[3]), QStringLiteral("Triadic"));
     QVERIFY(AccessibleActions(view->RowLabels[3]).contains(QStringLiteral("Add row to palette")));
     // The action is the cell's own command: the primary moves, one step.
