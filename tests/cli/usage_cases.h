@@ -124,7 +124,7 @@ inline const UsageCase kUsageCases[] = {
      "--blend and --contrast cannot be combined"},
     {"BadBlendColour",
      {"--blend=#GG0000", "#FF0000"},
-     "--blend: 'GG' is not a valid integer value"},
+     "--blend: '$GG' is not a valid integer value"},
     {"BlendColourOfBadLength",
      {"--blend=#FF00", "#FF0000"},
      "--blend: '#FF00' is not a valid HTML hex color code"},

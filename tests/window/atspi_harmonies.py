@@ -167,12 +167,12 @@ def main():
             subprocess.run(["xdotool", "type", "--delay", "40", "#GG0000"], timeout=30, check=True)
             key("Return")
             message = wait_for("the error box", lambda: find(
-                app, "'GG' is not a valid integer value."))
+                app, "'$GG' is not a valid integer value."))
             ok = wait_for("its OK button", lambda: find_where(
                 app, lambda x: x.get_name() == "OK" and x.get_role() == Atspi.Role.PUSH_BUTTON))
             del message
             run_action(ok, "Press")
-            wait_for("the box gone", lambda: find(app, "'GG' is not a valid integer value.") is None)
+            wait_for("the box gone", lambda: find(app, "'$GG' is not a valid integer value.") is None)
             if cell_names(app, "Blend", 5) != blend:
                 fail("a bad colour changed the blend row")
     print("PASS: the harmonies window over the AT-SPI bus")

@@ -300,7 +300,7 @@ void HarmonyViewTest::aBlendRowComesWithAGoodColourOnly()
     view->BlendWith->selectAll();
     QVERIFY(TypeKeysAndWait({"numbersign", "g", "g", "0", "0", "0", "0", "Return"}));
     QTRY_COMPARE(answer.Count(), 1);
-    QCOMPARE(shown, QStringLiteral("'gg' is not a valid integer value."));
+    QCOMPARE(shown, QStringLiteral("'$gg' is not a valid integer value."));
     QCOMPARE(RowCodes(*view, HarmonyView::kBlendRow),
              (QStringList{"#FF0000", "#E58700", "#B3C700", "#00FF00"}));
     QCOMPARE(SliderCode(*form_), QStringLiteral("#FF0000"));
