@@ -70,6 +70,19 @@ def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "40"] + list(keys), timeout=30, check=True)
 
 
+def focus_window(title):
+    """The X keyboard focus on the window titled `title`, as a click on it
+    gives it (the private display runs no window manager to do it)."""
+    subprocess.run(["xdotool", "search", "--sync", "--name", "^%s$" % title, "windowfocus",
+                    "--sync"], timeout=30, check=True)
+
+
+def control(app, name, role):
+    """The control named `name` in `role` (not its caption)."""
+    return wait_for("the control " + name, lambda: find_where(
+        app, lambda n: n.get_name() == name and n.get_role() == role))
+
+
 def focus(node):
     if not Atspi.Component.grab_focus(node):
         fail("%s would not take the focus" % node.get_name())
@@ -111,7 +124,12 @@ def main():
             expect_rows(app, scheme, "#FF8800", "oklch")
 
             # The HSL wheel, chosen with real keys.
-            focus(find(app, "Wheel"))
+            focus_window("Huevora - Harmonies")
+            # The window's first control takes the keyboard with the window.
+            # A combo box is read by its current choice, its caption beside it.
+            wheel = control(app, "OKLCH", Atspi.Role.COMBO_BOX)
+            wait_for("the focus on the wheel",
+                     lambda: wheel.get_state_set().contains(Atspi.StateType.FOCUSED))
             key("Down")
             expect_rows(app, scheme, "#FF8800", "hsl")
 
@@ -155,7 +173,7 @@ def main():
 
             # The blend field: a good colour gives the row, a bad one is
             # reported and leaves it.
-            field = find(app, "Blend with")
+            field = control(app, "Blend with", Atspi.Role.TEXT)
             focus(field)
             subprocess.run(["xdotool", "type", "--delay", "40", "#0000FF"], timeout=30, check=True)
             key("Return")

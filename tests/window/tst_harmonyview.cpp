@@ -194,9 +194,12 @@ void HarmonyViewTest::enterOnACellMakesItThePrimaryAndUndoTakesItBack()
     QCOMPARE(QApplication::focusWidget(), view->Cells[0][1]);
     QVERIFY(TypeKeysAndWait({"Down", "Down", "Down", "Up"}));
     QCOMPARE(QApplication::focusWidget(), view->Cells[2][1]);
-    QVERIFY(TypeKeysAndWait({"Right", "Return"}));
+    QVERIFY(TypeKeysAndWait({"Right"}));
+    QCOMPARE(QApplication::focusWidget(), view->Cells[2][2]);
     // Analogous 3 of red is the + 30 degrees colour.
     const QString chosen = CodeOf(view->Cells[2][2]->Colour());
+    QCOMPARE(chosen, QStringLiteral("#D06800"));
+    QVERIFY(TypeKeysAndWait({"Return"}));
     QCOMPARE(SliderCode(*form_), chosen);
     QCOMPARE(form_->ActionUndo->text(), QStringLiteral("Undo harmony color"));
     // The window follows at once: its rows start with the new primary.
@@ -222,7 +225,7 @@ void HarmonyViewTest::copyPutsTheCodeOnTheClipboard()
                      {"-selection", "clipboard", "-t", "application/x-color", "-o"}),
              QByteArray::fromHex("0000ffff0000ffff"));
     QCOMPARE(SliderCode(*form_), QStringLiteral("#FF0000"));
-    QVERIFY(!form_->ActionUndo->isEnabled());
+    QCOMPARE(form_->ActionUndo->text(), QStringLiteral("Undo color code"));
 }
 
 void HarmonyViewTest::addRowToPaletteIsOneStep()
