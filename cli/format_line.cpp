@@ -1,6 +1,7 @@
 #include "format_line.h"
 
 #include <array>
+#include <charconv>
 
 namespace huevora {
 
@@ -39,6 +40,28 @@ std::string_view RowWord(const RowChoice& choice)
     return choice.kind == RowChoice::Kind::Blend ? kBlendWord : HarmonyWord(choice.rule);
 }
 
+void AppendCode(TColor colour, std::string& out)
+{
+    char code[7];
+    WriteHtml(colour, code);
+    out.append(code, sizeof code);
+}
+
+void AppendJsonCode(TColor colour, std::string& out)
+{
+    out += '"';
+    AppendCode(colour, out);
+    out += '"';
+}
+
+// Two decimals, rounded from the exact value of the double.
+void AppendHundredths(double value, std::string& out)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    out.append(text, end.ptr);
+}
+
 }  // namespace
 
 void AppendStart(const SchemeRun& format, const SchemeChanges& changes, std::string& out)
@@ -52,6 +75,45 @@ void AppendStart(const SchemeRun& format, const SchemeChanges& changes, std::str
     AppendRowStart(format, RowName(choice), ChosenRow(choice, 0).size(), out);
 }
 
+void AppendFixLine(SchemeFormat format, TColor colour, double ratio, TColor against,
+                   std::string& out)
+{
+    const std::optional<ContrastFix> fix = NearestPassing(colour, against, ratio);
+    if (format == SchemeFormat::Json) {
+        out += "{\"code\":";
+        AppendJsonCode(colour, out);
+        out += ",\"against\":";
+        AppendJsonCode(against, out);
+        out += ",\"target\":";
+        char text[32];
+        out.append(text, std::to_chars(text, text + sizeof text, ratio).ptr);
+        out += ",\"fixed\":";
+        if (fix) {
+            AppendJsonCode(fix->color, out);
+            out += ",\"ratio\":";
+            out += ContrastRatioDigits(fix->ratio);
+            out += ",\"difference\":";
+            AppendHundredths(fix->difference, out);
+            out += "}\n";
+        } else {
+            out += "null,\"ratio\":null,\"difference\":null}\n";
+        }
+        return;
+    }
+    AppendCode(colour, out);
+    if (!fix) {
+        out += " none\n";
+        return;
+    }
+    out += ' ';
+    AppendCode(fix->color, out);
+    out += ' ';
+    out += ContrastRatioDigits(fix->ratio);
+    out += ' ';
+    AppendHundredths(fix->difference, out);
+    out += '\n';
+}
+
 bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out,
                 std::string& error, const SchemeChanges& changes)
 {
@@ -62,11 +124,16 @@ bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out
         error = BadCodeMessage(e);
         return false;
     }
+    if (changes.fixRatio) {
+        AppendFixLine(format.format, RgbToColor(primary), *changes.fixRatio, changes.fixAgainst,
+                      out);
+        return true;
+    }
     const RowChoice& choice = changes.row;
     std::array<TColor, 6> scheme{};
     ColourRow row;
     std::span<TColor> colours;
-    TColor first = RgbToColor(primary);
+    const TColor first = RgbToColor(primary);
     if (choice.kind == RowChoice::Kind::Scheme) {
         scheme = SchemeColors(primary);
         colours = scheme;

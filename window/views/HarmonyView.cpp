@@ -1,11 +1,10 @@
 #include "HarmonyView.h"
 
 #include "ColorTransfer.h"
+#include "FormDoor.h"
 #include "PaletteKeeper.h"
 #include "QtColor.h"
 #include "Swatch.h"
-#include "UColorPicker.h"
-#include "WindowCommands.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -223,18 +222,19 @@ HarmonyRowLabel::HarmonyRowLabel(const QString& name, QWidget* parent) : QToolBu
 template <typename Command>
 void HarmonyView::Run(Command command)
 {
-    if (!form_.TakesCommands())
+    if (!door_.TakesCommands())
         return;
     try {
         command();
     } catch (const std::exception& error) {
-        form_.ShowError(error);
+        door_.ShowError(error);
     }
 }
 
-HarmonyView::HarmonyView(TForm1& form)
-    : ToolWindow(form, QStringLiteral("HarmonyView"), QStringLiteral("Huevora - Harmonies")),
-      form_(form)
+HarmonyView::HarmonyView(FormDoor& door, PaletteKeeper& palette)
+    : ToolWindow(door, QStringLiteral("HarmonyView"), QStringLiteral("Huevora - Harmonies")),
+      door_(door),
+      palette_(palette)
 {
     InstallHarmonyAccessibles();
 
@@ -315,16 +315,16 @@ HarmonyView::HarmonyView(TForm1& form)
 
     // The commands are greyed with the main window's: none runs while a
     // modal box is open or a pick holds the mouse.
-    connect(&form, &TForm1::commandsTakenChanged, this, [this](bool taken) {
+    connect(&door, &FormDoor::commandsTakenChanged, this, [this](bool taken) {
         for (QAction* action : findChildren<QAction*>())
             action->setEnabled(taken);
     });
     connect(Wheel, &QComboBox::currentIndexChanged, this, [this] { Refill(); });
     connect(Steps, &QSpinBox::valueChanged, this, [this] { Refill(); });
     connect(BlendWith, &QLineEdit::editingFinished, this, &HarmonyView::ReadBlendColour);
-    connect(&form, &TForm1::rowChanged, this,
+    connect(&door, &FormDoor::rowChanged, this,
             [this](const std::array<TColor, 6>& colors) { SetPrimary(colors[0]); });
-    SetPrimary(form.RowColors()[0]);
+    SetPrimary(door.RowColors()[0]);
 }
 
 HueWheel HarmonyView::ChosenWheel() const
@@ -425,12 +425,12 @@ void HarmonyView::MoveFocus(HarmonyCell* from, int rows, int columns)
 
 void HarmonyView::AddToPalette(const std::vector<TColor>& colours, const QString& step)
 {
-    Run([this, &colours, &step] { form_.Palette().AddColours(colours, step); });
+    Run([this, &colours, &step] { palette_.AddColours(colours, step); });
 }
 
 void HarmonyView::MakePrimary(TColor colour)
 {
-    Run([this, colour] { form_.SetPrimary(ColorToRgb(colour), QStringLiteral("harmony color")); });
+    Run([this, colour] { door_.SetPrimary(ColorToRgb(colour), QStringLiteral("harmony color")); });
 }
 
 }  // namespace huevora

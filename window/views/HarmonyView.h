@@ -27,6 +27,9 @@ class QSpinBox;
 
 namespace huevora {
 
+class FormDoor;
+class PaletteKeeper;
+
 // One colour of a row: a swatch with its code under it, taking the keyboard
 // focus. Its actions (context menu and accessible actions) are "Copy color
 // code", "Add to palette" and "Make primary color"; Enter and a
@@ -78,7 +81,8 @@ class HarmonyView : public ToolWindow {
     Q_OBJECT
 public:
     // Not modal; shows the form's primary from the start and follows it.
-    explicit HarmonyView(TForm1& form);
+    // "Add to palette" and "Add row to palette" go to `palette`.
+    HarmonyView(FormDoor& door, PaletteKeeper& palette);
 
     // Recomputes every row for `primary` (the row's first colour).
     void SetPrimary(TColor primary);
@@ -118,7 +122,8 @@ private:
     template <typename Command>
     void Run(Command command);
 
-    TForm1& form_;
+    FormDoor& door_;
+    PaletteKeeper& palette_;
     TColor primary_ = 0;
     std::optional<TColor> blendWith_;
     // The rows are worked out only while the window shows; a change while
