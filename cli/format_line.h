@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ struct SchemeChanges {
     // Json only: "names", the ColourName of each colour printed, after the
     // other members.
     bool names = false;
+    // --fix and --against (plain or json): in place of its scheme, each
+    // code's nearest colour whose contrast ratio with `fixAgainst` reaches
+    // `fixRatio` (NearestPassing), one line per code.
+    std::optional<double> fixRatio;
+    TColor fixAgainst = 0;
 };
 
 // Reads `code` as a typed colour code and, when it is good, appends its
@@ -28,6 +34,15 @@ struct SchemeChanges {
 // it on a terminal (see BadCodeMessage) and the result is false.
 bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out,
                 std::string& error, const SchemeChanges& changes = {});
+
+// The line --fix prints for the good code `colour`: plain,
+//   #777777 #767676 4.54 0.40
+// (the code, the colour found, its ratio as --contrast writes ratios, its
+// CIEDE2000 difference with two decimals) or "#777777 none"; json, one
+// object with "code", "against", "target" (the ratio asked for), "fixed",
+// "ratio" and "difference", the last three null for none. Appended to `out`.
+void AppendFixLine(SchemeFormat format, TColor colour, double ratio, TColor against,
+                   std::string& out);
 
 // The plain format without contrast or colour for the usual codes (six
 // digits, with or without one leading byte, as HtmlToRgb reads them): writes
