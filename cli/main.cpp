@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -351,6 +352,11 @@ int Run(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // A file-size limit (ulimit -f) reached must fail the write that met
+    // it, reported as any write error is; by default the signal kills the
+    // program without a word. SIGPIPE keeps its default: a reader that has
+    // gone is the ordinary end of a filter.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Out of memory (or a thread that will not start) anywhere outside the
     // line loops, which say at which line they stopped.
     try {

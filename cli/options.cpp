@@ -321,11 +321,11 @@ std::string RefusedOption(std::string_view argument)
             }
         }
         if (count > 1)
-            return "ambiguous option '" + std::string(argument) + "'" + matches + ")";
+            return "ambiguous option " + Quoted(argument) + matches + ")";
         if (count == 1 && argument.find('=') != std::string_view::npos)
-            return "option '" + std::string(argument) + "' takes no value";
+            return "option " + Quoted(argument) + " takes no value";
     }
-    return "unknown option '" + std::string(argument) + "'";
+    return "unknown option " + Quoted(argument);
 }
 
 SchemeToolOptions UsageError(std::string text)
@@ -385,16 +385,16 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             if (const auto value = ParseFormat(optarg))
                 format.format = *value;
             else
-                return UsageError("unknown format '" + std::string(optarg) +
-                                  "' (plain, css, json, gpl or html)");
+                return UsageError("unknown format " + Quoted(optarg) +
+                                  " (plain, css, json, gpl or html)");
             break;
         case kContrast: format.options.contrast = true; break;
         case kRandom: parsed.random = true; break;
         case kSeed:
             parsed.seed = ParseSeed(optarg);
             if (!parsed.seed)
-                return UsageError("bad seed '" + std::string(optarg) +
-                                  "' (a whole number 0..4294967295)");
+                return UsageError("bad seed " + Quoted(optarg) +
+                                  " (a whole number 0..4294967295)");
             parsed.random = true;
             break;
         case kColor:
@@ -403,31 +403,31 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             else if (const auto value = ParseColourWhen(optarg))
                 parsed.colour = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --color (auto, always or never)");
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --color (auto, always or never)");
             break;
         case kNotation:
             if (const auto value = ParseNotation(optarg))
                 format.options.notation = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) + "' for --notation (" +
-                                  std::string(kNotationNames) + ")");
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --notation (" + std::string(kNotationNames) + ")");
             notationGiven = true;
             break;
         case kVision:
             if (const auto value = ParseVision(optarg))
                 parsed.changes.vision = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --vision (protanopia, deuteranopia, tritanopia or "
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --vision (protanopia, deuteranopia, tritanopia or "
                                   "achromatopsia)");
             break;
         case kSeverity:
             if (const auto value = ParseSeverity(optarg))
                 parsed.changes.severity = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --severity (10, 20, ... or 100)");
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --severity (10, 20, ... or 100)");
             severityGiven = true;
             break;
         case kNames: parsed.changes.names = true; break;
@@ -478,7 +478,7 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             break;
         case kHelp: return Print(std::string(kSchemeToolSynopsis) + std::string(kHelpText));
         case kVersion: return Print("huevora-scheme " HUEVORA_VERSION_TEXT "\n");
-        case ':': return UsageError("option '" + std::string(argv[at]) + "' needs a value");
+        case ':': return UsageError("option " + Quoted(argv[at]) + " needs a value");
         default: return UsageError(RefusedOption(argv[at]));
         }
     }
