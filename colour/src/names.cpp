@@ -422,8 +422,10 @@ LabBox BoxOf(double lLow, double lHigh, double aLow, double aHigh, double bLow, 
     box.aHigh = aHigh;
     box.bLow = bLow;
     box.bHigh = bHigh;
-    box.chromaLow = std::hypot(DistanceTo(0, aLow, aHigh), DistanceTo(0, bLow, bHigh));
-    box.chromaHigh = std::hypot(std::max(-aLow, aHigh), std::max(-bLow, bHigh));
+    const double aNear = DistanceTo(0, aLow, aHigh), bNear = DistanceTo(0, bLow, bHigh);
+    const double aFar = std::max(-aLow, aHigh), bFar = std::max(-bLow, bHigh);
+    box.chromaLow = std::sqrt(aNear * aNear + bNear * bNear) * (1 - kMargin);
+    box.chromaHigh = std::sqrt(aFar * aFar + bFar * bFar) * (1 + kMargin);
     box.hue = StretchedArcOf(aLow, aHigh, bLow, bHigh);
     box.fromBlue = DistanceFromArc(box.hue, kBlueHue);
     return box;
@@ -501,7 +503,8 @@ double PointBound(const Tables& t, const CieLab& lab, double chroma, const HueAr
     const double l = (named.lab.L - lab.L) / LightnessWeight(mean);
     const double g = (1 - ChromaRamp((chroma + named.chroma) / 2)) / 2;
     const double a1 = (1 + g) * lab.a, a2 = (1 + g) * named.lab.a;
-    const double c1 = std::hypot(a1, lab.b), c2 = std::hypot(a2, named.lab.b);
+    const double c1 = std::sqrt(a1 * a1 + lab.b * lab.b);
+    const double c2 = std::sqrt(a2 * a2 + named.lab.b * named.lab.b);
     const double meanChroma = (c1 + c2) / 2;
     const double c = (c2 - c1) / (1 + 0.045 * meanChroma);
     // dH'^2 = 2 (C1' C2' - z1' . z2'), without cancelling when the hues are
