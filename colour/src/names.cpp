@@ -538,8 +538,8 @@ constexpr int kCellBits = 3;
 constexpr int kBlockBits = 4;
 // A cell (a block) keeps the names of the lowest bounds; the bound of the
 // first one left out says when the list is enough.
-constexpr std::size_t kCellNames = 24;
-constexpr std::size_t kBlockNames = 48;
+constexpr std::size_t kCellNames = 16;
+constexpr std::size_t kBlockNames = 32;
 
 // Bounds kept in 1/128 units, rounded down, in 16 bits: a cell's list then
 // fits in a cache line and a half, and the lists of the whole cube in 3 MB.
@@ -662,7 +662,7 @@ const CellList& CellOf(TColor color, CellList& scratch)
     return ListOf(cellGrid, color, ListOf(blockGrid, color, EveryName(), block), scratch);
 }
 
-const NamedColour& Nearest(TColor color)
+const NamedColour& NearestByCells(TColor color)
 {
     const CieLab lab = LabOf(color);
     const Candidates& named = DistinctColours();
@@ -736,6 +736,25 @@ const NamedColour& Nearest(TColor color)
         }
     }
     return kNamedColours[best];
+}
+
+// Two of the six colours of a scheme are greys, of which there are only 256:
+// each grey's name is kept once found. Any thread may find one; all find the
+// same, so a plain store of it is enough.
+constinit std::array<std::atomic<std::uint8_t>, 256> greyNames{};  // index + 1, 0 for none yet
+
+const NamedColour& Nearest(TColor color)
+{
+    const int red = RedOf(color);
+    if (red != GreenOf(color) || red != BlueOf(color))
+        return NearestByCells(color);
+    std::atomic<std::uint8_t>& known = greyNames[std::size_t(red)];
+    if (const std::uint8_t index = known.load(std::memory_order_relaxed))
+        return kNamedColours[index - 1u];
+    const NamedColour& nearest = NearestByCells(color);
+    known.store(static_cast<std::uint8_t>(&nearest - kNamedColours.data() + 1),
+                std::memory_order_relaxed);
+    return nearest;
 }
 
 }  // namespace
