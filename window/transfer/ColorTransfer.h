@@ -25,12 +25,20 @@ inline constexpr qsizetype kTypedCodeMaxLength = 255;
 // kTypedCodeMaxLength characters; std::nullopt when nothing is left.
 std::optional<QString> PastedCode(const QString& clipboardText);
 
+// The colour a code typed into the box names, read as the box reads it (hex
+// codes only, HtmlToRgb). Throws EConvertError for a bad code.
+TRGBColor CodeColor(const QString& code);
+
 // The one rule for a colour a user hands over as text (a paste, a drop, a
-// field that takes any colour): trimmed and cut as PastedCode does, then
-// read as any CSS colour by ReadCssColor (huevora/css_read.h), which takes
-// the typed codes too, with their complaints. std::nullopt when nothing is
-// left to read; otherwise the colour or the complaint to show.
+// field that takes a colour as a paste does): trimmed and cut as PastedCode
+// does, then read as any CSS colour by ReadCssColor (huevora/css_read.h),
+// which takes the typed codes too, with their complaints. std::nullopt when
+// nothing is left to read; otherwise the colour or the complaint to show.
 std::optional<CssReadResult> ReadPastedColor(const QString& text);
+
+// ReadPastedColor's colour for a text that is not blank; throws its
+// EConvertError for a bad colour (and for blank text, the empty code's).
+TColor PastedColor(const QString& text);
 
 // Puts `text` on the system clipboard exactly as a plain text copy would,
 // with `color` offered beside it as application/x-color.
