@@ -162,6 +162,8 @@ void PaletteKeeper::Choose(List which, TColor colour)
 
 void PaletteKeeper::Remove(List which, const QList<int>& rows)
 {
+    if (!door_.TakesCommands())
+        return;
     if (which == List::Recent) {
         Store().RemoveRows(List::Recent, rows);
         return;
@@ -172,6 +174,8 @@ void PaletteKeeper::Remove(List which, const QList<int>& rows)
 
 void PaletteKeeper::Rename(int row, const std::string& name)
 {
+    if (!door_.TakesCommands())
+        return;
     if (QUndoCommand* step = NewRenameStep(Store(), row, name))
         door_.PushStep(step);
 }
@@ -184,6 +188,8 @@ void PaletteKeeper::Reorder(const QList<Entry>& before, const QList<Entry>& afte
 
 void PaletteKeeper::ClearRecent()
 {
+    if (!door_.TakesCommands())
+        return;
     Store().Clear(List::Recent);
 }
 
