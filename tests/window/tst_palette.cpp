@@ -100,6 +100,7 @@ private slots:
     void aFileThatIsNotAPaletteIsReportedOnceAndKept();
     void theListsCommandsAreRefusedDuringAPick();
     void theImportDialogTellsTypesByNameOnly();
+    void aLongNameIsCutWithANotice();
 
 private:
     QString PalettePath() const { return dir_->path() + QStringLiteral("/huevora/palette.gpl"); }
@@ -507,6 +508,22 @@ void PaletteTest::theImportDialogTellsTypesByNameOnly()
     };
     form_->ActionImportColors->trigger();
     QVERIFY(shown);
+}
+
+void PaletteTest::aLongNameIsCutWithANotice()
+{
+    form_->SetPrimary(TRGBColor{0, 0, 255});
+    form_->ActionAddToPalette->trigger();
+    PaletteView* view = ShowPalette();
+    QVERIFY(view);
+    QTRY_COMPARE(AccessibleNames(view->SavedList), QStringList{"#0000FF blue"});
+    QString shown;
+    ModalAnswer answer([&](QWidget* modal) { AnswerErrorBox(modal, shown); });
+    form_->Palette().Rename(0, std::string(100000, 'r'));
+    QCOMPARE(answer.Count(), 1);
+    QCOMPARE(shown, QStringLiteral("A name is kept to its first 1000 characters."));
+    QCOMPARE(AccessibleNames(view->SavedList), QStringList{"#0000FF " + QString(1000, 'r')});
+    QTRY_COMPARE(ReadFile(PalettePath()), Saved("  0   0 255\t" + QByteArray(1000, 'r') + "\n"));
 }
 
 QTEST_MAIN(PaletteTest)
