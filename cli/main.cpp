@@ -150,7 +150,7 @@ public:
     {
     }
 
-    void Start() { huevora::AppendSchemeStart(format_, out_.Text()); }
+    void Start() { huevora::AppendStart(format_, changes_, out_.Text()); }
 
     bool Failed() const { return out_.WriteError() != 0; }
 
@@ -202,7 +202,7 @@ constexpr huevora::ChunkLimits kLineLimits{.maxLineBytes = kLongestLineKept};
 int SchemeOfLinesInParallel(const SchemeRun& format, const huevora::SchemeChanges& changes)
 {
     std::string start;
-    huevora::AppendSchemeStart(format, start);
+    huevora::AppendStart(format, changes, start);
     if (const int error = huevora::WriteAll(STDOUT_FILENO, start); error != 0) {
         ComplainOfStream(Stream::Output, error);
         return 1;
@@ -216,7 +216,8 @@ int SchemeOfLinesInParallel(const SchemeRun& format, const huevora::SchemeChange
         // both threads busy and the answers coming.
         options.maxLinesPerChunk = 8;
     } else if (format.format == SchemeFormat::Plain && !format.options.contrast &&
-               !format.terminalColour && changes.vision == huevora::ColourVision::Typical) {
+               !format.terminalColour && changes.vision == huevora::ColourVision::Typical &&
+               changes.row.kind == huevora::RowChoice::Kind::Scheme) {
         options.inPlace = {huevora::WritePlainLine, huevora::kPlainLineBytes};
     } else {
         // About half a megabyte of output a chunk, whatever the format writes
