@@ -7,6 +7,7 @@
 #include "X11Tools.h"
 
 #include "ContrastView.h"
+#include "FormDoor.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
 
@@ -68,9 +69,9 @@ QStringList Enabled(const TForm1& form)
     return names;
 }
 
-// Every command the File, Colors, Palette and About menus and the keys offer: 26 menu
+// Every command the File, Colors, Palette and About menus and the keys offer: 28 menu
 // commands and 2 submenus, 6 copies, 5 promotions.
-constexpr int kCommands = 26 + 2 + 6 + 5;
+constexpr int kCommands = 28 + 2 + 6 + 5;
 
 }  // namespace
 
@@ -228,7 +229,7 @@ void CommandGuardTest::pastesAreRefusedDuringAPick()
 
 void CommandGuardTest::oneColourSignalPerUpdate()
 {
-    QSignalSpy rows(form_.get(), &TForm1::rowChanged);
+    QSignalSpy rows(&form_->Door(), &FormDoor::rowChanged);
     form_->SetPrimaryFromCode(QStringLiteral("#336699"));
     // Three sliders move, and each runs the cycle; the last signal carries
     // the row the window shows.

@@ -3,9 +3,12 @@
 // the swatches and the code labels.
 #include "UColorPicker.h"
 
+#include "AdjustView.h"
 #include "ColorTransfer.h"
 #include "ColourHistory.h"
 #include "ContrastView.h"
+#include "HarmonyView.h"
+#include "FormDoor.h"
 #include "VisionView.h"
 #include "HtmlExport.h"
 #include "PaletteKeeper.h"
@@ -43,6 +46,41 @@
 
 using namespace huevora;
 
+class TForm1::TDoor final : public FormDoor {
+public:
+    explicit TDoor(TForm1& form) : FormDoor(&form), form_(form) {}
+
+    std::array<TColor, 6> RowColors() const override { return form_.RowColors(); }
+    void SetPrimary(const TRGBColor& rgb, const QString& step) override
+    {
+        form_.SetPrimary(rgb, step);
+    }
+    void PushStep(QUndoCommand* step) override { form_.history_->Push(step); }
+    void BeginStep() override { form_.history_->Begin(); }
+    void EndStep(const QString& step) override { form_.history_->End(step); }
+    void MovedInRun(const QObject* control, const QString& step) override
+    {
+        form_.history_->Moved(control, step);
+    }
+    void MovePrimary(TColor color) override { form_.MovePrimary(color); }
+    bool TakesCommands() const override { return form_.TakesCommands(); }
+    void ShowError(const std::exception& error) override { form_.ShowError(error); }
+    QWidget& Window() const override { return form_; }
+
+private:
+    TForm1& form_;
+};
+
+FormDoor& TForm1::Door() const
+{
+    return *door_;
+}
+
+void TForm1::MakeDoor()
+{
+    door_ = new TDoor(*this);
+}
+
 TForm1::~TForm1()
 {
     // Tearing the window down moves the focus; a run of slider moves must
@@ -64,7 +102,7 @@ void TForm1::FormClose()
     if (IsPicking())
         pickMode_->Stop();
     // The windows beside this one go with it.
-    emit closing();
+    emit door_->closing();
     // The portal's picker must not stay on the screen for a window that is
     // gone.
     if (portalPick_)
@@ -106,7 +144,7 @@ void TForm1::UpdateSwatches()
         SetCode(labels[k + 1], RgbToColor(matches[k]));
     }
     // Every view follows every change of the row, the pick mode's included.
-    emit rowChanged(RowColors());
+    emit door_->rowChanged(RowColors());
 }
 
 std::array<TColor, 6> TForm1::RowColors() const
@@ -189,7 +227,7 @@ void TForm1::UpdateCommandsTaken()
     if (taken == commandsTaken_)
         return;
     commandsTaken_ = taken;
-    emit commandsTakenChanged(taken);
+    emit door_->commandsTakenChanged(taken);
 }
 
 bool TForm1::event(QEvent* event)
@@ -268,7 +306,7 @@ void TForm1::M15Click()
 
 void TForm1::SetPrimaryFromCode(const QString& code)
 {
-    Handle([this, &code] { SetPrimary(HtmlToRgb(code.toStdString())); });
+    Handle([this, &code] { SetPrimary(CodeColor(code)); });
 }
 
 void TForm1::SetPrimary(const TRGBColor& rgb, const QString& step)
@@ -281,6 +319,11 @@ void TForm1::SetPrimary(const TRGBColor& rgb, const QString& step)
         TrackBarChange();
         history_->End(step);
     });
+}
+
+void TForm1::MovePrimary(TColor color)
+{
+    Handle([this, color] { ApplyPrimary(color); });
 }
 
 void TForm1::M16Click()
@@ -441,13 +484,26 @@ void ShowToolWindow(View*& view, QAction* item, bool on, Build build)
 void TForm1::ShowContrastToggled(bool on)
 {
     Handle([this, on] { ShowToolWindow(ContrastView1, ActionShowContrast, on,
-                       [this] { return new ContrastView(*this); }); });
+                       [this] { return new ContrastView(*door_); }); });
 }
 
 void TForm1::ShowVisionToggled(bool on)
 {
     Handle([this, on] { ShowToolWindow(VisionView1, ActionShowVision, on,
-                       [this] { return new VisionView(*this); }); });
+                       [this] { return new VisionView(*door_); }); });
+}
+
+void TForm1::AdjustToggled(bool on)
+{
+    Handle([this, on] {
+        ShowToolWindow(AdjustView1, ActionAdjust, on, [this] { return new AdjustView(*door_); });
+    });
+}
+
+void TForm1::ShowHarmoniesToggled(bool on)
+{
+    Handle([this, on] { ShowToolWindow(HarmonyView1, ActionShowHarmonies, on,
+                       [this] { return new HarmonyView(*door_, *palette_); }); });
 }
 
 // ---------------------------------------------------------------------------
@@ -462,7 +518,7 @@ void TForm1::ShowPaletteToggled(bool on)
 {
     Handle([this, on] {
         ShowToolWindow(PaletteView1, ActionShowPalette, on,
-                       [this] { return new PaletteView(*this, *palette_); });
+                       [this] { return new PaletteView(*door_, *palette_); });
     });
 }
 

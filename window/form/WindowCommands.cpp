@@ -1,7 +1,9 @@
 #include "WindowCommands.h"
 
 #include "ClipboardRead.h"
+#include "ColorTransfer.h"
 #include "ColourHistory.h"
+#include "FormDoor.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
 
@@ -172,6 +174,12 @@ void BuildColorsMenu(TForm1& form)
     form.ActionPasteCode = NewCommand(form, QStringLiteral("Paste color code"),
                                       {QKeySequence(Qt::CTRL | Qt::Key_V)}, PasteCode);
     menu->addAction(form.ActionPasteCode);
+
+    form.ActionAdjust =
+        NewCommand(form, QStringLiteral("Adjust primary color"), {QKeySequence(Qt::CTRL | Qt::Key_J)},
+                   [](TForm1& f) { f.AdjustToggled(f.ActionAdjust->isChecked()); });
+    form.ActionAdjust->setCheckable(true);
+    menu->addAction(form.ActionAdjust);
     menu->addSeparator();
 
     form.ActionCopyPrimaryCode =
@@ -226,6 +234,12 @@ void BuildColorsMenu(TForm1& form)
         [](TForm1& f) { f.ShowVisionToggled(f.ActionShowVision->isChecked()); });
     form.ActionShowVision->setCheckable(true);
     menu->addAction(form.ActionShowVision);
+
+    form.ActionShowHarmonies =
+        NewCommand(form, QStringLiteral("Show harmonies"), {QKeySequence(Qt::CTRL | Qt::Key_H)},
+                   [](TForm1& f) { f.ShowHarmoniesToggled(f.ActionShowHarmonies->isChecked()); });
+    form.ActionShowHarmonies->setCheckable(true);
+    menu->addAction(form.ActionShowHarmonies);
 }
 
 // Between "Colors" and "About".
@@ -253,17 +267,6 @@ void BuildPaletteMenu(TForm1& form)
 
 }  // namespace
 
-std::optional<QString> PastedCode(const QString& clipboardText)
-{
-    const QString trimmed = clipboardText.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    // What is left goes into the box, which keeps its first 255 characters.
-    // No code is that long: such a paste is reported as not a valid code,
-    // quoting no more than the box would have held, and changes nothing.
-    return trimmed.left(kTypedCodeMaxLength);
-}
-
 void PasteCode(TForm1& form)
 {
     // Read without holding the window: an owner that never answers would.
@@ -282,7 +285,8 @@ void InstallWindowCommands(TForm1& form)
     auto* commands = new QActionGroup(&form);
     commands->setObjectName(QStringLiteral("Commands"));
     commands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    QObject::connect(&form, &TForm1::commandsTakenChanged, commands, &QActionGroup::setEnabled);
+    QObject::connect(&form.Door(), &FormDoor::commandsTakenChanged, commands,
+                     &QActionGroup::setEnabled);
 
     BuildFileMenu(form);
     BuildEditMenu(form);

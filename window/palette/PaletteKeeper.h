@@ -18,10 +18,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-class TForm1;
+#include <vector>
 
 namespace huevora {
+
+class FormDoor;
 
 class PaletteKeeper : public QObject {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     using List = PaletteStore::List;
     using Entry = PaletteStore::Entry;
 
-    explicit PaletteKeeper(TForm1& form);
+    explicit PaletteKeeper(FormDoor& door);
     // Writes what is still unwritten before it goes (PaletteStore).
     ~PaletteKeeper() override;
 
@@ -39,6 +40,10 @@ public:
     // "Add primary color to palette": the primary colour, named by its
     // nearest CSS colour name, appended to the saved list as one step.
     void AddPrimary();
+    // Colours from another window (the harmonies), each named by its
+    // nearest CSS colour name, appended to the saved list as one step named
+    // `step`.
+    void AddColours(const std::vector<TColor>& colours, const QString& step);
     // Reads `path` off the window's thread, then appends its colours to the
     // saved list as one step; a file that cannot be read, or any bad line,
     // imports nothing and is reported.
@@ -66,7 +71,7 @@ private:
     void Record(TColor colour);
     void WritePendingExport();
 
-    TForm1& form_;
+    FormDoor& door_;
     std::unique_ptr<PaletteStore> store_;
     struct PendingExport {
         QString path;

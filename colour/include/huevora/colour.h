@@ -7,8 +7,11 @@
 //   contrast.h      WCAG 2 contrast between colours and how a ratio is shown
 //   notation.h      a colour in CSS notations (CssColor)
 //   lab.h           CIE Lab (D50), as CSS Color 4 defines it
+//   gamut.h         Oklab, Oklch and CSS Color 4's gamut mapping into sRGB
 //   names.h         the nearest CSS named colour (CIEDE2000)
+//   nearest_passing.h  the nearest colour that reaches a contrast ratio
 //   vision.h        the colour as colour-blind eyes see it
+//   harmony.h       harmonies, tints, shades, tones and blends of a primary
 //   scheme_text.h   the scheme as huevora-scheme prints it, and its writers
 //   swatch_page.h   the swatch row as a web page
 //   utf8.h          how typed text splits into characters (FirstUtf8Char)
@@ -29,9 +32,12 @@
 
 #include "huevora/channel_ramp.h"
 #include "huevora/contrast.h"
+#include "huevora/gamut.h"
+#include "huevora/harmony.h"
 #include "huevora/lab.h"
 #include "huevora/model.h"
 #include "huevora/names.h"
+#include "huevora/nearest_passing.h"
 #include "huevora/notation.h"
 #include "huevora/palette.h"
 #include "huevora/random.h"
