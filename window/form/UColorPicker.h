@@ -39,6 +39,7 @@ class AdjustView;
 class ColourHistory;
 class FormDoor;
 class ContrastView;
+class HarmonyView;
 class PaletteKeeper;
 class PaletteView;
 class VisionView;
@@ -89,6 +90,7 @@ public:
     QAction* ActionExportScheme = nullptr;         // Export scheme as...
     QAction* ActionShowContrast = nullptr;         // Show contrast (Ctrl+K), checkable
     QAction* ActionShowVision = nullptr;  // Show color vision (Ctrl+Shift+K), checkable
+    QAction* ActionShowHarmonies = nullptr;  // Show harmonies (Ctrl+H), checkable
     QMenu* MenuPalette = nullptr;
     QAction* ActionAddToPalette = nullptr;   // Add primary color to palette (Ctrl+D)
     QAction* ActionShowPalette = nullptr;    // Show palette (Ctrl+L), checkable
@@ -137,6 +139,8 @@ public:
     huevora::ContrastView* ContrastView1 = nullptr;
     // The colour-vision window, likewise built on its first showing.
     huevora::VisionView* VisionView1 = nullptr;
+    // The harmonies window, likewise.
+    huevora::HarmonyView* HarmonyView1 = nullptr;
     // The palette window, likewise.
     huevora::PaletteView* PaletteView1 = nullptr;
     // The Adjust window, likewise.
@@ -158,10 +162,15 @@ public:
     void Button1Click();
     void ShapeToPrimary(huevora::Swatch* shape);
     void M15Click();
-    // The typed code's rule, for the input box and a paste: read `code` as
-    // HtmlToRgb does and set the sliders blue, red, green; a bad code is
-    // reported and changes nothing.
+    // The typed code's rule, for the input box: read `code` as HtmlToRgb
+    // does and set the sliders blue, red, green; a bad code is reported and
+    // changes nothing.
     void SetPrimaryFromCode(const QString& code);
+    // A paste's and a drop's rule: `text` read as any CSS colour
+    // (ReadPastedColor, PastedColor), set as one step as SetPrimaryFromCode
+    // does; blank text does nothing, a bad colour is reported and changes
+    // nothing.
+    void SetPrimaryFromColorText(const QString& text);
     // A colour from outside (a typed code, the desktop portal's picker, the
     // palette) becomes the primary as one user step named `step` (the Edit
     // menu shows "Undo " and it): sliders blue, red, green, then the update
@@ -239,6 +248,7 @@ private:
     void CopySchemeAs(huevora::SchemeFormat format);
     void ShowContrastToggled(bool on);
     void ShowVisionToggled(bool on);
+    void ShowHarmoniesToggled(bool on);
     void AdjustToggled(bool on);
     // The Palette menu's commands.
     void AddToPaletteClick();

@@ -6,7 +6,9 @@
 //   Colors menu   "Pick a color from the screen" (P), "Paste color code"
 //                 (Ctrl+V), "Adjust primary color" (Ctrl+J), "Copy primary
 //                 color code" (Ctrl+C), "Copy primary color as", "Copy
-//                 scheme as", "Export scheme as...", "Show contrast" (Ctrl+K)
+//                 scheme as", "Export scheme as...", "Show contrast" (Ctrl+K),
+//                 "Show color vision" (Ctrl+Shift+K), "Show harmonies"
+//                 (Ctrl+H)
 //   keys only     Ctrl+1..Ctrl+6 copy code k, as a double-click on it;
 //                 2..6 (top row or keypad) promote swatch k, as a click on it
 //   About menu    "Visit program web site (for updates)", "About..."
@@ -238,6 +240,12 @@ void TForm1::CreateColorsMenu()
                                   [this] { ShowVisionToggled(ActionShowVision->isChecked()); });
     ActionShowVision->setCheckable(true);
     menu->addAction(ActionShowVision);
+
+    ActionShowHarmonies =
+        NewCommand(QStringLiteral("Show harmonies"), {QKeySequence(Qt::CTRL | Qt::Key_H)},
+                   [this] { ShowHarmoniesToggled(ActionShowHarmonies->isChecked()); });
+    ActionShowHarmonies->setCheckable(true);
+    menu->addAction(ActionShowHarmonies);
 }
 
 // Between "Colors" and "About".
@@ -268,9 +276,8 @@ void TForm1::PasteCodeClick()
     // Read without holding the window: an owner that never answers would.
     // An answer that comes once the window takes no commands is dropped.
     ClipboardReaderOf(*this).Start([this](const QString& text) {
-        const std::optional<QString> code = PastedCode(text);
-        if (code && TakesCommands())
-            SetPrimaryFromCode(*code);
+        if (TakesCommands())
+            SetPrimaryFromColorText(text);
     });
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <string>
+#include <utility>
 
 namespace huevora {
 
@@ -23,6 +24,29 @@ std::optional<QString> PastedCode(const QString& clipboardText)
     // No code is that long: such a paste is reported as not a valid code,
     // quoting no more than the box would have held, and changes nothing.
     return trimmed.left(kTypedCodeMaxLength);
+}
+
+TRGBColor CodeColor(const QString& code)
+{
+    return HtmlToRgb(code.toStdString());
+}
+
+std::optional<CssReadResult> ReadPastedColor(const QString& text)
+{
+    const std::optional<QString> code = PastedCode(text);
+    if (!code)
+        return std::nullopt;
+    return ReadCssColor(code->toStdString());
+}
+
+TColor PastedColor(const QString& text)
+{
+    std::optional<CssReadResult> read = ReadPastedColor(text);
+    if (!read)
+        return ReadCssColorOrThrow({});
+    if (read->error)
+        throw std::move(*read->error);
+    return read->color;
 }
 
 void CopyColorText(const QString& text, TColor color)
