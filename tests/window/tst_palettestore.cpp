@@ -337,7 +337,9 @@ void PaletteStoreTest::refusalsAreToldOnceAndTheFileKept()
             store.Flush();
         }
         QTRY_COMPARE(failures.size(), 1);
-        QTest::qWait(300);  // nothing more on its way
+        // Every write has ended: whatever it reported has arrived now.
+        store.Flush();
+        QCoreApplication::processEvents();
         QCOMPARE(failures.size(), 1);
         const QString message = failures.at(0).at(0).toString();
         QVERIFY2(message.contains(path) && message.contains(words), qPrintable(message));
