@@ -150,8 +150,9 @@ void PaletteTest::addIsAStepAndTheFileHoldsItsBytes()
     QVERIFY(TypeKeysAndWait({"ctrl+d"}));
     form_->SetPrimary(TRGBColor{51, 102, 153});
     QVERIFY(TypeKeysAndWait({"ctrl+d"}));
-    const QByteArray both = Saved("255 255 255\twhite\n 51 102 153\t" +
-                                  QByteArray::fromStdString(std::string(NearestColourName(Packed(51, 102, 153)))) + "\n");
+    // #336699's nearest CSS name by CIEDE2000 (python3-colormath: royalblue
+    // 9.39, steelblue 10.61).
+    const QByteArray both = Saved("255 255 255\twhite\n 51 102 153\troyalblue\n");
     QTRY_COMPARE(ReadFile(PalettePath()), both);
     QCOMPARE(form_->ActionUndo->text(), QStringLiteral("Undo add to palette"));
 

@@ -180,14 +180,14 @@ void PaletteStoreTest::recentKeepsOneOfEachNewestFirst()
             store.AddRecent({ColorOfChannels(k, 0, 0), ""});
         store.AddRecent({ColorOfChannels(120, 0, 0), ""});  // already there: to the front
         const QList<Entry>& recent = store.Entries(List::Recent);
-        QCOMPARE(recent.size(), PaletteStore::kRecentLimit);
+        QCOMPARE(recent.size(), 100);
         QCOMPARE(recent.at(0).colour, ColorOfChannels(120, 0, 0));
         QCOMPARE(recent.at(1).colour, ColorOfChannels(149, 0, 0));
         QCOMPARE(recent.back().colour, ColorOfChannels(50, 0, 0));
         store.Clear(List::Saved);
     }
     const std::vector<Entry> onDisk = Parsed(ReadAll(dir.path() + QStringLiteral("/recent.gpl")));
-    QCOMPARE(onDisk.size(), std::size_t(PaletteStore::kRecentLimit));
+    QCOMPARE(onDisk.size(), std::size_t(100));
     QCOMPARE(onDisk.front().colour, ColorOfChannels(120, 0, 0));
     QCOMPARE(ReadAll(dir.path() + QStringLiteral("/palette.gpl")), QByteArray("GIMP Palette\nName: Huevora\n#\n"));
 }

@@ -289,9 +289,9 @@ void UndoTest::keysUndoAndRedo()
 
 void UndoTest::theStackKeepsTheLastThousandSteps()
 {
-    for (int k = 0; k < ColourHistory::kStepLimit + 5; ++k)
+    for (int k = 0; k < 1005; ++k)
         form_->SetPrimary(TRGBColor{double(k % 256), double(k / 256), 0});
-    QCOMPARE(form_->History().Stack()->count(), ColourHistory::kStepLimit);
+    QCOMPARE(form_->History().Stack()->count(), 1000);
     while (form_->History().Stack()->canUndo())
         form_->ActionUndo->trigger();
     // Back to the colour the oldest kept step started from.
