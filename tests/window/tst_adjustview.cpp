@@ -179,6 +179,12 @@ void AdjustViewTest::ctrlJAndEscCloseItAndUntickTheItem()
     QVERIFY(TypeKeysAndWait({"Escape"}));
     QTRY_VERIFY(!view->isVisible());
     QVERIFY(!form->ActionAdjust->isChecked());
+
+    // Shown again, it has caught up with what changed while it was closed.
+    form->SetPrimaryFromCode(QStringLiteral("#FF0000"));
+    QCOMPARE(OpenAdjust(*form), view);
+    QCOMPARE(Shown(view->Hsl), (QList<double>{0, 100, 50}));
+    QCOMPARE(Shown(view->Oklch), (QList<double>{62.8, 0.258, 29.2}));
 }
 
 void AdjustViewTest::keysOnEachControl_data()

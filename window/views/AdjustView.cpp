@@ -481,7 +481,8 @@ AdjustView::AdjustView(FormDoor& door)
         // through a colour on the way would take that colour's hue.
         const bool scheduled = pending_.has_value();
         pending_ = colors[0];
-        if (!scheduled)
+        // Hidden, it catches up when shown again.
+        if (!scheduled && isVisible())
             QMetaObject::invokeMethod(
                 this, [this] { FollowPending(); }, Qt::QueuedConnection);
     });
@@ -626,6 +627,12 @@ void AdjustView::Follow(TColor primary)
         SetValues(Oklch, values);
     }
     UpdateStrips();
+}
+
+void AdjustView::showEvent(QShowEvent* event)
+{
+    ToolWindow::showEvent(event);
+    FollowPending();
 }
 
 void AdjustView::FollowPending()

@@ -150,6 +150,9 @@ public:
     std::array<Axis, 3> Oklch;
     OklchPlane* Plane = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     enum class Group { None, Hsl, Oklch };
 
