@@ -210,8 +210,12 @@ int SchemeOfLinesInParallel(const SchemeRun& format, const huevora::SchemeChange
     options.chunkBytes = kLineLimits.chunkBytes;
     options.maxLineBytes = kLineLimits.maxLineBytes;
     // A table of codes, the common case, needs nothing of the general path.
-    if (format.format == SchemeFormat::Plain && !format.options.contrast &&
-        !format.terminalColour && changes.vision == huevora::ColourVision::Typical) {
+    if (changes.fixRatio) {
+        // Each line is a search of some milliseconds: a few lines a chunk keep
+        // both threads busy and the answers coming.
+        options.maxLinesPerChunk = 8;
+    } else if (format.format == SchemeFormat::Plain && !format.options.contrast &&
+               !format.terminalColour && changes.vision == huevora::ColourVision::Typical) {
         options.inPlace = {huevora::WritePlainLine, huevora::kPlainLineBytes};
     } else {
         // About half a megabyte of output a chunk, whatever the format writes
@@ -219,8 +223,7 @@ int SchemeOfLinesInParallel(const SchemeRun& format, const huevora::SchemeChange
         // in flight keep the memory flat and small, and in the caches.
         std::string sample;
         std::string sampleError;
-        if (huevora::FormatLine(format, "#336699", sample, sampleError, changes) &&
-            !sample.empty())
+        if (huevora::FormatLine(format, "#336699", sample, sampleError, changes) && !sample.empty())
             options.maxLinesPerChunk = std::clamp<std::size_t>(
                 (std::size_t{512} << 10) / sample.size(), 64, options.maxLinesPerChunk);
     }
