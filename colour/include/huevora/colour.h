@@ -34,6 +34,7 @@
 #include "huevora/contrast.h"
 #include "huevora/gamut.h"
 #include "huevora/harmony.h"
+#include "huevora/hsl.h"
 #include "huevora/lab.h"
 #include "huevora/model.h"
 #include "huevora/names.h"
