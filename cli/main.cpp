@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -31,12 +32,12 @@ using huevora::MessageWithFullStop;
 using huevora::SchemeFormat;
 using huevora::SchemeRun;
 
-// Bytes of an input line kept at the most. No code is longer than 28 bytes
-// (seven characters of at most four bytes each), so a longer line is bad
-// whatever follows, and its complaint quotes only kLongestQuote bytes of
-// it: holding more of it would only cost memory, which a line of many
-// gigabytes (or /dev/zero) would exhaust.
-constexpr std::size_t kLongestLineKept = 2 * huevora::kLongestQuote;
+// Bytes of an input line kept at the most. No colour is longer than
+// kLongestColorText bytes, so a longer line is bad whatever follows (the
+// one byte more keeps it too long for the reader), and its complaint quotes
+// only kLongestQuote bytes of it: holding more of it would only cost
+// memory, which a line of many gigabytes (or /dev/zero) would exhaust.
+constexpr std::size_t kLongestLineKept = huevora::kLongestColorText + 1;
 static_assert(kLongestLineKept > huevora::kLongestQuote + 28);
 
 constexpr std::string_view kProgram = "huevora-scheme: ";
@@ -351,6 +352,11 @@ int Run(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // A file-size limit (ulimit -f) reached must fail the write that met
+    // it, reported as any write error is; by default the signal kills the
+    // program without a word. SIGPIPE keeps its default: a reader that has
+    // gone is the ordinary end of a filter.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Out of memory (or a thread that will not start) anywhere outside the
     // line loops, which say at which line they stopped.
     try {

@@ -21,12 +21,18 @@ namespace {
 
 constexpr std::string_view kHelpText =
     "\n"
-    "Print the colour scheme of each HTML hex colour CODE: the colour itself, a\n"
-    "lighter or darker shade, two companion colours and two greys, in that order.\n"
+    "Print the colour scheme of each colour CODE: the colour itself, a lighter\n"
+    "or darker shade, two companion colours and two greys, in that order.\n"
     "\n"
-    "A CODE is #RRGGBB or #RGB (any first character may stand for '#'),\n"
-    "RRGGBB or RGB; the digits may be upper or lower case.\n"
-    "With no CODE, read one code per line from standard input; a trailing\n"
+    "A CODE is an HTML hex code, #RRGGBB or #RGB (any first character may stand\n"
+    "for '#'), RRGGBB or RGB, or any CSS colour: #RRGGBBAA, #RGBA, a named\n"
+    "colour (rebeccapurple), rgb(), hsl(), hwb(), lab(), lch(), oklab(), oklch()\n"
+    "or color(srgb|display-p3 ...), as a style sheet writes it (one argument,\n"
+    "so quote its spaces). Its alpha must be 1: there is no transparency. A\n"
+    "colour outside sRGB is brought in by CSS's gamut mapping, and every\n"
+    "colour is rounded to 8 bits a channel, halves to even.\n"
+    "With no CODE, read one code per line from standard input (the spaces in a\n"
+    "notation belong to it); a trailing\n"
     "\"\\n\" or \"\\r\\n\" ends a line, nothing else is trimmed (but a UTF-8\n"
     "byte-order mark at the very start of the input is skipped).\n"
     "\n"
@@ -321,11 +327,11 @@ std::string RefusedOption(std::string_view argument)
             }
         }
         if (count > 1)
-            return "ambiguous option '" + std::string(argument) + "'" + matches + ")";
+            return "ambiguous option " + Quoted(argument) + matches + ")";
         if (count == 1 && argument.find('=') != std::string_view::npos)
-            return "option '" + std::string(argument) + "' takes no value";
+            return "option " + Quoted(argument) + " takes no value";
     }
-    return "unknown option '" + std::string(argument) + "'";
+    return "unknown option " + Quoted(argument);
 }
 
 SchemeToolOptions UsageError(std::string text)
@@ -385,16 +391,16 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             if (const auto value = ParseFormat(optarg))
                 format.format = *value;
             else
-                return UsageError("unknown format '" + std::string(optarg) +
-                                  "' (plain, css, json, gpl or html)");
+                return UsageError("unknown format " + Quoted(optarg) +
+                                  " (plain, css, json, gpl or html)");
             break;
         case kContrast: format.options.contrast = true; break;
         case kRandom: parsed.random = true; break;
         case kSeed:
             parsed.seed = ParseSeed(optarg);
             if (!parsed.seed)
-                return UsageError("bad seed '" + std::string(optarg) +
-                                  "' (a whole number 0..4294967295)");
+                return UsageError("bad seed " + Quoted(optarg) +
+                                  " (a whole number 0..4294967295)");
             parsed.random = true;
             break;
         case kColor:
@@ -403,31 +409,31 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             else if (const auto value = ParseColourWhen(optarg))
                 parsed.colour = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --color (auto, always or never)");
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --color (auto, always or never)");
             break;
         case kNotation:
             if (const auto value = ParseNotation(optarg))
                 format.options.notation = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) + "' for --notation (" +
-                                  std::string(kNotationNames) + ")");
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --notation (" + std::string(kNotationNames) + ")");
             notationGiven = true;
             break;
         case kVision:
             if (const auto value = ParseVision(optarg))
                 parsed.changes.vision = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --vision (protanopia, deuteranopia, tritanopia or "
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --vision (protanopia, deuteranopia, tritanopia or "
                                   "achromatopsia)");
             break;
         case kSeverity:
             if (const auto value = ParseSeverity(optarg))
                 parsed.changes.severity = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --severity (10, 20, ... or 100)");
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --severity (10, 20, ... or 100)");
             severityGiven = true;
             break;
         case kNames: parsed.changes.names = true; break;
@@ -478,7 +484,7 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             break;
         case kHelp: return Print(std::string(kSchemeToolSynopsis) + std::string(kHelpText));
         case kVersion: return Print("huevora-scheme " HUEVORA_VERSION_TEXT "\n");
-        case ':': return UsageError("option '" + std::string(argv[at]) + "' needs a value");
+        case ':': return UsageError("option " + Quoted(argv[at]) + " needs a value");
         default: return UsageError(RefusedOption(argv[at]));
         }
     }

@@ -174,6 +174,14 @@ inline const UsageCase kUsageCases[] = {
      {"--format=yaml", "--bogus"},
      "unknown format 'yaml' (plain, css, json, gpl or html)"},
     {"HelpAfterAMistake", {"--bogus", "--help"}, "unknown option '--bogus'"},
+    // A value is quoted as a bad code is: escaped (a terminal must not act on
+    // what was typed); options_test has those cut to their first 32 bytes.
+    {"ControlCharactersInAValue",
+     {"--format=\x1b[31m\x07\n", "#FF0000"},
+     "unknown format '\\x1B[31m\\x07\\n' (plain, css, json, gpl or html)"},
+    {"NotUtf8InAValue", {"--color=\xff\xfe"}, "bad value '\\xFF\\xFE' for --color (auto, always or never)"},
+    {"ControlCharactersInAnOption", {"--bo\x1bgus"}, "unknown option '--bo\\x1Bgus'"},
+
 };
 
 }  // namespace huevora::test
