@@ -339,6 +339,14 @@ void TForm1::SetPrimaryFromCode(const QString& code)
     Handle([this, &code] { SetPrimary(CodeColor(code)); });
 }
 
+void TForm1::SetPrimaryFromColorText(const QString& text)
+{
+    Handle([this, &text] {
+        if (PastedCode(text))
+            SetPrimary(ColorToRgb(PastedColor(text)));
+    });
+}
+
 void TForm1::SetPrimary(const TRGBColor& rgb, const QString& step)
 {
     Handle([this, &rgb, &step] {
@@ -656,7 +664,7 @@ void TForm1::dropEvent(QDropEvent* event)
             this,
             [this, code = *code] {
                 if (TakesCommands())
-                    SetPrimaryFromCode(code);
+                    SetPrimaryFromColorText(code);
             },
             Qt::QueuedConnection);
     });
