@@ -594,8 +594,17 @@ struct Grid {
                std::size_t(BlueOf(color) >> Bits);
     }
 };
-constinit Grid<CellList, kCellBits> cellGrid;
-constinit Grid<BlockList, kBlockBits> blockGrid;
+// On the heap, made on the first look-up: megabytes of static storage would
+// be mapped at every start of either program, and a tool run under a tight
+// memory limit that never names a colour could not even start.
+template <typename G>
+G& GridOnce()
+{
+    static const std::unique_ptr<G> grid = std::make_unique<G>();
+    return *grid;
+}
+Grid<CellList, kCellBits>& CellGrid() { return GridOnce<Grid<CellList, kCellBits>>(); }
+Grid<BlockList, kBlockBits>& BlockGrid() { return GridOnce<Grid<BlockList, kBlockBits>>(); }
 
 // The names of `from` ranked by their bounds over the box of the codes of
 // `color`'s cell of the grid; the names `from` left out keep its own rest.
@@ -658,11 +667,12 @@ const NameList<kNamedColours.size()>& EveryName()
 
 const CellList& CellOf(TColor color, CellList& scratch)
 {
+    auto& cellGrid = CellGrid();
     const auto& slot = cellGrid.slots[cellGrid.IndexOf(color)];
     if (slot.state.load(std::memory_order_acquire) == kReady)
         return slot.list;
     BlockList block;
-    return ListOf(cellGrid, color, ListOf(blockGrid, color, EveryName(), block), scratch);
+    return ListOf(cellGrid, color, ListOf(BlockGrid(), color, EveryName(), block), scratch);
 }
 
 const NamedColour& NearestByCells(TColor color)
@@ -736,7 +746,7 @@ const NamedColour& NearestByCells(TColor color)
         for (std::size_t j = 0; j < list.count; ++j)
             tried[list.name[j]] = true;
         BlockList scratchBlock;
-        const BlockList& block = ListOf(blockGrid, color, EveryName(), scratchBlock);
+        const BlockList& block = ListOf(BlockGrid(), color, EveryName(), scratchBlock);
         for (std::size_t j = 0; j < block.count && BoundOf(block.bound[j]) <= bestDistance; ++j) {
             if (!tried[block.name[j]]) {
                 tried[block.name[j]] = true;
