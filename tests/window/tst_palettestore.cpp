@@ -529,9 +529,9 @@ void PaletteStoreTest::aLockHeldByAStoppedProgramIsToldAndTheExitIsShort()
     ::kill(pid_t(holder.processId()), SIGKILL);
     holder.waitForFinished();
     QVERIFY(ended);
-    // Two seconds' wait at the exit; a wait for the lock as such took five
-    // for each list, and a wait for the holder would take for ever.
-    QVERIFY2(took < 9000, qPrintable(QString::number(took)));
+    // Two seconds' wait at the exit, once; a wait for the lock as such took
+    // five for each list, and a wait for the holder would take for ever.
+    QVERIFY2(took < 6000, qPrintable(QString::number(took)));
     QCOMPARE(driver.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(driver.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QVERIFY2(lines.size() == 1, qPrintable(lines.join('\n')));
