@@ -16,15 +16,16 @@ namespace {
 // Big-endian reads that never pass the end of their bytes.
 class Cursor {
 public:
-    explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
+    // `base`: where the bytes start in the file, for the messages.
+    explicit Cursor(std::string_view bytes, std::size_t base = 0) : bytes_(bytes), base_(base) {}
 
-    std::size_t Offset() const { return offset_; }
+    std::size_t Offset() const { return base_ + offset_; }
     std::size_t Left() const { return bytes_.size() - offset_; }
 
     void Need(std::size_t count, std::string_view what) const
     {
         if (Left() < count)
-            throw OffsetError(offset_, "the file ends inside " + std::string(what));
+            throw OffsetError(Offset(), "the file ends inside " + std::string(what));
     }
 
     std::uint16_t U16(std::string_view what)
@@ -57,7 +58,7 @@ public:
     // `units` UTF-16BE code units, the last of them a zero that ends the text.
     std::string Name(std::size_t units, std::string_view what)
     {
-        const std::size_t start = offset_;
+        const std::size_t start = Offset();
         Need(2 * units, what);
         std::u16string text;
         for (std::size_t k = 0; k < units; ++k)
@@ -73,6 +74,7 @@ private:
     unsigned Byte(std::size_t k) const { return static_cast<unsigned char>(bytes_[offset_ + k]); }
 
     std::string_view bytes_;
+    std::size_t base_ = 0;
     std::size_t offset_ = 0;
 };
 
@@ -195,8 +197,7 @@ TPalette ReadAse(std::string_view bytes)
         if (length > in.Left())
             throw OffsetError(at,
                               "a block of " + std::to_string(length) + " bytes runs past the end");
-        Cursor block(in.Take(length, "a block"));
-        const std::size_t body = at + kBlockHead;
+        Cursor block(in.Take(length, "a block"), at + kBlockHead);
         if (type == kGroupEnd) {
             if (!group)
                 throw OffsetError(at, "a group ends that did not start");
@@ -214,7 +215,7 @@ TPalette ReadAse(std::string_view bytes)
             continue;
         }
         const std::string_view model = block.Take(4, "a color's model");
-        const TColor colour = AseColour(block, model, body + block.Offset() - 4);
+        const TColor colour = AseColour(block, model, block.Offset() - 4);
         block.U16("a color's type");
         if (palette.entries.size() == kMaxPaletteEntries)
             throw OffsetError(at, TooManyColours());
