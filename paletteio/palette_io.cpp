@@ -2,11 +2,27 @@
 
 #include "huevora/palette_xml.h"
 
+#ifndef HUEVORA_NO_ZIP
 #include <zip.h>
+#endif
 
 #include <memory>
 
 namespace huevora {
+
+#ifdef HUEVORA_NO_ZIP
+
+TPalette ReadKritaPalette(std::string_view)
+{
+    throw EPaletteError("this build reads no Krita palettes");
+}
+
+std::string WriteKritaPalette(std::string_view, const std::vector<TPaletteEntry>&)
+{
+    throw EPaletteError("this build writes no Krita palettes");
+}
+
+#else
 
 namespace {
 
@@ -146,6 +162,8 @@ std::string WriteKritaPalette(std::string_view name, const std::vector<TPaletteE
         throw EPaletteError("cannot write the zip");
     return bytes;
 }
+
+#endif
 
 TPaletteRead ReadPaletteFile(std::string_view bytes)
 {
