@@ -15,6 +15,16 @@ inline double LinearOfChannel(int value)
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
+// An encoded value 0..1 (or beyond, for a colour outside sRGB) through the
+// curve to linear light, sign kept as CSS Color 4 keeps it.
+inline double LinearOfEncoded(double encoded)
+{
+    const double magnitude = std::fabs(encoded);
+    const double linear =
+        magnitude <= 0.04045 ? magnitude / 12.92 : std::pow((magnitude + 0.055) / 1.055, 2.4);
+    return encoded < 0 ? -linear : linear;
+}
+
 // Linear light back through the curve, sign kept as CSS Color 4 keeps it,
 // so that a value a hair below 0 stays a hair below 0.
 inline double EncodedOfLinear(double linear)

@@ -12,8 +12,9 @@
 #include <system_error>
 #include <utility>
 
-#include "huevora/notation.h"
+#include "huevora/gamut.h"
 #include "huevora/lab.h"
+#include "huevora/notation.h"
 #include "light.h"
 #include "whole.h"
 
@@ -137,9 +138,7 @@ bool IsGrey(TColor color)
     return RedOf(color) == GreenOf(color) && GreenOf(color) == BlueOf(color);
 }
 
-// Oklab from linear sRGB by Björn Ottosson's published matrices.
-//
-// The notations below lab(), lch(), oklab(), oklch() and color(display-p3)
+// The notations lab(), lch(), oklab(), oklch() and color(display-p3)
 // involve roots, powers and an arc tangent, which have no exact integer
 // form, so they are computed in double, in a fixed order of operations (the
 // library is built without contraction into fused multiply-adds), with
@@ -156,33 +155,13 @@ bool IsGrey(TColor color)
 // off 0.005), while the doubles are off by 3e-11 of that unit at most
 // (tests/colour/css_colour4_test.cpp); for oklch, 3.6e-10 (L, in percent),
 // 2.4e-13 (C) and 1.1e-10 degrees (H, where C is 0.10), against errors of
-// 1e-13, 1e-15 and 1e-13.
-struct Oklab {
-    double L;
-    double a;
-    double b;
-};
-
-Oklab OklabOf(TColor color)
-{
-    const double r = detail::LinearOfChannel(RedOf(color));
-    const double g = detail::LinearOfChannel(GreenOf(color));
-    const double b = detail::LinearOfChannel(BlueOf(color));
-    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
-    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
-    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
-    // s is at most 2.3 times l and 1.9 times m, so the small negative term
-    // of L never outweighs the others: L > 0, and black gives exactly 0.
-    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
-            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
-            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
-}
-
+// 1e-13, 1e-15 and 1e-13. Oklab is OklabOf's (huevora/gamut.h).
+//
 // A grey has no chroma and no hue. In Oklab the matrices' rows sum to 1
 // only to their ten decimals, so a and b come out a few 1e-8 off zero, with
 // a meaningless angle; in Lab they are a few 1e-16 off: every notation
 // writes them as "0".
-std::string Oklch(TColor color)
+std::string OklchText(TColor color)
 {
     const Oklab lab = OklabOf(color);
     std::string text = "oklch(";
@@ -295,7 +274,7 @@ std::string CssColor(TColor color, CssNotation notation)
         return text;
     }
     case CssNotation::Hsl: return Hsl(color);
-    case CssNotation::Oklch: return Oklch(color);
+    case CssNotation::Oklch: return OklchText(color);
     case CssNotation::Hwb: return Hwb(color);
     case CssNotation::Lab: return LabText(color);
     case CssNotation::Lch: return LchText(color);
