@@ -120,6 +120,25 @@ TEST(PaletteModels, NaiveCmyk)
     EXPECT_EQ(Code(huevora::ColourOfCmyk8(0, 64, 255, 128)), "#7F5F00");
 }
 
+TEST(PaletteModels, LabThroughCssGamutMapping)
+{
+    // colorjs.io's toGamut({method: "css"}) of each lab() colour, rounded
+    // halves to even (tests/colour/palette_lab_reference.mjs).
+    struct Case {
+        double L, a, b;
+        const char* code;
+    };
+    const Case cases[] = {
+        {50, 20, -30, "#856CAA"},   {100, 0, 0, "#FFFFFF"},    {0, 0, 0, "#000000"},
+        {50, 100, -100, "#BD2DFF"}, {90, -80, 90, "#30FF00"},  {30, 60, 40, "#97000E"},
+        {75, 0.5, -0.5, "#B9B8BA"}, {20, -50, -70, "#002625"}, {61.5, 45.25, 12.75, "#E07181"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Code(*huevora::ColourOfLab(c.L, c.a, c.b)), c.code)
+            << c.L << " " << c.a << " " << c.b;
+    EXPECT_FALSE(huevora::ColourOfLab(std::numeric_limits<double>::infinity(), 0, 0));
+}
+
 // ---------------------------------------------------------------- ASE
 
 // Hand-built: header, a group "Brand" holding "Grün" (Gray 0.5) and a
@@ -139,6 +158,25 @@ TEST(AseReading, GroupsFlattenedEveryModelAndUtf16Names)
     EXPECT_EQ(Listed(palette.entries),
               (std::vector<std::string>{"#808080 Brand / Grün", "#FF0000 Brand / \xF0\x9F\x8E\xA8!",
                                         "#0033FF Sky"}));
+}
+
+TEST(PaletteModels, LabEntriesOfEachFormat)
+{
+    // lab(50 20 -30) is #856CAA (colorjs.io, above): ASE stores L as 0.5,
+    // ACO as hundredths (a and b signed), Krita as it is.
+    EXPECT_EQ(
+        Listed(huevora::ReadAse(
+                   Hex("41534546 0001 0000 00000001"
+                       "0001 00000018 0002 004C 0000 4C414220 3F000000 41A00000 C1F00000 0002"))
+                   .entries),
+        std::vector<std::string>{"#856CAA L"});
+    EXPECT_EQ(Listed(huevora::ReadAco(Hex("0001 0001 0007 1388 07D0 F448 0000")).entries),
+              std::vector<std::string>{"#856CAA "});
+    EXPECT_EQ(Listed(huevora::ReadKritaColorset("<Colorset><ColorSetEntry name=\"L\"><Lab L=\"50\" "
+                                                "a=\"20\" b=\"-30\"/></ColorSetEntry>"
+                                                "</Colorset>")
+                         .entries),
+              std::vector<std::string>{"#856CAA L"});
 }
 
 TEST(AseReading, BrokenFilesNameWhereAndGiveNothing)
