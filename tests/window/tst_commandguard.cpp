@@ -7,6 +7,7 @@
 #include "X11Tools.h"
 
 #include "ContrastView.h"
+#include "FormDoor.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
 
@@ -228,7 +229,7 @@ void CommandGuardTest::pastesAreRefusedDuringAPick()
 
 void CommandGuardTest::oneColourSignalPerUpdate()
 {
-    QSignalSpy rows(form_.get(), &TForm1::rowChanged);
+    QSignalSpy rows(&form_->Door(), &FormDoor::rowChanged);
     form_->SetPrimaryFromCode(QStringLiteral("#336699"));
     // Three sliders move, and each runs the cycle; the last signal carries
     // the row the window shows.

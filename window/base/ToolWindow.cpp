@@ -1,6 +1,6 @@
 #include "ToolWindow.h"
 
-#include "UColorPicker.h"
+#include "FormDoor.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -10,15 +10,15 @@
 
 namespace huevora {
 
-ToolWindow::ToolWindow(TForm1& form, const QString& objectName, const QString& title)
-    : QWidget(&form, Qt::Window)
+ToolWindow::ToolWindow(FormDoor& door, const QString& objectName, const QString& title)
+    : QWidget(&door.Window(), Qt::Window)
 {
     setObjectName(objectName);
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose, false);
     // The same actions, not copies: each key has one command and one guard,
     // whichever of the program's windows is active.
-    addActions(form.actions());
+    addActions(door.Window().actions());
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
@@ -34,7 +34,7 @@ ToolWindow::ToolWindow(TForm1& form, const QString& objectName, const QString& t
         }
         close();
     });
-    connect(&form, &TForm1::closing, this, &QWidget::close);
+    connect(&door, &FormDoor::closing, this, &QWidget::close);
 }
 
 void ToolWindow::closeEvent(QCloseEvent* event)

@@ -6,14 +6,14 @@
 
 #include <QWidget>
 
-class TForm1;
-
 namespace huevora {
+
+class FormDoor;
 
 class ToolWindow : public QWidget {
     Q_OBJECT
 public:
-    ToolWindow(TForm1& form, const QString& objectName, const QString& title);
+    ToolWindow(FormDoor& door, const QString& objectName, const QString& title);
 
 signals:
     // The window was closed (by the user, by Esc, or with the main window),

@@ -6,6 +6,7 @@
 #include "ColorTransfer.h"
 #include "ColourHistory.h"
 #include "ContrastView.h"
+#include "FormDoor.h"
 #include "VisionView.h"
 #include "HtmlExport.h"
 #include "PaletteKeeper.h"
@@ -43,6 +44,34 @@
 
 using namespace huevora;
 
+class TForm1::TDoor final : public FormDoor {
+public:
+    explicit TDoor(TForm1& form) : FormDoor(&form), form_(form) {}
+
+    std::array<TColor, 6> RowColors() const override { return form_.RowColors(); }
+    void SetPrimary(const TRGBColor& rgb, const QString& step) override
+    {
+        form_.SetPrimary(rgb, step);
+    }
+    void PushStep(QUndoCommand* step) override { form_.history_->Push(step); }
+    bool TakesCommands() const override { return form_.TakesCommands(); }
+    void ShowError(const std::exception& error) override { form_.ShowError(error); }
+    QWidget& Window() const override { return form_; }
+
+private:
+    TForm1& form_;
+};
+
+FormDoor& TForm1::Door() const
+{
+    return *door_;
+}
+
+void TForm1::MakeDoor()
+{
+    door_ = new TDoor(*this);
+}
+
 TForm1::~TForm1()
 {
     // Tearing the window down moves the focus; a run of slider moves must
@@ -64,7 +93,7 @@ void TForm1::FormClose()
     if (IsPicking())
         pickMode_->Stop();
     // The windows beside this one go with it.
-    emit closing();
+    emit door_->closing();
     // The portal's picker must not stay on the screen for a window that is
     // gone.
     if (portalPick_)
@@ -106,7 +135,7 @@ void TForm1::UpdateSwatches()
         SetCode(labels[k + 1], RgbToColor(matches[k]));
     }
     // Every view follows every change of the row, the pick mode's included.
-    emit rowChanged(RowColors());
+    emit door_->rowChanged(RowColors());
 }
 
 std::array<TColor, 6> TForm1::RowColors() const
@@ -189,7 +218,7 @@ void TForm1::UpdateCommandsTaken()
     if (taken == commandsTaken_)
         return;
     commandsTaken_ = taken;
-    emit commandsTakenChanged(taken);
+    emit door_->commandsTakenChanged(taken);
 }
 
 bool TForm1::event(QEvent* event)
@@ -441,13 +470,13 @@ void ShowToolWindow(View*& view, QAction* item, bool on, Build build)
 void TForm1::ShowContrastToggled(bool on)
 {
     Handle([this, on] { ShowToolWindow(ContrastView1, ActionShowContrast, on,
-                       [this] { return new ContrastView(*this); }); });
+                       [this] { return new ContrastView(*door_); }); });
 }
 
 void TForm1::ShowVisionToggled(bool on)
 {
     Handle([this, on] { ShowToolWindow(VisionView1, ActionShowVision, on,
-                       [this] { return new VisionView(*this); }); });
+                       [this] { return new VisionView(*door_); }); });
 }
 
 // ---------------------------------------------------------------------------
@@ -462,7 +491,7 @@ void TForm1::ShowPaletteToggled(bool on)
 {
     Handle([this, on] {
         ShowToolWindow(PaletteView1, ActionShowPalette, on,
-                       [this] { return new PaletteView(*this, *palette_); });
+                       [this] { return new PaletteView(*door_, *palette_); });
     });
 }
 

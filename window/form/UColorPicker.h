@@ -53,6 +53,7 @@ class QTimer;
 namespace huevora {
 class ChannelStrip;
 class ColourHistory;
+class FormDoor;
 class ContrastView;
 class PaletteKeeper;
 class PaletteView;
@@ -156,7 +157,9 @@ public:
     huevora::TRGBColor FRGB;
     huevora::THSVColor FHSV;
 
-    // The door (see the top of this file).
+    // The door every room beside the form is handed.
+    huevora::FormDoor& Door() const;
+
     std::array<huevora::TColor, 6> RowColors() const;
     huevora::ColourHistory& History() const { return *history_; }
     // The saved and recent colours (read on first use).
@@ -238,12 +241,6 @@ public:
     // disabled.
     bool IsPicking() const;
 
-signals:
-    void rowChanged(const std::array<huevora::TColor, 6>& colors);
-    void commandsTakenChanged(bool taken);
-    void closing();
-    void stepEnded(huevora::TColor primary);
-
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -254,6 +251,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void MakeDoor();
     void BuildPrimaryGroup(QWidget* client);
     void BuildSwatchGroup(QWidget* client);
     void BuildStatusBar();
@@ -288,6 +286,9 @@ private:
         }
     }
 
+    // The form's one FormDoor, which its signals go out through.
+    class TDoor;
+    TDoor* door_ = nullptr;
     huevora::PickMode* pickMode_ = nullptr;
     huevora::ColourHistory* history_ = nullptr;
     huevora::PaletteKeeper* palette_ = nullptr;

@@ -6,6 +6,7 @@
 #include "ChannelStrip.h"
 #include "ColourHistory.h"
 #include "CodeLabel.h"
+#include "FormDoor.h"
 #include "HintStyle.h"
 #include "MouseRouting.h"
 #include "PaletteKeeper.h"
@@ -70,6 +71,8 @@ TForm1::TForm1(QWidget* parent)
           return files.isEmpty() ? QString() : files.first();
       })
 {
+    // First: the form's signals go out through it from the first change on.
+    MakeDoor();
     UseHintStyle();
     InstallAccessibleActions();
     setWindowTitle(QString::fromLatin1(kProgramName));
@@ -94,7 +97,7 @@ TForm1::TForm1(QWidget* parent)
     BuildSwatchGroup(client);
     BuildStatusBar();
     WireHistory();
-    palette_ = new PaletteKeeper(*this);
+    palette_ = new PaletteKeeper(Door());
     // Every menu and command, in one place; the row's keys need the row.
     InstallWindowCommands(*this);
 
@@ -194,7 +197,7 @@ void TForm1::WireHistory()
 {
     history_ = new ColourHistory([this] { return SliderColor(); },
                                  [this](TColor color) { ApplyPrimary(color); }, this);
-    connect(history_, &ColourHistory::stepEnded, this, &TForm1::stepEnded);
+    connect(history_, &ColourHistory::stepEnded, &Door(), &FormDoor::stepEnded);
     // The history is captured, not the window: its connections outlive the
     // window's own part of the object while it is torn down.
     ColourHistory* history = history_;

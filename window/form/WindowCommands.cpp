@@ -1,7 +1,9 @@
 #include "WindowCommands.h"
 
 #include "ClipboardRead.h"
+#include "ColorTransfer.h"
 #include "ColourHistory.h"
+#include "FormDoor.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
 
@@ -253,17 +255,6 @@ void BuildPaletteMenu(TForm1& form)
 
 }  // namespace
 
-std::optional<QString> PastedCode(const QString& clipboardText)
-{
-    const QString trimmed = clipboardText.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    // What is left goes into the box, which keeps its first 255 characters.
-    // No code is that long: such a paste is reported as not a valid code,
-    // quoting no more than the box would have held, and changes nothing.
-    return trimmed.left(kTypedCodeMaxLength);
-}
-
 void PasteCode(TForm1& form)
 {
     // Read without holding the window: an owner that never answers would.
@@ -282,7 +273,8 @@ void InstallWindowCommands(TForm1& form)
     auto* commands = new QActionGroup(&form);
     commands->setObjectName(QStringLiteral("Commands"));
     commands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    QObject::connect(&form, &TForm1::commandsTakenChanged, commands, &QActionGroup::setEnabled);
+    QObject::connect(&form.Door(), &FormDoor::commandsTakenChanged, commands,
+                     &QActionGroup::setEnabled);
 
     BuildFileMenu(form);
     BuildEditMenu(form);

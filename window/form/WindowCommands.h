@@ -13,24 +13,10 @@
 // while a modal box is open or the pick mode holds the mouse.
 #pragma once
 
-#include <QString>
-
-#include <optional>
-
 class QAction;
 class TForm1;
 
 namespace huevora {
-
-// The most characters the typed-code box takes; a longer paste is cut to
-// this many, as a paste into the box would be.
-inline constexpr qsizetype kTypedCodeMaxLength = 255;
-
-// The code a paste of `clipboardText` hands to the typed-code reader:
-// surrounding blanks and line breaks, which a copy from an editor or a
-// terminal brings along, are trimmed, and what is left is cut to the box's
-// kTypedCodeMaxLength characters; std::nullopt when nothing is left.
-std::optional<QString> PastedCode(const QString& clipboardText);
 
 // Ctrl+V: the clipboard's text as a typed code accepted with OK. An empty
 // or non-text clipboard does nothing; a bad code is reported as for the

@@ -1,9 +1,10 @@
 #include "PaletteKeeper.h"
 
-#include "ColourHistory.h"
+#include "FormDoor.h"
+
+#include <QWidget>
 #include "HtmlExport.h"
 #include "PaletteSteps.h"
-#include "UColorPicker.h"
 
 #include "huevora/names.h"
 
@@ -62,9 +63,9 @@ ImportResult ReadImport(const QString& path)
 
 }  // namespace
 
-PaletteKeeper::PaletteKeeper(TForm1& form) : QObject(&form), form_(form)
+PaletteKeeper::PaletteKeeper(FormDoor& door) : QObject(&door.Window()), door_(door)
 {
-    connect(&form, &TForm1::stepEnded, this, &PaletteKeeper::Record);
+    connect(&door, &FormDoor::stepEnded, this, &PaletteKeeper::Record);
 }
 
 PaletteKeeper::~PaletteKeeper() = default;
@@ -74,7 +75,7 @@ PaletteStore& PaletteKeeper::Store()
     if (!store_) {
         store_ = std::make_unique<PaletteStore>(nullptr);
         connect(store_.get(), &PaletteStore::failed, this, [this](const QString& message) {
-            form_.ShowError(std::runtime_error(message.toStdString()));
+            door_.ShowError(std::runtime_error(message.toStdString()));
             // An export waiting for a list that cannot be read writes what
             // the window holds.
             WritePendingExport();
@@ -95,9 +96,9 @@ void PaletteKeeper::Record(TColor colour)
 
 void PaletteKeeper::AddPrimary()
 {
-    const TColor primary = form_.RowColors()[0];
+    const TColor primary = door_.RowColors()[0];
     const Entry entry{primary, std::string(NearestColourName(primary))};
-    form_.History().Push(NewAddStep(Store(), {entry}, QStringLiteral("add to palette")));
+    door_.PushStep(NewAddStep(Store(), {entry}, QStringLiteral("add to palette")));
 }
 
 void PaletteKeeper::Import(const QString& path)
@@ -118,12 +119,12 @@ void PaletteKeeper::Import(const QString& path)
             if (!result->problem.isEmpty())
                 throw ImportError(path, result->problem);
             if (!result->entries.isEmpty()) {
-                form_.History().Push(
+                door_.PushStep(
                     NewAddStep(store, result->entries, QStringLiteral("import colors")));
             }
             emit imported(int(result->entries.size()));
         } catch (const std::exception& error) {
-            form_.ShowError(error);
+            door_.ShowError(error);
             emit imported(0);
         }
     });
@@ -146,16 +147,16 @@ void PaletteKeeper::WritePendingExport()
     try {
         WriteExportFile(pending.path, PaletteBytes(pending.format, Store().Entries(List::Saved)));
     } catch (const std::exception& error) {
-        form_.ShowError(error);
+        door_.ShowError(error);
     }
     emit exportDone();
 }
 
 void PaletteKeeper::Choose(List which, TColor colour)
 {
-    if (!form_.TakesCommands())
+    if (!door_.TakesCommands())
         return;
-    form_.SetPrimary(ColorToRgb(colour), which == List::Saved ? QStringLiteral("palette color")
+    door_.SetPrimary(ColorToRgb(colour), which == List::Saved ? QStringLiteral("palette color")
                                                              : QStringLiteral("recent color"));
 }
 
@@ -166,19 +167,19 @@ void PaletteKeeper::Remove(List which, const QList<int>& rows)
         return;
     }
     if (QUndoCommand* step = NewRemoveStep(Store(), rows))
-        form_.History().Push(step);
+        door_.PushStep(step);
 }
 
 void PaletteKeeper::Rename(int row, const std::string& name)
 {
     if (QUndoCommand* step = NewRenameStep(Store(), row, name))
-        form_.History().Push(step);
+        door_.PushStep(step);
 }
 
 void PaletteKeeper::Reorder(const QList<Entry>& before, const QList<Entry>& after)
 {
     if (QUndoCommand* step = NewReorderStep(Store(), before, after))
-        form_.History().Push(step);
+        door_.PushStep(step);
 }
 
 void PaletteKeeper::ClearRecent()

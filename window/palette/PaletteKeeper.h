@@ -19,9 +19,9 @@
 #include <optional>
 #include <string>
 
-class TForm1;
-
 namespace huevora {
+
+class FormDoor;
 
 class PaletteKeeper : public QObject {
     Q_OBJECT
@@ -29,7 +29,7 @@ public:
     using List = PaletteStore::List;
     using Entry = PaletteStore::Entry;
 
-    explicit PaletteKeeper(TForm1& form);
+    explicit PaletteKeeper(FormDoor& door);
     // Writes what is still unwritten before it goes (PaletteStore).
     ~PaletteKeeper() override;
 
@@ -66,7 +66,7 @@ private:
     void Record(TColor colour);
     void WritePendingExport();
 
-    TForm1& form_;
+    FormDoor& door_;
     std::unique_ptr<PaletteStore> store_;
     struct PendingExport {
         QString path;

@@ -2,7 +2,6 @@
 
 #include "PaletteKeeper.h"
 #include "QtColor.h"
-#include "UColorPicker.h"
 
 #include <QAbstractListModel>
 #include <QAction>
@@ -138,8 +137,8 @@ private:
     std::optional<QList<Entry>> moveBefore_;
 };
 
-PaletteView::PaletteView(TForm1& form, PaletteKeeper& keeper)
-    : ToolWindow(form, QStringLiteral("PaletteView"), QStringLiteral("Huevora - Palette")),
+PaletteView::PaletteView(FormDoor& door, PaletteKeeper& keeper)
+    : ToolWindow(door, QStringLiteral("PaletteView"), QStringLiteral("Huevora - Palette")),
       keeper_(keeper)
 {
     SavedList = NewList(PaletteStore::List::Saved, QStringLiteral("Saved colors"));

@@ -22,7 +22,7 @@ class PaletteListModel;
 class PaletteView : public ToolWindow {
     Q_OBJECT
 public:
-    PaletteView(TForm1& form, PaletteKeeper& keeper);
+    PaletteView(FormDoor& door, PaletteKeeper& keeper);
 
     QListView* SavedList;
     QListView* RecentList;

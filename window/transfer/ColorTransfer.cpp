@@ -1,7 +1,6 @@
 #include "ColorTransfer.h"
 
 #include "QtColor.h"
-#include "WindowCommands.h"
 
 #include <QClipboard>
 #include <QColor>
@@ -14,6 +13,17 @@
 #include <string>
 
 namespace huevora {
+
+std::optional<QString> PastedCode(const QString& clipboardText)
+{
+    const QString trimmed = clipboardText.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    // What is left goes into the box, which keeps its first 255 characters.
+    // No code is that long: such a paste is reported as not a valid code,
+    // quoting no more than the box would have held, and changes nothing.
+    return trimmed.left(kTypedCodeMaxLength);
+}
 
 void CopyColorText(const QString& text, TColor color)
 {

@@ -15,6 +15,16 @@ class QMimeData;
 
 namespace huevora {
 
+// The most characters the typed-code box takes; a longer paste is cut to
+// this many, as a paste into the box would be.
+inline constexpr qsizetype kTypedCodeMaxLength = 255;
+
+// The code a paste of `clipboardText` hands to the typed-code reader:
+// surrounding blanks and line breaks, which a copy from an editor or a
+// terminal brings along, are trimmed, and what is left is cut to the box's
+// kTypedCodeMaxLength characters; std::nullopt when nothing is left.
+std::optional<QString> PastedCode(const QString& clipboardText);
+
 // Puts `text` on the system clipboard exactly as a plain text copy would,
 // with `color` offered beside it as application/x-color.
 void CopyColorText(const QString& text, TColor color);

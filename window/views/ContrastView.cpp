@@ -1,8 +1,8 @@
 #include "ContrastView.h"
 
 #include "ColourTable.h"
+#include "FormDoor.h"
 #include "QtColor.h"
-#include "UColorPicker.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -29,8 +29,8 @@ QString ContrastCellText(double ratio)
     return QString::fromStdString(ContrastRatioText(ratio));
 }
 
-ContrastView::ContrastView(TForm1& form)
-    : ToolWindow(form, QStringLiteral("ContrastView"), QStringLiteral("Huevora - Contrast"))
+ContrastView::ContrastView(FormDoor& door)
+    : ToolWindow(door, QStringLiteral("ContrastView"), QStringLiteral("Huevora - Contrast"))
 {
     Table = NewColourTable(this, kColors, kColors, QStringLiteral("ContrastTable"),
                            QStringLiteral("Contrast"));
@@ -40,8 +40,8 @@ ContrastView::ContrastView(TForm1& form)
     layout->addWidget(Table);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    SetColors(form.RowColors());
-    connect(&form, &TForm1::rowChanged, this, &ContrastView::SetColors);
+    SetColors(door.RowColors());
+    connect(&door, &FormDoor::rowChanged, this, &ContrastView::SetColors);
     // Sized for the widest text a cell or header can hold.
     FitColourTable(*Table, {QStringLiteral("21.00 AAA"), QStringLiteral("#WWWWWW")},
                    {QStringLiteral("#WWWWWW")});

@@ -23,7 +23,7 @@ class ContrastView : public ToolWindow {
     Q_OBJECT
 public:
     // Not modal; shows the form's row from the start and follows it.
-    explicit ContrastView(TForm1& form);
+    explicit ContrastView(FormDoor& door);
 
     // Cell (row i, column j) gets colour i's text on colour j's background
     // and reads "#RRGGBB on #RRGGBB: 4.54 AA" to a screen reader; the codes

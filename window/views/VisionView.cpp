@@ -1,8 +1,8 @@
 #include "VisionView.h"
 
 #include "ColourTable.h"
+#include "FormDoor.h"
 #include "QtColor.h"
-#include "UColorPicker.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,8 +38,8 @@ QColor TextOn(TColor background)
 
 }  // namespace
 
-VisionView::VisionView(TForm1& form)
-    : ToolWindow(form, QStringLiteral("VisionView"), QStringLiteral("Huevora - Color vision"))
+VisionView::VisionView(FormDoor& door)
+    : ToolWindow(door, QStringLiteral("VisionView"), QStringLiteral("Huevora - Color vision"))
 {
     Severity = new QSpinBox(this);
     Severity->setObjectName(QStringLiteral("Severity"));
@@ -66,8 +66,8 @@ VisionView::VisionView(TForm1& form)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Severity, &QSpinBox::valueChanged, this, [this] { Refill(); });
-    SetColors(form.RowColors());
-    connect(&form, &TForm1::rowChanged, this, &VisionView::SetColors);
+    SetColors(door.RowColors());
+    connect(&door, &FormDoor::rowChanged, this, &VisionView::SetColors);
     FitColourTable(*Table, {QStringLiteral("#WWWWWW")},
                    {QStringLiteral("Deuteranomaly 100%"), QStringLiteral("Achromatopsia")});
 }

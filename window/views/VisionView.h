@@ -18,7 +18,7 @@ class VisionView : public ToolWindow {
     Q_OBJECT
 public:
     // Not modal; shows the form's row from the start and follows it.
-    explicit VisionView(TForm1& form);
+    explicit VisionView(FormDoor& door);
 
     // Row r shows each colour as vision r sees it ("Typical" first): the
     // cell is filled with the simulated colour, shows its code, and reads
