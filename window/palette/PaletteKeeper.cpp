@@ -21,7 +21,7 @@ namespace {
 
 // A palette of a million colours is about 20 MB; anything far larger is no
 // palette, and reading it would only take the memory.
-constexpr qint64 kImportLimit = 64 * 1024 * 1024;
+constexpr qint64 kImportLimit = qint64(kMaxPaletteBytes);
 
 std::runtime_error ImportError(const QString& path, const QString& reason)
 {
@@ -33,6 +33,7 @@ std::runtime_error ImportError(const QString& path, const QString& reason)
 // What a read on the reading thread found.
 struct ImportResult {
     QList<TPaletteEntry> entries;
+    bool alphaDropped = false;
     QString problem;  // empty when the file was read well
 };
 
@@ -54,7 +55,9 @@ ImportResult ReadImport(const QString& path)
         return result;
     }
     try {
-        result.entries = ImportedEntries(bytes);
+        ImportedPalette imported = ImportedEntries(bytes);
+        result.entries = std::move(imported.entries);
+        result.alphaDropped = imported.alphaDropped;
     } catch (const std::exception& error) {
         result.problem = QString::fromUtf8(error.what());
     }
@@ -122,6 +125,13 @@ void PaletteKeeper::Import(const QString& path)
                 door_.PushStep(
                     NewAddStep(store, result->entries, QStringLiteral("import colors")));
             }
+            // Once for the whole file, however many colours lost it.
+            if (result->alphaDropped)
+                door_.ShowError(std::runtime_error(
+                    QStringLiteral("Imported the colors of %1 without their transparency: "
+                                   "palette colors are opaque")
+                        .arg(QDir::toNativeSeparators(path))
+                        .toStdString()));
             emit imported(int(result->entries.size()));
         } catch (const std::exception& error) {
             door_.ShowError(error);
