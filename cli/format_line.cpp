@@ -1,6 +1,7 @@
 #include "format_line.h"
 
 #include <array>
+#include <charconv>
 
 namespace huevora {
 
@@ -18,6 +19,71 @@ std::size_t WritePlainLine(std::string_view code, char* out)
     return kPlainLineBytes;
 }
 
+namespace {
+
+void AppendCode(TColor colour, std::string& out)
+{
+    char code[7];
+    WriteHtml(colour, code);
+    out.append(code, sizeof code);
+}
+
+void AppendJsonCode(TColor colour, std::string& out)
+{
+    out += '"';
+    AppendCode(colour, out);
+    out += '"';
+}
+
+// Two decimals, rounded from the exact value of the double.
+void AppendHundredths(double value, std::string& out)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    out.append(text, end.ptr);
+}
+
+}  // namespace
+
+void AppendFixLine(SchemeFormat format, TColor colour, double ratio, TColor against,
+                   std::string& out)
+{
+    const std::optional<ContrastFix> fix = NearestPassing(colour, against, ratio);
+    if (format == SchemeFormat::Json) {
+        out += "{\"code\":";
+        AppendJsonCode(colour, out);
+        out += ",\"against\":";
+        AppendJsonCode(against, out);
+        out += ",\"target\":";
+        char text[32];
+        out.append(text, std::to_chars(text, text + sizeof text, ratio).ptr);
+        out += ",\"fixed\":";
+        if (fix) {
+            AppendJsonCode(fix->color, out);
+            out += ",\"ratio\":";
+            out += ContrastRatioDigits(fix->ratio);
+            out += ",\"difference\":";
+            AppendHundredths(fix->difference, out);
+            out += "}\n";
+        } else {
+            out += "null,\"ratio\":null,\"difference\":null}\n";
+        }
+        return;
+    }
+    AppendCode(colour, out);
+    if (!fix) {
+        out += " none\n";
+        return;
+    }
+    out += ' ';
+    AppendCode(fix->color, out);
+    out += ' ';
+    out += ContrastRatioDigits(fix->ratio);
+    out += ' ';
+    AppendHundredths(fix->difference, out);
+    out += '\n';
+}
+
 bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out,
                 std::string& error, const SchemeChanges& changes)
 {
@@ -27,6 +93,11 @@ bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out
     } catch (const EConvertError& e) {
         error = BadCodeMessage(e);
         return false;
+    }
+    if (changes.fixRatio) {
+        AppendFixLine(format.format, RgbToColor(primary), *changes.fixRatio, changes.fixAgainst,
+                      out);
+        return true;
     }
     std::array<TColor, 6> colours = SchemeColors(primary);
     const TColor scheme = colours[0];

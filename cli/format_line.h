@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ struct SchemeChanges {
     // Json only: "names", the ColourName of each colour printed, after the
     // other members.
     bool names = false;
+    // --fix and --against (plain or json): in place of its scheme, each
+    // code's nearest colour whose contrast ratio with `fixAgainst` reaches
+    // `fixRatio` (NearestPassing), one line per code.
+    std::optional<double> fixRatio;
+    TColor fixAgainst = 0;
 };
 
 // Reads `code` as a typed colour code and, when it is good, appends its
@@ -29,16 +35,21 @@ struct SchemeChanges {
 bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out,
                 std::string& error, const SchemeChanges& changes = {});
 
+// The line --fix prints for the good code `colour`: plain,
+//   #777777 #767676 4.54 0.40
+// (the code, the colour found, its ratio as --contrast writes ratios, its
+// CIEDE2000 difference with two decimals) or "#777777 none"; json, one
+// object with "code", "against", "target" (the ratio asked for), "fixed",
+// "ratio" and "difference", the last three null for none. Appended to `out`.
+void AppendFixLine(SchemeFormat format, TColor colour, double ratio, TColor against,
+                   std::string& out);
+
 // The plain format without contrast or colour for the usual codes (six
 // digits, with or without one leading byte, as HtmlToRgb reads them): writes
 // the line of six codes and its "\n" at `out` and returns its length,
 // kPlainLineBytes. Returns 0, writing nothing, for any other text: FormatLine
 // reads it or explains why not.
 std::size_t WritePlainLine(std::string_view code, char* out);
-
-// Longest text quoted in a complaint on a terminal, in bytes of the input:
-// a bad line is named by its start (see AppendQuotedText for the escapes).
-inline constexpr std::size_t kLongestQuote = 32;
 
 // The message for a code HtmlToRgb refused, full stop included, with the
 // quoted text as AppendQuotedText writes it, cut at kLongestQuote bytes.

@@ -214,8 +214,12 @@ int SchemeOfLinesInParallel(const SchemeRun& format, const huevora::SchemeChange
     options.chunkBytes = kLineLimits.chunkBytes;
     options.maxLineBytes = kLineLimits.maxLineBytes;
     // A table of codes, the common case, needs nothing of the general path.
-    if (format.format == SchemeFormat::Plain && !format.options.contrast &&
-        !format.terminalColour && changes.vision == huevora::ColourVision::Typical) {
+    if (changes.fixRatio) {
+        // Each line is a search of some milliseconds: a few lines a chunk keep
+        // both threads busy and the answers coming.
+        options.maxLinesPerChunk = 8;
+    } else if (format.format == SchemeFormat::Plain && !format.options.contrast &&
+               !format.terminalColour && changes.vision == huevora::ColourVision::Typical) {
         options.inPlace = {huevora::WritePlainLine, huevora::kPlainLineBytes};
     } else {
         // About half a megabyte of output a chunk, whatever the format writes

@@ -189,6 +189,48 @@ std::optional<int> ParseSeverity(std::string_view text)
     return value;
 }
 
+// --fix's RATIO: AA, AAA or AA-large in any case, or a decimal number (digits,
+// a point and more digits) from 1 to 21.
+std::optional<double> ParseFixRatio(std::string_view text)
+{
+    const auto named = [text](std::string_view name) {
+        return text.size() == name.size() &&
+               std::equal(text.begin(), text.end(), name.begin(), [](char a, char b) {
+                   return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
+               });
+    };
+    if (named("AA"))
+        return kContrastAA;
+    if (named("AAA"))
+        return kContrastAAA;
+    if (named("AA-LARGE"))
+        return kContrastAALarge;
+    const std::size_t point = text.find('.');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(text.substr(0, point)) ||
+        (point != std::string_view::npos && !digits(text.substr(point + 1))))
+        return std::nullopt;
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (result.ec != std::errc() || result.ptr != end || value < 1 || value > 21)
+        return std::nullopt;
+    return value;
+}
+
+// A value as a complaint quotes it: escapes for what could act on a
+// terminal, at most kLongestQuote bytes.
+std::string Quoted(std::string_view text)
+{
+    std::string quoted = "'";
+    AppendQuotedText(text, quoted, kLongestQuote);
+    quoted += "'";
+    return quoted;
+}
+
 std::optional<ColourWhen> ParseColourWhen(std::string_view text)
 {
     static constexpr std::pair<std::string_view, ColourWhen> kWhens[] = {
@@ -209,6 +251,8 @@ enum LongOnly : int {
     kSeverity,
     kNames,
     kPaletteIn,
+    kFix,
+    kAgainst,
     kHelp,
     kVersion,
 };
@@ -226,6 +270,8 @@ const option kOptions[] = {
     {"severity", required_argument, nullptr, kSeverity},
     {"names", no_argument, nullptr, kNames},
     {"palette-in", required_argument, nullptr, kPaletteIn},
+    {"fix", required_argument, nullptr, kFix},
+    {"against", required_argument, nullptr, kAgainst},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -282,6 +328,7 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
     format.options.siteAddress = HUEVORA_SITE_ADDRESS;
     bool notationGiven = false;
     bool severityGiven = false;
+    bool againstGiven = false;
 
     // '-': every argument is seen in order (a code comes back as 1), so a
     // code's place is known and options count wherever they stand before
@@ -356,6 +403,19 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             break;
         case kNames: parsed.changes.names = true; break;
         case kPaletteIn: parsed.paletteIn = optarg; break;
+        case kFix:
+            parsed.changes.fixRatio = ParseFixRatio(optarg);
+            if (!parsed.changes.fixRatio)
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --fix (a number from 1 to 21, AA, AAA or AA-large)");
+            break;
+        case kAgainst: try { parsed.changes.fixAgainst = RgbToColor(HtmlToRgb(optarg));
+            } catch (const EConvertError&) {
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --against (a colour code such as #336699)");
+            }
+            againstGiven = true;
+            break;
         case kHelp: return Print(std::string(kSchemeToolSynopsis) + std::string(kHelpText));
         case kVersion: return Print("huevora-scheme " HUEVORA_VERSION_TEXT "\n");
         case ':': return UsageError("option '" + std::string(argv[at]) + "' needs a value");
@@ -365,6 +425,24 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
     for (int i = optind; i < argc; ++i)
         parsed.codes.emplace_back(i, argv[i]);
 
+    if (parsed.changes.fixRatio) {
+        if (!againstGiven)
+            return UsageError("--fix needs --against");
+        const std::pair<bool, std::string_view> others[] = {
+            {format.options.contrast, "--contrast"},
+            {parsed.changes.vision != ColourVision::Typical, "--vision"},
+            {parsed.changes.names, "--names"},
+            {notationGiven, "--notation"},
+            {parsed.random, "--random"},
+        };
+        for (const auto& [given, name] : others)
+            if (given)
+                return UsageError("--fix and " + std::string(name) + " cannot be combined");
+        if (format.format != SchemeFormat::Plain && format.format != SchemeFormat::Json)
+            return UsageError("--fix works with the plain and json formats only");
+    } else if (againstGiven) {
+        return UsageError("--against works with --fix only");
+    }
     if (format.options.contrast && format.format != SchemeFormat::Plain &&
         format.format != SchemeFormat::Json)
         return UsageError("--contrast works with the plain and json formats only");

@@ -6,12 +6,8 @@
 
 namespace huevora {
 
-CieLab LabOf(TColor color)
+detail::Vector3 detail::LabFOfLinear(const Vector3& linear)
 {
-    using namespace detail;
-    const Vector3 linear{LinearOfChannel(static_cast<int>(color & 0xFF)),
-                         LinearOfChannel(static_cast<int>((color >> 8) & 0xFF)),
-                         LinearOfChannel(static_cast<int>((color >> 16) & 0xFF))};
     const Vector3 xyz = Multiply(kD65ToD50, Multiply(kLinearSrgbToXyzD65, linear));
     // CIE's exact constants: epsilon = 216/24389 and kappa = 24389/27.
     constexpr double kEpsilon = 216.0 / 24389;
@@ -21,7 +17,14 @@ CieLab LabOf(TColor color)
         const double t = xyz[k] / kD50White[k];
         f[k] = t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16) / 116;
     }
-    return {116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
+    return f;
+}
+
+CieLab LabOf(TColor color)
+{
+    using namespace detail;
+    return LabOfF(LabFOfLinear({LinearOfChannel(RedOf(color)), LinearOfChannel(GreenOf(color)),
+                                LinearOfChannel(BlueOf(color))}));
 }
 
 }  // namespace huevora

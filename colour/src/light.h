@@ -5,14 +5,26 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+
+#include "huevora/lab.h"
 
 namespace huevora::detail {
 
-// A channel 0..255 through the sRGB transfer curve, to linear light 0..1.
+// A channel 0..255 through the sRGB transfer curve, to linear light 0..1:
+// worked out once for each of the 256 values, as pow costs more than the
+// rest of a conversion.
 inline double LinearOfChannel(int value)
 {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    static const std::array<double, 256> linear = [] {
+        std::array<double, 256> all{};
+        for (int k = 0; k < 256; ++k) {
+            const double c = k / 255.0;
+            all[k] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return all;
+    }();
+    return linear[static_cast<std::size_t>(value)];
 }
 
 // An encoded value 0..1 (or beyond, for a colour outside sRGB) through the
@@ -69,5 +81,14 @@ inline constexpr Matrix3 kXyzD65ToLinearP3{{
 
 // The D50 white point, from its chromaticity (0.3457, 0.3585), Y = 1.
 inline constexpr Vector3 kD50White{0.3457 / 0.3585, 1.0, (1.0 - 0.3457 - 0.3585) / 0.3585};
+
+// The three f(t) of CIE Lab, t being X, Y and Z (D50) over the white's, for
+// a colour in linear light: each grows with every channel. LabOf is
+// LabOfF(LabFOfLinear(its linear channels)).
+Vector3 LabFOfLinear(const Vector3& linear);
+inline CieLab LabOfF(const Vector3& f)
+{
+    return {116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
+}
 
 }  // namespace huevora::detail

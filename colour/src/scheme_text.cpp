@@ -342,6 +342,13 @@ std::string ContrastRatioText(double ratio)
     return text;
 }
 
+std::string ContrastRatioDigits(double ratio)
+{
+    std::string text;
+    AppendRatio(ratio, text);
+    return text;
+}
+
 std::string SchemeText(SchemeFormat format, std::string_view code, const SchemeTextOptions& options)
 {
     const SchemeRun run{format, options};

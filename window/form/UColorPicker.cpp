@@ -3,6 +3,7 @@
 // the swatches and the code labels.
 #include "UColorPicker.h"
 
+#include "AdjustView.h"
 #include "ColorTransfer.h"
 #include "ColourHistory.h"
 #include "ContrastView.h"
@@ -54,6 +55,13 @@ public:
         form_.SetPrimary(rgb, step);
     }
     void PushStep(QUndoCommand* step) override { form_.history_->Push(step); }
+    void BeginStep() override { form_.history_->Begin(); }
+    void EndStep(const QString& step) override { form_.history_->End(step); }
+    void MovedInRun(const QObject* control, const QString& step) override
+    {
+        form_.history_->Moved(control, step);
+    }
+    void MovePrimary(TColor color) override { form_.MovePrimary(color); }
     bool TakesCommands() const override { return form_.TakesCommands(); }
     void ShowError(const std::exception& error) override { form_.ShowError(error); }
     QWidget& Window() const override { return form_; }
@@ -312,6 +320,11 @@ void TForm1::SetPrimary(const TRGBColor& rgb, const QString& step)
     });
 }
 
+void TForm1::MovePrimary(TColor color)
+{
+    Handle([this, color] { ApplyPrimary(color); });
+}
+
 void TForm1::M16Click()
 {
     Handle([this] {
@@ -477,6 +490,13 @@ void TForm1::ShowVisionToggled(bool on)
 {
     Handle([this, on] { ShowToolWindow(VisionView1, ActionShowVision, on,
                        [this] { return new VisionView(*door_); }); });
+}
+
+void TForm1::AdjustToggled(bool on)
+{
+    Handle([this, on] {
+        ShowToolWindow(AdjustView1, ActionAdjust, on, [this] { return new AdjustView(*door_); });
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -174,6 +174,12 @@ void BuildColorsMenu(TForm1& form)
     form.ActionPasteCode = NewCommand(form, QStringLiteral("Paste color code"),
                                       {QKeySequence(Qt::CTRL | Qt::Key_V)}, PasteCode);
     menu->addAction(form.ActionPasteCode);
+
+    form.ActionAdjust =
+        NewCommand(form, QStringLiteral("Adjust primary color"), {QKeySequence(Qt::CTRL | Qt::Key_J)},
+                   [](TForm1& f) { f.AdjustToggled(f.ActionAdjust->isChecked()); });
+    form.ActionAdjust->setCheckable(true);
+    menu->addAction(form.ActionAdjust);
     menu->addSeparator();
 
     form.ActionCopyPrimaryCode =

@@ -9,6 +9,7 @@
 //   lab.h           CIE Lab (D50), as CSS Color 4 defines it
 //   gamut.h         Oklab, Oklch and CSS Color 4's gamut mapping into sRGB
 //   names.h         the nearest CSS named colour (CIEDE2000)
+//   nearest_passing.h  the nearest colour that reaches a contrast ratio
 //   vision.h        the colour as colour-blind eyes see it
 //   scheme_text.h   the scheme as huevora-scheme prints it, and its writers
 //   swatch_page.h   the swatch row as a web page
@@ -34,6 +35,7 @@
 #include "huevora/lab.h"
 #include "huevora/model.h"
 #include "huevora/names.h"
+#include "huevora/nearest_passing.h"
 #include "huevora/notation.h"
 #include "huevora/palette.h"
 #include "huevora/random.h"

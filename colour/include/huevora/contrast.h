@@ -58,4 +58,7 @@ std::string_view ContrastMark(double ratio);
 // where there is one: "4.54 AA", "21.00 AAA", "3.21".
 std::string ContrastRatioText(double ratio);
 
+// The ratio alone, without the mark: "4.54", "21.00".
+std::string ContrastRatioDigits(double ratio);
+
 }  // namespace huevora
