@@ -13,6 +13,7 @@
 #include <huevora/palette_adobe.h>
 #include <huevora/palette_file.h>
 #include <huevora/palette_models.h>
+#include <huevora/palette_order.h>
 #include <huevora/palette_xml.h>
 
 namespace {
@@ -557,6 +558,50 @@ TEST(PaletteDetection, CapsOnSizeAndCount)
         many += "FFFF0000\n";
     EXPECT_EQ(ErrorOf([&] { huevora::ReadPaletteBytes(many); }),
               "Line 1000001: more than 1000000 colors");
+}
+
+// ---------------------------------------------------------------- order
+
+// Oklch by colorjs.io: blue L 0.452 C 0.313 h 264.1, white 1 0 0, #FF0001
+// 0.62798 0.25765 29.18, #7F807F 0.5987 0.0019 (a grey), red 0.62796
+// 0.25768 29.23, green 0.866 0.295 142.5, black 0 0 0, magenta 0.702 0.322
+// 328.4, yellow 0.968 0.211 109.8.
+const Entries kUnsorted = {
+    {ColorOfChannels(0, 0, 255), "blue"},     {ColorOfChannels(255, 255, 255), "white"},
+    {ColorOfChannels(255, 0, 1), "red2"},     {ColorOfChannels(127, 128, 127), "near grey"},
+    {ColorOfChannels(255, 0, 0), "red"},      {ColorOfChannels(0, 255, 0), "green"},
+    {ColorOfChannels(0, 0, 0), "black"},      {ColorOfChannels(255, 0, 255), "magenta"},
+    {ColorOfChannels(255, 255, 0), "yellow"}, {ColorOfChannels(0, 0, 255), "blue again"},
+};
+
+std::vector<std::string> NamesInOrder(huevora::PaletteSortKey key)
+{
+    std::vector<std::string> names;
+    for (const std::size_t k : huevora::SortedOrder(kUnsorted, key))
+        names.push_back(kUnsorted[k].name);
+    return names;
+}
+
+TEST(PaletteOrder, SortsByHueLightnessAndChromaKeepingTies)
+{
+    using Key = huevora::PaletteSortKey;
+    EXPECT_EQ(NamesInOrder(Key::Hue),
+              (std::vector<std::string>{"black", "near grey", "white", "red2", "red", "yellow",
+                                        "green", "blue", "blue again", "magenta"}));
+    EXPECT_EQ(NamesInOrder(Key::Lightness),
+              (std::vector<std::string>{"black", "blue", "blue again", "near grey", "red", "red2",
+                                        "magenta", "green", "yellow", "white"}));
+    EXPECT_EQ(NamesInOrder(Key::Chroma),
+              (std::vector<std::string>{"magenta", "blue", "blue again", "green", "red", "red2",
+                                        "yellow", "near grey", "white", "black"}));
+}
+
+TEST(PaletteOrder, DuplicatesAfterTheFirst)
+{
+    EXPECT_EQ(huevora::DuplicatePositions(kUnsorted), std::vector<std::size_t>{9});
+    const Entries three = {{1, "a"}, {1, "b"}, {2, ""}, {1, "c"}, {2, "d"}};
+    EXPECT_EQ(huevora::DuplicatePositions(three), (std::vector<std::size_t>{1, 3, 4}));
+    EXPECT_TRUE(huevora::DuplicatePositions({}).empty());
 }
 
 }  // namespace
