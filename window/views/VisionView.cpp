@@ -1,7 +1,6 @@
 #include "VisionView.h"
 
 #include "ColourTable.h"
-#include "ErrorDisplay.h"
 #include "FormDoor.h"
 #include "QtColor.h"
 
@@ -69,7 +68,7 @@ VisionView::VisionView(FormDoor& door)
     layout->addWidget(Table);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Severity, &QSpinBox::valueChanged, this, [this](int value) {
+    connect(Severity, &QSpinBox::valueChanged, this, [this, &door](int value) {
         // The box takes any whole number in range, typed or set through the
         // accessible Value interface; the simulation has matrices only for
         // the tens.
@@ -81,7 +80,7 @@ VisionView::VisionView(FormDoor& door)
         try {
             Refill();
         } catch (const std::exception& error) {
-            ShowError(this, error);
+            door.ShowError(error);
         }
     });
     SetColors(door.RowColors());
