@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -89,6 +90,7 @@ private slots:
     void importIsAllOrNothingAndOneStep_data();
     void importIsAllOrNothingAndOneStep();
     void importDropsAlphaWithOneNoticeForTheFile();
+    void sortAndRemoveDuplicatesAreOneStepEach();
     void exportWritesEveryFormat_data();
     void exportWritesEveryFormat();
     void theListsOutliveTheWindow();
@@ -414,6 +416,54 @@ void PaletteTest::importDropsAlphaWithOneNoticeForTheFile()
              qPrintable(shown[0]));
     QTRY_COMPARE(ReadFile(PalettePath()), Saved("255   0   0\n 51 102 153\n  0 255   0\n"));
     QCOMPARE(shown.size(), 1);
+}
+
+void PaletteTest::sortAndRemoveDuplicatesAreOneStepEach()
+{
+    // Oklch (colorjs.io): blue L 0.452 h 264, red L 0.628 h 29, yellow L
+    // 0.968 h 110; grey and white have no chroma.
+    const QByteArray unsorted =
+        "  0   0 255\tblue\n255 255   0\n128 128 128\tgrey\n"
+        "255   0   0\tred\n  0   0 255\tblue again\n255 255 255\n";
+    QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/huevora")));
+    WriteFile(PalettePath(), Saved(unsorted));
+    QCOMPARE(form_->MenuSortPalette->title(), QStringLiteral("Sort palette"));
+    form_->ActionSortPalette[0]->trigger();  // By hue: greys by lightness, then by hue
+    QTRY_COMPARE(ReadFile(PalettePath()),
+                 Saved("128 128 128\tgrey\n255 255 255\n255   0   0\tred\n255 255   0\n"
+                       "  0   0 255\tblue\n  0   0 255\tblue again\n"));
+    QCOMPARE(form_->ActionUndo->text(), QStringLiteral("Undo sort palette"));
+    form_->ActionUndo->trigger();
+    QTRY_COMPARE(ReadFile(PalettePath()), Saved(unsorted));
+
+    form_->ActionRemoveDuplicates->trigger();
+    QTRY_COMPARE(ReadFile(PalettePath()),
+                 Saved("  0   0 255\tblue\n255 255   0\n128 128 128\tgrey\n255   0   0\tred\n"
+                       "255 255 255\n"));
+    QCOMPARE(form_->ActionUndo->text(), QStringLiteral("Undo remove duplicates"));
+    form_->ActionUndo->trigger();
+    QTRY_COMPARE(ReadFile(PalettePath()), Saved(unsorted));
+
+    // The palette window's own menu sorts its saved list alike.
+    PaletteView* view = ShowPalette();
+    QVERIFY(view);
+    QCOMPARE(view->SavedList->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList texts;
+    QAction* byLightness = nullptr;
+    for (QAction* action : view->SavedList->actions()) {
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        if (action->text() == QStringLiteral("Sort by lightness"))
+            byLightness = action;
+    }
+    QCOMPARE(texts, (QStringList{"Remove", "-", "Sort by hue", "Sort by lightness",
+                                 "Sort by chroma", "Remove duplicates"}));
+    byLightness->trigger();
+    QTRY_COMPARE(ReadFile(PalettePath()),
+                 Saved("  0   0 255\tblue\n  0   0 255\tblue again\n128 128 128\tgrey\n"
+                       "255   0   0\tred\n255 255   0\n255 255 255\n"));
+    QTRY_COMPARE(AccessibleNames(view->SavedList),
+                 (QStringList{"#0000FF blue", "#0000FF blue again", "#808080 grey", "#FF0000 red",
+                              "#FFFF00", "#FFFFFF"}));
 }
 
 void PaletteTest::exportWritesEveryFormat_data()

@@ -4,6 +4,7 @@
 #include "ColorTransfer.h"
 #include "ColourHistory.h"
 #include "FormDoor.h"
+#include "PaletteKeeper.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
 
@@ -175,9 +176,9 @@ void BuildColorsMenu(TForm1& form)
                                       {QKeySequence(Qt::CTRL | Qt::Key_V)}, PasteCode);
     menu->addAction(form.ActionPasteCode);
 
-    form.ActionAdjust =
-        NewCommand(form, QStringLiteral("Adjust primary color"), {QKeySequence(Qt::CTRL | Qt::Key_J)},
-                   [](TForm1& f) { f.AdjustToggled(f.ActionAdjust->isChecked()); });
+    form.ActionAdjust = NewCommand(form, QStringLiteral("Adjust primary color"),
+                                   {QKeySequence(Qt::CTRL | Qt::Key_J)},
+                                   [](TForm1& f) { f.AdjustToggled(f.ActionAdjust->isChecked()); });
     form.ActionAdjust->setCheckable(true);
     menu->addAction(form.ActionAdjust);
     menu->addSeparator();
@@ -245,9 +246,9 @@ void BuildPaletteMenu(TForm1& form)
         NewCommand(form, QStringLiteral("Add primary color to palette"),
                    {QKeySequence(Qt::CTRL | Qt::Key_D)}, [](TForm1& f) { f.AddToPaletteClick(); });
     menu->addAction(form.ActionAddToPalette);
-    form.ActionShowPalette = NewCommand(
-        form, QStringLiteral("Show palette"), {QKeySequence(Qt::CTRL | Qt::Key_L)},
-        [](TForm1& f) { f.ShowPaletteToggled(f.ActionShowPalette->isChecked()); });
+    form.ActionShowPalette =
+        NewCommand(form, QStringLiteral("Show palette"), {QKeySequence(Qt::CTRL | Qt::Key_L)},
+                   [](TForm1& f) { f.ShowPaletteToggled(f.ActionShowPalette->isChecked()); });
     form.ActionShowPalette->setCheckable(true);
     menu->addAction(form.ActionShowPalette);
     menu->addSeparator();
@@ -257,6 +258,23 @@ void BuildPaletteMenu(TForm1& form)
     form.ActionExportPalette = NewCommand(form, QStringLiteral("Export palette as..."), {},
                                           [](TForm1& f) { f.ExportPaletteClick(); });
     menu->addAction(form.ActionExportPalette);
+    menu->addSeparator();
+    form.MenuSortPalette = menu->addMenu(QStringLiteral("Sort palette"));
+    CommandGroup(form)->addAction(form.MenuSortPalette->menuAction());
+    static constexpr std::pair<const char*, PaletteSortKey> kSorts[] = {
+        {"By hue", PaletteSortKey::Hue},
+        {"By lightness", PaletteSortKey::Lightness},
+        {"By chroma", PaletteSortKey::Chroma},
+    };
+    for (std::size_t k = 0; k < std::size(kSorts); ++k) {
+        const PaletteSortKey key = kSorts[k].second;
+        form.ActionSortPalette[k] = NewCommand(form, QString::fromLatin1(kSorts[k].first), {},
+                                               [key](TForm1& f) { f.Palette().Sort(key); });
+        form.MenuSortPalette->addAction(form.ActionSortPalette[k]);
+    }
+    form.ActionRemoveDuplicates = NewCommand(form, QStringLiteral("Remove duplicates"), {},
+                                             [](TForm1& f) { f.Palette().RemoveDuplicates(); });
+    menu->addAction(form.ActionRemoveDuplicates);
 }
 
 }  // namespace

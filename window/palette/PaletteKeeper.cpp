@@ -80,12 +80,15 @@ PaletteStore& PaletteKeeper::Store()
         connect(store_.get(), &PaletteStore::failed, this, [this](const QString& message) {
             door_.ShowError(std::runtime_error(message.toStdString()));
             // An export waiting for a list that cannot be read writes what
-            // the window holds.
+            // the window holds; a sort sorts it.
             WritePendingExport();
+            RunPendingEdit();
         });
         connect(store_.get(), &PaletteStore::changed, this, [this](List which) {
-            if (which == List::Saved && store_->IsLoaded(List::Saved))
+            if (which == List::Saved && store_->IsLoaded(List::Saved)) {
                 WritePendingExport();
+                RunPendingEdit();
+            }
         });
         store_->Open();
     }
@@ -122,8 +125,7 @@ void PaletteKeeper::Import(const QString& path)
             if (!result->problem.isEmpty())
                 throw ImportError(path, result->problem);
             if (!result->entries.isEmpty()) {
-                door_.PushStep(
-                    NewAddStep(store, result->entries, QStringLiteral("import colors")));
+                door_.PushStep(NewAddStep(store, result->entries, QStringLiteral("import colors")));
             }
             // Once for the whole file, however many colours lost it.
             if (result->alphaDropped)
@@ -167,7 +169,7 @@ void PaletteKeeper::Choose(List which, TColor colour)
     if (!door_.TakesCommands())
         return;
     door_.SetPrimary(ColorToRgb(colour), which == List::Saved ? QStringLiteral("palette color")
-                                                             : QStringLiteral("recent color"));
+                                                              : QStringLiteral("recent color"));
 }
 
 void PaletteKeeper::Remove(List which, const QList<int>& rows)
@@ -195,6 +197,53 @@ void PaletteKeeper::Reorder(const QList<Entry>& before, const QList<Entry>& afte
 void PaletteKeeper::ClearRecent()
 {
     Store().Clear(List::Recent);
+}
+
+void PaletteKeeper::Sort(PaletteSortKey key)
+{
+    WhenSavedLoaded([this, key] {
+        const QList<Entry>& before = Store().Entries(List::Saved);
+        const std::vector<Entry> entries(before.begin(), before.end());
+        QList<Entry> after;
+        after.reserve(before.size());
+        for (const std::size_t k : SortedOrder(entries, key))
+            after.append(before[qsizetype(k)]);
+        if (QUndoCommand* step =
+                NewReorderStep(Store(), before, after, QStringLiteral("sort palette")))
+            door_.PushStep(step);
+    });
+}
+
+void PaletteKeeper::RemoveDuplicates()
+{
+    WhenSavedLoaded([this] {
+        const QList<Entry>& now = Store().Entries(List::Saved);
+        QList<int> rows;
+        for (const std::size_t k : DuplicatePositions(std::vector<Entry>(now.begin(), now.end())))
+            rows.append(int(k));
+        if (QUndoCommand* step = NewRemoveStep(Store(), rows, QStringLiteral("remove duplicates")))
+            door_.PushStep(step);
+    });
+}
+
+void PaletteKeeper::WhenSavedLoaded(std::function<void()> edit)
+{
+    pendingEdit_ = std::move(edit);
+    if (Store().IsLoaded(List::Saved))
+        RunPendingEdit();
+}
+
+void PaletteKeeper::RunPendingEdit()
+{
+    if (!pendingEdit_)
+        return;
+    const std::function<void()> edit = std::move(pendingEdit_);
+    pendingEdit_ = nullptr;
+    try {
+        edit();
+    } catch (const std::exception& error) {
+        door_.ShowError(error);
+    }
 }
 
 }  // namespace huevora
