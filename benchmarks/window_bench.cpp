@@ -48,6 +48,27 @@ void BM_UpdateCycleBlue(benchmark::State& state)
 BENCHMARK(BM_UpdateCycleRed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateCycleBlue)->Unit(benchmark::kMicrosecond);
 
+// The same cycle with the contrast, colour-vision and palette windows open:
+// each window follows the colour and repaints what changed.
+void BM_UpdateCycleWithToolWindows(benchmark::State& state)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    TForm1 form;
+    form.show();
+    for (QAction* action : {form.ActionShowContrast, form.ActionShowVision, form.ActionShowPalette})
+        action->trigger();
+    QApplication::processEvents();
+    int value = 0;
+    for (auto _ : state) {
+        value = (value + 37) % 256;
+        form.TrackBarRed->setValue(value);
+        QApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_UpdateCycleWithToolWindows)->Unit(benchmark::kMicrosecond);
+
 // The cycle without painting: what the colour model and the widgets' setters
 // cost on their own.
 void BM_UpdateCycleNoPaint(benchmark::State& state)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -153,7 +154,7 @@ public:
     {
     }
 
-    void Start() { huevora::AppendSchemeStart(format_, out_.Text()); }
+    void Start() { huevora::AppendStart(format_, changes_, out_.Text()); }
 
     bool Failed() const { return out_.WriteError() != 0; }
 
@@ -205,7 +206,7 @@ constexpr huevora::ChunkLimits kLineLimits{.maxLineBytes = kLongestLineKept};
 int SchemeOfLinesInParallel(const SchemeRun& format, const huevora::SchemeChanges& changes)
 {
     std::string start;
-    huevora::AppendSchemeStart(format, start);
+    huevora::AppendStart(format, changes, start);
     if (const int error = huevora::WriteAll(STDOUT_FILENO, start); error != 0) {
         ComplainOfStream(Stream::Output, error);
         return 1;
@@ -219,7 +220,8 @@ int SchemeOfLinesInParallel(const SchemeRun& format, const huevora::SchemeChange
         // both threads busy and the answers coming.
         options.maxLinesPerChunk = 8;
     } else if (format.format == SchemeFormat::Plain && !format.options.contrast &&
-               !format.terminalColour && changes.vision == huevora::ColourVision::Typical) {
+               !format.terminalColour && changes.vision == huevora::ColourVision::Typical &&
+               changes.row.kind == huevora::RowChoice::Kind::Scheme) {
         options.inPlace = {huevora::WritePlainLine, huevora::kPlainLineBytes};
     } else {
         // About half a megabyte of output a chunk, whatever the format writes
@@ -391,7 +393,7 @@ int SchemePalette(SchemeRun& format, const huevora::SchemeChanges& changes,
                   const std::vector<std::pair<int, std::string_view>>& codes, bool fromInput)
 {
     std::string gpl;
-    huevora::AppendSchemeStart(format, gpl);
+    huevora::AppendStart(format, changes, gpl);
     std::string error;
     bool allGood = true;
     const auto add = [&](std::string_view code, std::string_view where, unsigned long long number) {
@@ -416,8 +418,9 @@ int SchemePalette(SchemeRun& format, const huevora::SchemeChanges& changes,
     }
     std::string file;
     try {
-        file = huevora::WritePaletteFile(palette, "Huevora scheme",
-                                         huevora::ReadGimpPalette(gpl).entries);
+        // The gpl format's own name and entries, so both formats agree.
+        const huevora::TPalette read = huevora::ReadGimpPalette(gpl);
+        file = huevora::WritePaletteFile(palette, read.name, read.entries);
     } catch (const huevora::EPaletteError& refused) {
         Complain(MessageWithFullStop(refused.what()));
         return 1;
@@ -455,7 +458,7 @@ int Run(int argc, char* argv[])
         if (options.codes.empty() && !options.palette) {
             // An empty palette gives no schemes, not a read of standard input.
             std::string start;
-            huevora::AppendSchemeStart(format, start);
+            huevora::AppendStart(format, options.changes, start);
             return PrintAndExit(start);
         }
     }
@@ -480,6 +483,11 @@ int Run(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // A file-size limit (ulimit -f) reached must fail the write that met
+    // it, reported as any write error is; by default the signal kills the
+    // program without a word. SIGPIPE keeps its default: a reader that has
+    // gone is the ordinary end of a filter.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Out of memory (or a thread that will not start) anywhere outside the
     // line loops, which say at which line they stopped.
     try {

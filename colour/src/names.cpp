@@ -422,8 +422,10 @@ LabBox BoxOf(double lLow, double lHigh, double aLow, double aHigh, double bLow, 
     box.aHigh = aHigh;
     box.bLow = bLow;
     box.bHigh = bHigh;
-    box.chromaLow = std::hypot(DistanceTo(0, aLow, aHigh), DistanceTo(0, bLow, bHigh));
-    box.chromaHigh = std::hypot(std::max(-aLow, aHigh), std::max(-bLow, bHigh));
+    const double aNear = DistanceTo(0, aLow, aHigh), bNear = DistanceTo(0, bLow, bHigh);
+    const double aFar = std::max(-aLow, aHigh), bFar = std::max(-bLow, bHigh);
+    box.chromaLow = std::sqrt(aNear * aNear + bNear * bNear) * (1 - kMargin);
+    box.chromaHigh = std::sqrt(aFar * aFar + bFar * bFar) * (1 + kMargin);
     box.hue = StretchedArcOf(aLow, aHigh, bLow, bHigh);
     box.fromBlue = DistanceFromArc(box.hue, kBlueHue);
     return box;
@@ -501,7 +503,8 @@ double PointBound(const Tables& t, const CieLab& lab, double chroma, const HueAr
     const double l = (named.lab.L - lab.L) / LightnessWeight(mean);
     const double g = (1 - ChromaRamp((chroma + named.chroma) / 2)) / 2;
     const double a1 = (1 + g) * lab.a, a2 = (1 + g) * named.lab.a;
-    const double c1 = std::hypot(a1, lab.b), c2 = std::hypot(a2, named.lab.b);
+    const double c1 = std::sqrt(a1 * a1 + lab.b * lab.b);
+    const double c2 = std::sqrt(a2 * a2 + named.lab.b * named.lab.b);
     const double meanChroma = (c1 + c2) / 2;
     const double c = (c2 - c1) / (1 + 0.045 * meanChroma);
     // dH'^2 = 2 (C1' C2' - z1' . z2'), without cancelling when the hues are
@@ -535,29 +538,49 @@ constexpr int kCellBits = 3;
 constexpr int kBlockBits = 4;
 // A cell (a block) keeps the names of the lowest bounds; the bound of the
 // first one left out says when the list is enough.
-constexpr std::size_t kCellNames = 24;
-constexpr std::size_t kBlockNames = 48;
+constexpr std::size_t kCellNames = 16;
+constexpr std::size_t kBlockNames = 32;
+
+// Bounds kept in 1/128 units, rounded down, in 16 bits: a cell's list then
+// fits in a cache line and a half, and the lists of the whole cube in 3 MB.
+constexpr double kBoundUnit = 128;
+
+std::uint16_t StoredBound(double bound)
+{
+    return static_cast<std::uint16_t>(std::clamp(std::floor(bound * kBoundUnit), 0.0, 65535.0));
+}
+
+double BoundOf(std::uint16_t stored)
+{
+    return stored / kBoundUnit;
+}
 
 template <std::size_t Names>
 struct NameList {
     std::uint8_t count = 0;
-    std::array<std::uint8_t, Names> name{};  // into DistinctColours()
-    std::array<float, Names> bound{};        // rounded down
-    float rest = 0;                          // no name left out is nearer
-    HueArc hue;                              // of the box, for its colours' bounds
-    double fromBlue = 0;
+    std::array<std::uint8_t, Names> name{};    // into DistinctColours()
+    std::array<std::uint16_t, Names> bound{};  // StoredBound, ascending
+    std::uint16_t rest = 0;                    // no name left out is nearer
+    // The hues of the box (all zero for none yet), for its colours' bounds.
+    float hueCentre = 0, hueHalfWidth = 0, fromBlue = 0;
 };
 using CellList = NameList<kCellNames>;
 using BlockList = NameList<kBlockNames>;
 
-// The lists are built by whichever thread needs one first; a thread that
-// loses the race to publish drops its own copy. Published lists live as long
-// as the program.
+// The lists live in place, each with a state; the thread that claims an
+// empty one fills it, and any other thread needing it meanwhile works out
+// its own copy.
+enum : std::uint8_t { kEmpty, kFilling, kReady };
+
 template <typename List, int Bits>
 struct Grid {
     static constexpr int kSide = 1 << Bits;
     static constexpr std::size_t kPerSide = 256 >> Bits;
-    std::array<std::atomic<const List*>, kPerSide * kPerSide * kPerSide> lists{};
+    struct Slot {
+        std::atomic<std::uint8_t> state{kEmpty};
+        List list;
+    };
+    std::array<Slot, kPerSide * kPerSide * kPerSide> slots{};
 
     static std::size_t IndexOf(TColor color)
     {
@@ -572,12 +595,13 @@ constinit Grid<BlockList, kBlockBits> blockGrid;
 
 // The names of `from` ranked by their bounds over the box of the codes of
 // `color`'s cell of the grid; the names `from` left out keep its own rest.
+// Either the grid's list or, while another thread fills that, `scratch`.
 template <typename List, int Bits, typename From>
-const List& ListOf(Grid<List, Bits>& grid, TColor color, const From& from)
+const List& ListOf(Grid<List, Bits>& grid, TColor color, const From& from, List& scratch)
 {
-    std::atomic<const List*>& slot = grid.lists[Grid<List, Bits>::IndexOf(color)];
-    if (const List* list = slot.load(std::memory_order_acquire))
-        return *list;
+    auto& slot = grid.slots[Grid<List, Bits>::IndexOf(color)];
+    if (slot.state.load(std::memory_order_acquire) == kReady)
+        return slot.list;
 
     constexpr int kSide = Grid<List, Bits>::kSide;
     const int r0 = RedOf(color) & ~(kSide - 1), g0 = GreenOf(color) & ~(kSide - 1),
@@ -585,35 +609,34 @@ const List& ListOf(Grid<List, Bits>& grid, TColor color, const From& from)
     const LabBox box = CellBox(r0, g0, b0, r0 + kSide - 1, g0 + kSide - 1, b0 + kSide - 1);
     const Candidates& named = DistinctColours();
     const Tables& tables = BoundTables();
-    std::array<std::pair<float, std::uint8_t>, kNamedColours.size()> bounds{};
-    for (std::size_t k = 0; k < from.count; ++k) {
-        // Rounded down to float so the stored bound stays a bound.
-        const double bound = Bound(tables, box, named.all[from.name[k]]);
-        float f = static_cast<float>(bound);
-        if (f > bound)
-            f = std::nextafter(f, 0.0f);
-        bounds[k] = {f, from.name[k]};
-    }
-    auto list = std::make_unique<List>();
-    const std::size_t kept = std::min(list->name.size(), std::size_t(from.count));
+    std::array<std::pair<std::uint16_t, std::uint8_t>, kNamedColours.size()> bounds{};
+    for (std::size_t k = 0; k < from.count; ++k)
+        bounds[k] = {StoredBound(Bound(tables, box, named.all[from.name[k]])), from.name[k]};
+    List& list = scratch;
+    const std::size_t kept = std::min(list.name.size(), std::size_t(from.count));
     const auto end = bounds.begin() + from.count;
     std::nth_element(bounds.begin(), bounds.begin() + kept, end);
     std::sort(bounds.begin(), bounds.begin() + kept);
-    list->count = static_cast<std::uint8_t>(kept);
+    list.count = static_cast<std::uint8_t>(kept);
     for (std::size_t k = 0; k < kept; ++k) {
-        list->bound[k] = bounds[k].first;
-        list->name[k] = bounds[k].second;
+        list.bound[k] = bounds[k].first;
+        list.name[k] = bounds[k].second;
     }
-    list->hue = box.hue;
-    list->fromBlue = box.fromBlue;
-    list->rest = from.rest;
+    list.rest = from.rest;
     if (kept < from.count)
-        list->rest = std::min(from.rest, bounds[kept].first);
+        list.rest = std::min(from.rest, bounds[kept].first);
+    // Rounded outwards to float.
+    list.hueCentre = static_cast<float>(box.hue.centre);
+    list.hueHalfWidth = static_cast<float>(box.hue.halfWidth + 1e-4);
+    list.fromBlue = static_cast<float>(std::max(0.0, box.fromBlue - 1e-4));
 
-    const List* expected = nullptr;
-    if (slot.compare_exchange_strong(expected, list.get(), std::memory_order_acq_rel))
-        return *list.release();
-    return *expected;
+    std::uint8_t expected = kEmpty;
+    if (slot.state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire)) {
+        slot.list = list;
+        slot.state.store(kReady, std::memory_order_release);
+        return slot.list;
+    }
+    return list;
 }
 
 // Every distinct name, as a list to rank.
@@ -624,26 +647,29 @@ const NameList<kNamedColours.size()>& EveryName()
         all.count = static_cast<std::uint8_t>(DistinctColours().count);
         for (std::size_t k = 0; k < all.count; ++k)
             all.name[k] = static_cast<std::uint8_t>(k);
-        all.rest = std::numeric_limits<float>::infinity();
+        all.rest = std::numeric_limits<std::uint16_t>::max();
         return all;
     }();
     return every;
 }
 
-const CellList& CellOf(TColor color)
+const CellList& CellOf(TColor color, CellList& scratch)
 {
-    if (const CellList* list =
-            cellGrid.lists[cellGrid.IndexOf(color)].load(std::memory_order_acquire))
-        return *list;
-    return ListOf(cellGrid, color, ListOf(blockGrid, color, EveryName()));
+    const auto& slot = cellGrid.slots[cellGrid.IndexOf(color)];
+    if (slot.state.load(std::memory_order_acquire) == kReady)
+        return slot.list;
+    BlockList block;
+    return ListOf(cellGrid, color, ListOf(blockGrid, color, EveryName(), block), scratch);
 }
 
-const NamedColour& Nearest(TColor color)
+const NamedColour& NearestByCells(TColor color)
 {
     const CieLab lab = LabOf(color);
     const Candidates& named = DistinctColours();
     const Tables& tables = BoundTables();
-    const CellList& list = CellOf(color);
+    CellList scratch;
+    const CellList& list = CellOf(color, scratch);
+    const HueArc hue{list.hueCentre, list.hueHalfWidth};
     // The colour itself as a box, for its own bounds; its hues are taken as
     // its cell's, which saves two atan2.
     LabBox point;
@@ -651,7 +677,7 @@ const NamedColour& Nearest(TColor color)
     point.aLow = point.aHigh = lab.a;
     point.bLow = point.bHigh = lab.b;
     point.chromaLow = point.chromaHigh = std::hypot(lab.a, lab.b);
-    point.hue = list.hue;
+    point.hue = hue;
     point.fromBlue = list.fromBlue;
 
     // The first name of the table at the least distance, as the walk over
@@ -667,7 +693,7 @@ const NamedColour& Nearest(TColor color)
         }
     };
     const auto ownBoundOf = [&](const Candidate& candidate) {
-        return PointBound(tables, lab, point.chromaLow, list.hue, list.fromBlue, candidate);
+        return PointBound(tables, lab, point.chromaLow, hue, list.fromBlue, candidate);
     };
     const auto consider = [&](const Candidate& candidate) {
         if (ownBoundOf(candidate) <= bestDistance)
@@ -688,7 +714,7 @@ const NamedColour& Nearest(TColor color)
     }
     if (list.count > 0)
         measure(named.all[list.name[first]]);
-    for (std::size_t k = 0; k < list.count && list.bound[k] <= bestDistance; ++k) {
+    for (std::size_t k = 0; k < list.count && BoundOf(list.bound[k]) <= bestDistance; ++k) {
         if (k == first)
             continue;
         if (k < look) {
@@ -698,7 +724,7 @@ const NamedColour& Nearest(TColor color)
             consider(named.all[list.name[k]]);
         }
     }
-    if (list.rest <= bestDistance) {
+    if (BoundOf(list.rest) <= bestDistance) {
         // Rare: a name the cell's list left out may still be as near; try
         // every one of them.
         std::array<bool, kNamedColours.size()> tried{};
@@ -710,6 +736,25 @@ const NamedColour& Nearest(TColor color)
         }
     }
     return kNamedColours[best];
+}
+
+// Two of the six colours of a scheme are greys, of which there are only 256:
+// each grey's name is kept once found. Any thread may find one; all find the
+// same, so a plain store of it is enough.
+constinit std::array<std::atomic<std::uint8_t>, 256> greyNames{};  // index + 1, 0 for none yet
+
+const NamedColour& Nearest(TColor color)
+{
+    const int red = RedOf(color);
+    if (red != GreenOf(color) || red != BlueOf(color))
+        return NearestByCells(color);
+    std::atomic<std::uint8_t>& known = greyNames[std::size_t(red)];
+    if (const std::uint8_t index = known.load(std::memory_order_relaxed))
+        return kNamedColours[index - 1u];
+    const NamedColour& nearest = NearestByCells(color);
+    known.store(static_cast<std::uint8_t>(&nearest - kNamedColours.data() + 1),
+                std::memory_order_relaxed);
+    return nearest;
 }
 
 }  // namespace

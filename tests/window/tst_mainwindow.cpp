@@ -261,7 +261,7 @@ void MainWindowTest::menuTexts()
              (QStringList{"Pick a color from the screen", "-", "Paste color code",
                           "Adjust primary color", "-", "Copy primary color code",
                           "Copy primary color as", "Copy scheme as", "Export scheme as...", "-",
-                          "Show contrast", "Show color vision"}));
+                          "Show contrast", "Show color vision", "Show harmonies"}));
     QCOMPARE(texts(form->MenuCopyPrimaryAs),
              (QStringList{"rgb()", "hsl()", "hwb()", "lab()", "lch()", "oklab()", "oklch()",
                           "color(display-p3)"}));

@@ -7,6 +7,7 @@
 #include "ColorTransfer.h"
 #include "ColourHistory.h"
 #include "ContrastView.h"
+#include "HarmonyView.h"
 #include "FormDoor.h"
 #include "VisionView.h"
 #include "HtmlExport.h"
@@ -305,7 +306,7 @@ void TForm1::M15Click()
 
 void TForm1::SetPrimaryFromCode(const QString& code)
 {
-    Handle([this, &code] { SetPrimary(HtmlToRgb(code.toStdString())); });
+    Handle([this, &code] { SetPrimary(CodeColor(code)); });
 }
 
 void TForm1::SetPrimary(const TRGBColor& rgb, const QString& step)
@@ -497,6 +498,12 @@ void TForm1::AdjustToggled(bool on)
     Handle([this, on] {
         ShowToolWindow(AdjustView1, ActionAdjust, on, [this] { return new AdjustView(*door_); });
     });
+}
+
+void TForm1::ShowHarmoniesToggled(bool on)
+{
+    Handle([this, on] { ShowToolWindow(HarmonyView1, ActionShowHarmonies, on,
+                       [this] { return new HarmonyView(*door_, *palette_); }); });
 }
 
 // ---------------------------------------------------------------------------

@@ -58,6 +58,7 @@ class AdjustView;
 class ColourHistory;
 class FormDoor;
 class ContrastView;
+class HarmonyView;
 class PaletteKeeper;
 class PaletteView;
 class VisionView;
@@ -104,6 +105,7 @@ public:
     QAction* ActionExportScheme = nullptr;         // Export scheme as...
     QAction* ActionShowContrast = nullptr;         // Show contrast (Ctrl+K), checkable
     QAction* ActionShowVision = nullptr;  // Show color vision (Ctrl+Shift+K), checkable
+    QAction* ActionShowHarmonies = nullptr;  // Show harmonies (Ctrl+H), checkable
     QMenu* MenuPalette = nullptr;
     QAction* ActionAddToPalette = nullptr;   // Add primary color to palette (Ctrl+D)
     QAction* ActionShowPalette = nullptr;    // Show palette (Ctrl+L), checkable
@@ -155,6 +157,8 @@ public:
     huevora::ContrastView* ContrastView1 = nullptr;
     // The colour-vision window, likewise built on its first showing.
     huevora::VisionView* VisionView1 = nullptr;
+    // The harmonies window, likewise.
+    huevora::HarmonyView* HarmonyView1 = nullptr;
     // The palette window, likewise.
     huevora::PaletteView* PaletteView1 = nullptr;
     // The Adjust window, likewise.
@@ -235,6 +239,7 @@ public:
     void ExportSchemeClick();
     void ShowContrastToggled(bool on);
     void ShowVisionToggled(bool on);
+    void ShowHarmoniesToggled(bool on);
     void AdjustToggled(bool on);
 
     // The Palette menu's commands.

@@ -235,6 +235,12 @@ void BuildColorsMenu(TForm1& form)
         [](TForm1& f) { f.ShowVisionToggled(f.ActionShowVision->isChecked()); });
     form.ActionShowVision->setCheckable(true);
     menu->addAction(form.ActionShowVision);
+
+    form.ActionShowHarmonies =
+        NewCommand(form, QStringLiteral("Show harmonies"), {QKeySequence(Qt::CTRL | Qt::Key_H)},
+                   [](TForm1& f) { f.ShowHarmoniesToggled(f.ActionShowHarmonies->isChecked()); });
+    form.ActionShowHarmonies->setCheckable(true);
+    menu->addAction(form.ActionShowHarmonies);
 }
 
 // Between "Colors" and "About".

@@ -5,7 +5,9 @@
 //   Colors menu   "Pick a color from the screen" (P), "Paste color code"
 //                 (Ctrl+V), "Adjust primary color" (Ctrl+J), "Copy primary
 //                 color code" (Ctrl+C), "Copy primary color as", "Copy
-//                 scheme as", "Export scheme as...", "Show contrast" (Ctrl+K)
+//                 scheme as", "Export scheme as...", "Show contrast" (Ctrl+K),
+//                 "Show color vision" (Ctrl+Shift+K), "Show harmonies"
+//                 (Ctrl+H)
 //   keys only     Ctrl+1..Ctrl+6 copy code k, as a double-click on it;
 //                 2..6 (top row or keypad) promote swatch k, as a click on it
 //   About menu    "Visit program web site (for updates)", "About..."

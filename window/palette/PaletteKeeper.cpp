@@ -107,6 +107,16 @@ void PaletteKeeper::AddPrimary()
     door_.PushStep(NewAddStep(Store(), {entry}, QStringLiteral("add to palette")));
 }
 
+void PaletteKeeper::AddColours(const std::vector<TColor>& colours, const QString& step)
+{
+    if (colours.empty())
+        return;
+    QList<Entry> entries;
+    for (const TColor colour : colours)
+        entries.append({colour, std::string(NearestColourName(colour))});
+    door_.PushStep(NewAddStep(Store(), entries, step));
+}
+
 void PaletteKeeper::Import(const QString& path)
 {
     // Only a file of its own: a pipe or a device would hold the reader, and

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace huevora {
 
@@ -42,6 +43,10 @@ public:
     // "Add primary color to palette": the primary colour, named by its
     // nearest CSS colour name, appended to the saved list as one step.
     void AddPrimary();
+    // Colours from another window (the harmonies), each named by its
+    // nearest CSS colour name, appended to the saved list as one step named
+    // `step`.
+    void AddColours(const std::vector<TColor>& colours, const QString& step);
     // Reads `path` off the window's thread, then appends its colours to the
     // saved list as one step; a file that cannot be read, or any bad line,
     // imports nothing and is reported.
