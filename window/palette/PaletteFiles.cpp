@@ -39,8 +39,13 @@ ImportedPalette ImportedEntries(const QByteArray& bytes)
         ReadPaletteFile(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     ImportedPalette imported;
     imported.alphaDropped = read.alphaDropped;
-    for (TPaletteEntry& entry : read.palette.entries)
+    // The GIMP reader cuts its own names; the other formats' are cut here.
+    imported.cutNames = read.palette.cutNames;
+    for (TPaletteEntry& entry : read.palette.entries) {
+        if (CutToLongestName(entry.name))
+            ++imported.cutNames;
         imported.entries.append(std::move(entry));
+    }
     return imported;
 }
 

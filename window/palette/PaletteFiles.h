@@ -32,11 +32,13 @@ QByteArray PaletteBytes(PaletteFormat format, const QList<TPaletteEntry>& entrie
 struct ImportedPalette {
     QList<TPaletteEntry> entries;
     bool alphaDropped = false;  // some colour was less than opaque
+    std::size_t cutNames = 0;   // names cut to kLongestName characters
 };
 
 // The colours of a palette file of any format, told by its contents
-// (ReadPaletteFile), names kept where the format has them. All or nothing:
-// throws EPaletteError naming what is wrong (a line or an offset).
+// (ReadPaletteFile), names kept where the format has them, each cut to
+// kLongestName characters. All or nothing: throws EPaletteError naming what
+// is wrong (a line or an offset).
 ImportedPalette ImportedEntries(const QByteArray& bytes);
 
 }  // namespace huevora
