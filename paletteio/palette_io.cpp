@@ -7,6 +7,7 @@
 #endif
 
 #include <memory>
+#include <optional>
 
 namespace huevora {
 
@@ -29,6 +30,31 @@ namespace {
 constexpr std::string_view kColorset = "colorset.xml";
 constexpr std::string_view kMimeTypeEntry = "mimetype";
 constexpr time_t kFixedTime = 946684800;  // 2000-01-01 00:00 UTC
+// A Krita palette holds three files or so; libzip keeps a record of every
+// file a zip lists, which a hostile zip of millions of empty files would
+// make cost hundreds of megabytes.
+constexpr unsigned kMaxZipFiles = 1000;
+
+// The count of files the zip's end record gives, read before libzip builds
+// its records; none when there is no end record.
+std::optional<unsigned> ZipFileCount(std::string_view zip)
+{
+    constexpr std::size_t kEndRecord = 22;
+    if (zip.size() < kEndRecord)
+        return std::nullopt;
+    // The end record closes the file, behind a comment of at most 65535 bytes.
+    const std::size_t earliest =
+        zip.size() > kEndRecord + 65535 ? zip.size() - kEndRecord - 65535 : 0;
+    for (std::size_t at = zip.size() - kEndRecord + 1; at-- > earliest;) {
+        if (zip.compare(at, 4, "PK\x05\x06") == 0) {
+            const auto byte = [&zip, at](std::size_t k) {
+                return unsigned(static_cast<unsigned char>(zip[at + k]));
+            };
+            return byte(10) | byte(11) << 8;
+        }
+    }
+    return std::nullopt;
+}
 
 struct ZipCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -94,6 +120,9 @@ TPalette ReadKritaPalette(std::string_view zip)
 {
     if (zip.size() > kMaxPaletteBytes)
         throw EPaletteError("the file is larger than any palette");
+    if (const std::optional<unsigned> files = ZipFileCount(zip); files && *files > kMaxZipFiles)
+        throw EPaletteError("the zip holds more than " + std::to_string(kMaxZipFiles) +
+                            " files, which no palette needs");
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(zip.data(), zip.size(), 0, &error);

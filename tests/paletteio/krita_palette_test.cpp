@@ -138,6 +138,11 @@ TEST(KritaPalette, BrokenZipsRefusedWithTheirReason)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ErrorOf(c.bytes), c.message);
+    // Thousands of empty files are refused before libzip keeps a record of each.
+    std::vector<Member> many{{"colorset.xml", kColorset}};
+    for (int k = 0; k < 1001; ++k)
+        many.push_back({std::to_string(k), ""});
+    EXPECT_EQ(ErrorOf(Zip(many)), "the zip holds more than 1000 files, which no palette needs");
     // libzip's own words for a zip it cannot read; what matters is that it is refused.
     EXPECT_TRUE(ErrorOf(truncated).starts_with("the zip cannot be read: ")) << ErrorOf(truncated);
     EXPECT_NE(ErrorOf(corrupt), "(no error)");
