@@ -26,12 +26,18 @@ constexpr std::string_view kHelpText =
     "so quote its spaces). Its alpha must be 1: there is no transparency. A\n"
     "colour outside sRGB is brought in by CSS's gamut mapping, and every\n"
     "colour is rounded to 8 bits a channel, halves to even.\n"
+    "With --palette-in=FILE, the colours of that palette are the CODEs.\n"
     "With no CODE, read one code per line from standard input (the spaces in a\n"
     "notation belong to it); a trailing\n"
     "\"\\n\" or \"\\r\\n\" ends a line, nothing else is trimmed (but a UTF-8\n"
     "byte-order mark at the very start of the input is skipped).\n"
     "\n"
-    "  -f, --format=FORMAT  plain (the default), css, json, gpl or html; see below\n"
+    "  -f, --format=FORMAT  plain (the default), css, json, gpl, html, or a palette\n"
+    "                       file: ase, aco, kpl, soc, scribus or paintnet; see below\n"
+    "      --palette-in=FILE\n"
+    "                       the colours of the palette FILE (GIMP, ASE, ACO,\n"
+    "                       Krita, LibreOffice, Scribus, Paint.NET or codes, told\n"
+    "                       by its contents) as the CODEs, in order; takes no CODE\n"
     "      --contrast       (plain, json) the WCAG 2 contrast ratio of every pair\n"
     "                       of the six colours\n"
     "      --random         the scheme of a random primary, drawn as the window's\n"
@@ -109,6 +115,11 @@ constexpr std::string_view kHelpText =
     "           51 102 153<TAB>#336699 primary\n"
     "           77 153 230<TAB>#4D99E6 shade   ... then companion 1, companion 2,\n"
     "                                          contrast grey, equal grey\n"
+    "  ase, aco, kpl, soc, scribus, paintnet\n"
+    "         the same entries as gpl in one file of that format: Adobe Swatch\n"
+    "         Exchange, Adobe Color Swatch, Krita palette, LibreOffice palette,\n"
+    "         Scribus colours, Paint.NET palette (which holds no names). ase, aco\n"
+    "         and kpl are binary: written to a file or a pipe, never a terminal.\n"
     "  html   the page the window's \"Export colors to HTML file\" writes, byte\n"
     "         for byte: for one CODE exactly that file (no line break at the\n"
     "         end); for several, one page a line.\n"
@@ -127,15 +138,18 @@ constexpr std::string_view kHelpText =
     "argument) or \"line N\" and the others are still printed. The report quotes\n"
     "at most 32 bytes of it, control characters and bytes that are not UTF-8\n"
     "written as escapes (\\r, \\x1B).\n"
-    "Exit status: 0 if every CODE was good, 1 if one was not or input or\n"
-    "output failed, 2 for a usage error (an unknown option, a bad value for\n"
-    "--format, --seed, --color, --notation, --vision or --severity, --contrast\n"
-    "with css, gpl or html, --notation with plain, gpl or html, --names with\n"
-    "any format but json, --vision with --contrast, --severity without\n"
-    "--vision or with achromatopsia, a bad --harmony, --wheel, --blend or\n"
-    "--steps, --wheel without --harmony or with tints, shades or tones,\n"
-    "--steps without --blend, --harmony with --blend, --contrast with either,\n"
-    "a CODE with --random); a usage error\n"
+    "A palette FILE that cannot be read gets one message naming it and what\n"
+    "is wrong; colours that are not opaque lose their alpha, said once.\n"
+    "Exit status: 0 if every CODE was good, 1 if one was not, the palette FILE\n"
+    "could not be read or input or output failed, 2 for a usage error (an\n"
+    "unknown option, a bad value for --format, --seed, --color, --notation,\n"
+    "--vision or --severity, --contrast with css, gpl or html, --notation with\n"
+    "plain, gpl or html, --names with any format but json, --vision with\n"
+    "--contrast, --severity without --vision or with achromatopsia, a bad\n"
+    "--harmony, --wheel, --blend or --steps, --wheel without --harmony or with\n"
+    "tints, shades or tones, --steps without --blend, --harmony with --blend,\n"
+    "--contrast with either, a CODE with --random or --palette-in, --random\n"
+    "with --palette-in, ase, aco or kpl to a terminal); a usage error\n"
     "prints nothing on standard output.\n";
 
 // A whole decimal number 0..4294967295: digits only, no sign or blank.
@@ -166,6 +180,16 @@ std::optional<SchemeFormat> ParseFormat(std::string_view text)
         {"gpl", SchemeFormat::Gpl},     {"html", SchemeFormat::Html},
     };
     return Lookup(kFormats, text);
+}
+
+std::optional<PaletteFileFormat> ParsePaletteFormat(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, PaletteFileFormat> kPalettes[] = {
+        {"ase", PaletteFileFormat::Ase},         {"aco", PaletteFileFormat::Aco},
+        {"kpl", PaletteFileFormat::Kpl},         {"soc", PaletteFileFormat::Soc},
+        {"scribus", PaletteFileFormat::Scribus}, {"paintnet", PaletteFileFormat::PaintNet},
+    };
+    return Lookup(kPalettes, text);
 }
 
 std::optional<ColourVision> ParseVision(std::string_view text)
@@ -275,6 +299,7 @@ enum LongOnly : int {
     kVision,
     kSeverity,
     kNames,
+    kPaletteIn,
     kHarmony,
     kWheel,
     kBlend,
@@ -297,6 +322,7 @@ const option kOptions[] = {
     {"vision", required_argument, nullptr, kVision},
     {"severity", required_argument, nullptr, kSeverity},
     {"names", no_argument, nullptr, kNames},
+    {"palette-in", required_argument, nullptr, kPaletteIn},
     {"harmony", required_argument, nullptr, kHarmony},
     {"wheel", required_argument, nullptr, kWheel},
     {"blend", required_argument, nullptr, kBlend},
@@ -383,11 +409,17 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
         switch (option) {
         case 1: parsed.codes.emplace_back(optind - 1, optarg); break;
         case 'f':
-            if (const auto value = ParseFormat(optarg))
+            if (const auto value = ParseFormat(optarg)) {
                 format.format = *value;
-            else
+                parsed.palette.reset();
+            } else if (const auto palette = ParsePaletteFormat(optarg)) {
+                format.format = SchemeFormat::Gpl;
+                parsed.palette = *palette;
+            } else {
                 return UsageError("unknown format " + Quoted(optarg) +
-                                  " (plain, css, json, gpl or html)");
+                                  " (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or "
+                                  "paintnet)");
+            }
             break;
         case kContrast: format.options.contrast = true; break;
         case kRandom: parsed.random = true; break;
@@ -432,6 +464,7 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             severityGiven = true;
             break;
         case kNames: parsed.changes.names = true; break;
+        case kPaletteIn: parsed.paletteIn = optarg; break;
         case kHarmony:
             if (const auto value = ParseHarmonyRule(optarg))
                 row.rule = *value;
@@ -522,6 +555,11 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
         return UsageError("--severity works with --vision only");
     if (severityGiven && vision == ColourVision::Achromatopsia)
         return UsageError("--severity does not apply to achromatopsia");
+    if (parsed.paletteIn && parsed.random)
+        return UsageError("--palette-in and --random cannot be combined");
+    if (parsed.paletteIn && !parsed.codes.empty())
+        return UsageError("--palette-in takes no CODE (argument " +
+                          std::to_string(parsed.codes.front().first) + ")");
     if (harmonyGiven && blendGiven)
         return UsageError("--harmony and --blend cannot be combined");
     if (wheelGiven && !harmonyGiven)

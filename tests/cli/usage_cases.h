@@ -17,11 +17,11 @@ struct UsageCase {
 inline const UsageCase kUsageCases[] = {
     {"UnknownFormat",
      {"--format=yaml", "#FF0000"},
-     "unknown format 'yaml' (plain, css, json, gpl or html)"},
+     "unknown format 'yaml' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or paintnet)"},
     {"FormatIsCaseSensitive",
      {"-f", "JSON", "#FF0000"},
-     "unknown format 'JSON' (plain, css, json, gpl or html)"},
-    {"EmptyFormat", {"--format=", "#FF0000"}, "unknown format '' (plain, css, json, gpl or html)"},
+     "unknown format 'JSON' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or paintnet)"},
+    {"EmptyFormat", {"--format=", "#FF0000"}, "unknown format '' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or paintnet)"},
     {"FormatWithoutValue", {"#FF0000", "--format"}, "option '--format' needs a value"},
     {"ShortFormatWithoutValue", {"-f"}, "option '-f' needs a value"},
     {"NegativeSeed", {"--seed=-1"}, "bad seed '-1' (a whole number 0..4294967295)"},
@@ -164,21 +164,23 @@ inline const UsageCase kUsageCases[] = {
     // A required value is the next argument, whatever it is.
     {"DoubleDashAsTheFormat",
      {"-f", "--", "F00"},
-     "unknown format '--' (plain, css, json, gpl or html)"},
+     "unknown format '--' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or paintnet)"},
     {"ContrastIsJudgedBeforeNotation",
      {"-f", "gpl", "--notation=rgb", "--contrast"},
      "--contrast works with the plain and json formats only"},
     {"RandomAfterACode", {"#FF0000", "F00", "--random"}, "--random takes no CODE (argument 1)"},
+    {"PaletteInWithACode", {"#FF0000", "--palette-in=p.gpl"}, "--palette-in takes no CODE (argument 1)"},
+    {"PaletteInWithRandom", {"--palette-in=p.gpl", "--seed=3"}, "--palette-in and --random cannot be combined"},
     // The first mistake is the one told, and --help after it is too late.
     {"FirstMistakeIsTold",
      {"--format=yaml", "--bogus"},
-     "unknown format 'yaml' (plain, css, json, gpl or html)"},
+     "unknown format 'yaml' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or paintnet)"},
     {"HelpAfterAMistake", {"--bogus", "--help"}, "unknown option '--bogus'"},
     // A value is quoted as a bad code is: escaped (a terminal must not act on
     // what was typed); options_test has those cut to their first 32 bytes.
     {"ControlCharactersInAValue",
      {"--format=\x1b[31m\x07\n", "#FF0000"},
-     "unknown format '\\x1B[31m\\x07\\n' (plain, css, json, gpl or html)"},
+     "unknown format '\\x1B[31m\\x07\\n' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or paintnet)"},
     {"NotUtf8InAValue", {"--color=\xff\xfe"}, "bad value '\\xFF\\xFE' for --color (auto, always or never)"},
     {"ControlCharactersInAnOption", {"--bo\x1bgus"}, "unknown option '--bo\\x1Bgus'"},
 

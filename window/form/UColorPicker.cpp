@@ -571,8 +571,10 @@ void TForm1::ImportColorsClick()
             OpenDialog1 = new QFileDialog(this);
             OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
             OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-            OpenDialog1->setNameFilters({QStringLiteral("Palettes and code lists (*.gpl *.txt)"),
-                                         QStringLiteral("All files (*)")});
+            // The file is told by its contents, so "All files" imports as well.
+            OpenDialog1->setNameFilters(
+                {QStringLiteral("Palettes and code lists (*.gpl *.txt *.ase *.aco *.kpl *.soc *.xml)"),
+                 QStringLiteral("All files (*)")});
             DetectTypesByName(*OpenDialog1);
         }
         const QString path = ExecSaveDialog(*OpenDialog1);

@@ -96,6 +96,9 @@ public:
     QAction* ActionShowPalette = nullptr;    // Show palette (Ctrl+L), checkable
     QAction* ActionImportColors = nullptr;   // Import colors...
     QAction* ActionExportPalette = nullptr;  // Export palette as...
+    QMenu* MenuSortPalette = nullptr;        // Sort palette
+    std::array<QAction*, 3> ActionSortPalette{};  // By hue, By lightness, By chroma
+    QAction* ActionRemoveDuplicates = nullptr;    // Remove duplicates
     // Keys only: Ctrl+1..Ctrl+6 copy code k; 2..6 promote swatch k ([0] is
     // null: swatch 1 is the primary itself).
     std::array<QAction*, 6> ActionCopyCode{};

@@ -20,6 +20,7 @@
 #include "ColorTransfer.h"
 #include "ColourHistory.h"
 #include "FormDoor.h"
+#include "PaletteKeeper.h"
 #include "Swatch.h"
 
 #include <QAction>
@@ -269,6 +270,23 @@ void TForm1::CreatePaletteMenu()
     ActionExportPalette =
         NewCommand(QStringLiteral("Export palette as..."), {}, [this] { ExportPaletteClick(); });
     menu->addAction(ActionExportPalette);
+    menu->addSeparator();
+    MenuSortPalette = menu->addMenu(QStringLiteral("Sort palette"));
+    CommandGroup(*this)->addAction(MenuSortPalette->menuAction());
+    static constexpr std::pair<const char*, PaletteSortKey> kSorts[] = {
+        {"By hue", PaletteSortKey::Hue},
+        {"By lightness", PaletteSortKey::Lightness},
+        {"By chroma", PaletteSortKey::Chroma},
+    };
+    for (std::size_t k = 0; k < std::size(kSorts); ++k) {
+        const PaletteSortKey key = kSorts[k].second;
+        ActionSortPalette[k] = NewCommand(QString::fromLatin1(kSorts[k].first), {},
+                                          [this, key] { Palette().Sort(key); });
+        MenuSortPalette->addAction(ActionSortPalette[k]);
+    }
+    ActionRemoveDuplicates = NewCommand(QStringLiteral("Remove duplicates"), {},
+                                        [this] { Palette().RemoveDuplicates(); });
+    menu->addAction(ActionRemoveDuplicates);
 }
 
 void TForm1::PasteCodeClick()

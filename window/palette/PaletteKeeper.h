@@ -11,10 +11,13 @@
 #include "PaletteFiles.h"
 #include "PaletteStore.h"
 
+#include "huevora/palette_order.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +62,11 @@ public:
     void Rename(int row, const std::string& name);
     void Reorder(const QList<Entry>& before, const QList<Entry>& after);
     void ClearRecent();
+    // "Sort palette" and "Remove duplicates": the saved list in a new order,
+    // or without the later entries of a colour it already holds, as one
+    // step (none when nothing would change), once the list has been read.
+    void Sort(PaletteSortKey key);
+    void RemoveDuplicates();
 
 signals:
     // An import has been read and its colours added (for the status and for
@@ -70,6 +78,8 @@ signals:
 private:
     void Record(TColor colour);
     void WritePendingExport();
+    void WhenSavedLoaded(std::function<void()> edit);
+    void RunPendingEdit();
 
     FormDoor& door_;
     std::unique_ptr<PaletteStore> store_;
@@ -78,6 +88,7 @@ private:
         PaletteFormat format;
     };
     std::optional<PendingExport> export_;
+    std::function<void()> pendingEdit_;  // a sort or removal waiting for the list
 };
 
 }  // namespace huevora
