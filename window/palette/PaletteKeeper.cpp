@@ -96,8 +96,12 @@ void PaletteKeeper::Record(TColor colour)
 
 void PaletteKeeper::AddPrimary()
 {
-    const TColor primary = door_.RowColors()[0];
-    const Entry entry{primary, std::string(NearestColourName(primary))};
+    Add(door_.RowColors()[0]);
+}
+
+void PaletteKeeper::Add(TColor colour)
+{
+    const Entry entry{colour, std::string(NearestColourName(colour))};
     door_.PushStep(NewAddStep(Store(), {entry}, QStringLiteral("add to palette")));
 }
 
@@ -119,8 +123,7 @@ void PaletteKeeper::Import(const QString& path)
             if (!result->problem.isEmpty())
                 throw ImportError(path, result->problem);
             if (!result->entries.isEmpty()) {
-                door_.PushStep(
-                    NewAddStep(store, result->entries, QStringLiteral("import colors")));
+                door_.PushStep(NewAddStep(store, result->entries, QStringLiteral("import colors")));
             }
             emit imported(int(result->entries.size()));
         } catch (const std::exception& error) {
@@ -157,7 +160,7 @@ void PaletteKeeper::Choose(List which, TColor colour)
     if (!door_.TakesCommands())
         return;
     door_.SetPrimary(ColorToRgb(colour), which == List::Saved ? QStringLiteral("palette color")
-                                                             : QStringLiteral("recent color"));
+                                                              : QStringLiteral("recent color"));
 }
 
 void PaletteKeeper::Remove(List which, const QList<int>& rows)

@@ -39,6 +39,9 @@ public:
     // "Add primary color to palette": the primary colour, named by its
     // nearest CSS colour name, appended to the saved list as one step.
     void AddPrimary();
+    // Any colour, named the same way, appended as one step ("add to
+    // palette"), as the contrast window's fixes are.
+    void Add(TColor colour);
     // Reads `path` off the window's thread, then appends its colours to the
     // saved list as one step; a file that cannot be read, or any bad line,
     // imports nothing and is reported.
