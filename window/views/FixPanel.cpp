@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QVBoxLayout>
@@ -105,14 +107,18 @@ void InstallFixLineAccessible()
 }  // namespace
 
 FixLine::FixLine(const QString& caption, QWidget* parent)
-    : QFrame(parent), caption_(caption), swatch_(new QLabel(this)), text_(new QLabel(this))
+    : QFrame(parent),
+      caption_(caption),
+      swatch_(new QLabel(this)),
+      text_(new QLabel(this)),
+      menu_(new QMenu(this))
 {
     setFocusPolicy(Qt::StrongFocus);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
     Copy = new QAction(QStringLiteral("Copy color code"), this);
     AddToPalette = new QAction(QStringLiteral("Add to palette"), this);
     MakePrimary = new QAction(QStringLiteral("Make primary color"), this);
     addActions({Copy, AddToPalette, MakePrimary});
+    menu_->addActions(actions());
     const int side = fontMetrics().height();
     swatch_->setFixedSize(side, side);
     swatch_->setAutoFillBackground(true);
@@ -167,6 +173,13 @@ void FixLine::ShowFix(TColor color, double ratio, double difference)
     Show(Code(color) + QStringLiteral(", ") + Ratio(ratio) + QStringLiteral(", difference ") +
              QString::number(difference, 'f', 1),
          color, color);
+}
+
+void FixLine::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Shown and left open: no event loop of its own while it is up.
+    menu_->popup(event->globalPos());
+    event->accept();
 }
 
 void FixLine::keyPressEvent(QKeyEvent* event)

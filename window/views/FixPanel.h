@@ -19,6 +19,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 
 namespace huevora {
 
@@ -51,6 +52,7 @@ public:
     QAction* MakePrimary;
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -60,6 +62,7 @@ private:
     QString caption_;
     QLabel* swatch_;
     QLabel* text_;
+    QMenu* menu_;
     std::optional<TColor> offered_;
 };
 
