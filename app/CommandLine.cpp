@@ -3,6 +3,10 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include "huevora/model.h"
+
+#include <string>
+
 namespace huevora {
 
 namespace {
@@ -66,6 +70,17 @@ QList<QCommandLineOption> OwnOptions()
     };
 }
 
+// An argument as every complaint quotes a text it was given (as
+// huevora-scheme does): control and invisible characters escaped, and only
+// its start, so that nothing typed can act on the terminal or flood it.
+QString Quoted(const QString& text, std::size_t longest = kLongestQuote)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::string out;
+    AppendQuotedText(std::string_view(utf8.constData(), std::size_t(utf8.size())), out, longest);
+    return QString::fromUtf8(out.data(), qsizetype(out.size()));
+}
+
 ProgramOptions UsageError(const QString& complaint)
 {
     ProgramOptions options;
@@ -93,8 +108,15 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(OwnOptions());
     parser.addOptions(QtOptions());
-    if (!parser.parse(arguments))
-        return UsageError(parser.errorText());
+    if (!parser.parse(arguments)) {
+        // Qt's own words, with the option that was typed quoted as ours are.
+        // Its other complaints name only options of ours, as they were
+        // matched exactly.
+        if (!parser.unknownOptionNames().isEmpty())
+            return UsageError(
+                QStringLiteral("Unknown option '%1'.").arg(Quoted(parser.unknownOptionNames().constFirst())));
+        return UsageError(Quoted(parser.errorText(), std::string_view::npos));
+    }
     if (parser.isSet(kHelp)) {
         // The parser's own usage line names the program as it was started
         // (or not at all before QApplication exists): ours is fixed.
@@ -106,7 +128,7 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments)
         return Print(QStringLiteral("huevora " HUEVORA_VERSION_TEXT "\n"));
     if (!parser.positionalArguments().isEmpty())
         return UsageError(QStringLiteral("unexpected argument '%1'")
-                              .arg(parser.positionalArguments().first()));
+                              .arg(Quoted(parser.positionalArguments().first())));
 
     ProgramOptions options;
     if (parser.isSet(kNotation)) {
@@ -116,7 +138,7 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments)
         const auto notation = ParseNotation(name.toStdString());
         if (!notation)
             return UsageError(QStringLiteral("bad value '%1' for --notation (%2)")
-                                  .arg(name, QString::fromLatin1(kNotationNames.data(),
+                                  .arg(Quoted(name), QString::fromLatin1(kNotationNames.data(),
                                                                  qsizetype(kNotationNames.size()))));
         options.notation = *notation;
     }

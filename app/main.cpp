@@ -9,6 +9,10 @@
 #include <QEvent>
 #include <QWindow>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -69,10 +73,27 @@ private:
     TForm1& form_;
 };
 
+// A standard descriptor the caller left closed would be the number the next
+// file or socket opens gets: the display's socket would then take the
+// pick's code as if it were standard output. /dev/null for reading fills
+// each gap, so that reading finds nothing and writing fails, as it would
+// have on the closed descriptor.
+void FillClosedStandardDescriptors()
+{
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number: this one, as those below it are open.
+        if (::open("/dev/null", O_RDONLY) != descriptor)
+            std::_Exit(huevora::kPickImpossible);  // with no way left to say why
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    FillClosedStandardDescriptors();
     // A pipe whose reader has gone, or a file-size limit reached, must fail
     // the write that met it (the export then reports a write error), not end
     // the program: by default these two signals kill it without a word.

@@ -175,8 +175,9 @@ void BM_CssColor(benchmark::State& state)
 BENCHMARK(BM_CssColor)->ArgName("notation")->DenseRange(0, 8);
 
 // The name of one colour, as --names writes six a line and the window one
-// a swatch: Lab of the colour, then CIEDE2000 against each named colour
-// (their Lab worked out once). ColourName adds the text "near ...".
+// a swatch: Lab of the colour, then CIEDE2000 against the named colours its
+// cell of the cube cannot rule out (each cell's bounds worked out on first
+// use, here in the first iterations). ColourName adds the text "near ...".
 void BM_ColourName(benchmark::State& state)
 {
     const auto& primaries = Primaries();
@@ -196,6 +197,21 @@ void BM_ColourName(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ColourName)->ArgName("text")->Arg(0)->Arg(1);
+
+// The same by the definition: CIEDE2000 against every named colour.
+void BM_ColourNameByEveryName(benchmark::State& state)
+{
+    const auto& primaries = Primaries();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        auto name =
+            huevora::detail::NearestColourNameByEveryName(huevora::RgbToColor(primaries[k]));
+        benchmark::DoNotOptimize(name);
+        k = k + 1 == primaries.size() ? 0 : k + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ColourNameByEveryName);
 
 // One colour as a deficiency sees it: arg 1..4 is Protan, Deutan, Tritan,
 // Achromatopsia, at full severity.

@@ -21,6 +21,25 @@ std::size_t WritePlainLine(std::string_view code, char* out)
 
 namespace {
 
+// The row a choice other than the scheme gives for `primary`, and its name
+// and word.
+ColourRow ChosenRow(const RowChoice& choice, TColor primary)
+{
+    if (choice.kind == RowChoice::Kind::Blend)
+        return BlendColors(primary, choice.other, choice.steps);
+    return HarmonyColors(primary, choice.rule, choice.wheel);
+}
+
+std::string_view RowName(const RowChoice& choice)
+{
+    return choice.kind == RowChoice::Kind::Blend ? kBlendName : HarmonyName(choice.rule);
+}
+
+std::string_view RowWord(const RowChoice& choice)
+{
+    return choice.kind == RowChoice::Kind::Blend ? kBlendWord : HarmonyWord(choice.rule);
+}
+
 void AppendCode(TColor colour, std::string& out)
 {
     char code[7];
@@ -44,6 +63,17 @@ void AppendHundredths(double value, std::string& out)
 }
 
 }  // namespace
+
+void AppendStart(const SchemeRun& format, const SchemeChanges& changes, std::string& out)
+{
+    const RowChoice& choice = changes.row;
+    if (choice.kind == RowChoice::Kind::Scheme) {
+        AppendSchemeStart(format, out);
+        return;
+    }
+    // Every row of a run has as many colours as the first.
+    AppendRowStart(format, RowName(choice), ChosenRow(choice, 0).size(), out);
+}
 
 void AppendFixLine(SchemeFormat format, TColor colour, double ratio, TColor against,
                    std::string& out)
@@ -99,19 +129,32 @@ bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out
                       out);
         return true;
     }
-    std::array<TColor, 6> colours = SchemeColors(primary);
-    const TColor scheme = colours[0];
+    const RowChoice& choice = changes.row;
+    std::array<TColor, 6> scheme{};
+    ColourRow row;
+    std::span<TColor> colours;
+    const TColor first = RgbToColor(primary);
+    if (choice.kind == RowChoice::Kind::Scheme) {
+        scheme = SchemeColors(primary);
+        colours = scheme;
+    } else {
+        row = ChosenRow(choice, first);
+        colours = row.Editable();
+    }
     if (changes.vision != ColourVision::Typical) {
         for (TColor& colour : colours)
             colour = SimulateColourVision(colour, changes.vision, changes.severity);
     }
     const std::size_t start = out.size();
-    AppendScheme(format, code, colours, out);
-    if (format.format == SchemeFormat::Css && format.severalCodes && colours[0] != scheme) {
+    if (choice.kind == RowChoice::Kind::Scheme)
+        AppendScheme(format, code, scheme, out);
+    else
+        AppendRow(format, code, {RowName(choice), RowWord(choice), colours}, out);
+    if (format.format == SchemeFormat::Css && format.severalCodes && colours[0] != first) {
         // The block's class names the scheme's primary, as without --vision:
         // only the values change. ".huevora-" is 9 bytes, then RRGGBB.
         char hex[7];
-        WriteHtml(scheme, hex);
+        WriteHtml(first, hex);
         out.replace(start + 9, 6, hex + 1, 6);
     }
     if (changes.names && format.format == SchemeFormat::Json) {

@@ -9,10 +9,24 @@
 #include <string_view>
 
 #include <huevora/colour.h>
+#include <huevora/harmony.h>
 
 namespace huevora {
 
-// What --vision and --names change in every scheme the tool prints.
+// What the tool prints for each code: the scheme's row of six, a harmony
+// row (--harmony, --wheel) or a blend with another colour (--blend,
+// --steps).
+struct RowChoice {
+    enum class Kind { Scheme, Harmony, Blend };
+    Kind kind = Kind::Scheme;
+    HarmonyRule rule = HarmonyRule::Complementary;  // Harmony
+    HueWheel wheel = HueWheel::Oklch;               // Harmony
+    TColor other = 0;                               // Blend
+    int steps = kDefaultBlendSteps;                 // Blend
+};
+
+// What --vision and --names (and the row chosen) change in every scheme the
+// tool prints.
 struct SchemeChanges {
     // The six colours as this vision sees them, printed in place of the
     // scheme's own; the input code and everything else stay as they are.
@@ -21,6 +35,7 @@ struct SchemeChanges {
     // Json only: "names", the ColourName of each colour printed, after the
     // other members.
     bool names = false;
+    RowChoice row;
     // --fix and --against (plain or json): in place of its scheme, each
     // code's nearest colour whose contrast ratio with `fixAgainst` reaches
     // `fixRatio` (NearestPassing), one line per code.
@@ -28,8 +43,13 @@ struct SchemeChanges {
     TColor fixAgainst = 0;
 };
 
+// What goes before the first line of a run: the palette header for gpl
+// (the scheme's, or the chosen row's), nothing for the other formats.
+void AppendStart(const SchemeRun& format, const SchemeChanges& changes, std::string& out);
+
 // Reads `code` as a typed colour code and, when it is good, appends its
-// scheme to `out` in `format`, with `changes`, and returns true. When the code is bad, `out`
+// scheme (or the row `changes` chooses) to `out` in `format`, with
+// `changes`, and returns true. When the code is bad, `out`
 // is left as it was, `error` receives the message as the user should read
 // it on a terminal (see BadCodeMessage) and the result is false.
 bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out,
@@ -50,10 +70,6 @@ void AppendFixLine(SchemeFormat format, TColor colour, double ratio, TColor agai
 // kPlainLineBytes. Returns 0, writing nothing, for any other text: FormatLine
 // reads it or explains why not.
 std::size_t WritePlainLine(std::string_view code, char* out);
-
-// Longest text quoted in a complaint on a terminal, in bytes of the input:
-// a bad line is named by its start (see AppendQuotedText for the escapes).
-inline constexpr std::size_t kLongestQuote = 32;
 
 // The message for a code HtmlToRgb refused, full stop included, with the
 // quoted text as AppendQuotedText writes it, cut at kLongestQuote bytes.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -149,7 +150,7 @@ public:
     {
     }
 
-    void Start() { huevora::AppendSchemeStart(format_, out_.Text()); }
+    void Start() { huevora::AppendStart(format_, changes_, out_.Text()); }
 
     bool Failed() const { return out_.WriteError() != 0; }
 
@@ -201,7 +202,7 @@ constexpr huevora::ChunkLimits kLineLimits{.maxLineBytes = kLongestLineKept};
 int SchemeOfLinesInParallel(const SchemeRun& format, const huevora::SchemeChanges& changes)
 {
     std::string start;
-    huevora::AppendSchemeStart(format, start);
+    huevora::AppendStart(format, changes, start);
     if (const int error = huevora::WriteAll(STDOUT_FILENO, start); error != 0) {
         ComplainOfStream(Stream::Output, error);
         return 1;
@@ -215,7 +216,8 @@ int SchemeOfLinesInParallel(const SchemeRun& format, const huevora::SchemeChange
         // both threads busy and the answers coming.
         options.maxLinesPerChunk = 8;
     } else if (format.format == SchemeFormat::Plain && !format.options.contrast &&
-               !format.terminalColour && changes.vision == huevora::ColourVision::Typical) {
+               !format.terminalColour && changes.vision == huevora::ColourVision::Typical &&
+               changes.row.kind == huevora::RowChoice::Kind::Scheme) {
         options.inPlace = {huevora::WritePlainLine, huevora::kPlainLineBytes};
     } else {
         // About half a megabyte of output a chunk, whatever the format writes
@@ -350,6 +352,11 @@ int Run(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // A file-size limit (ulimit -f) reached must fail the write that met
+    // it, reported as any write error is; by default the signal kills the
+    // program without a word. SIGPIPE keeps its default: a reader that has
+    // gone is the ordinary end of a filter.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Out of memory (or a thread that will not start) anywhere outside the
     // line loops, which say at which line they stopped.
     try {

@@ -55,6 +55,20 @@ constexpr std::string_view kHelpText =
     "                       from 1 to 21, or AA (4.5), AAA (7) or AA-large (3)\n"
     "                       in any case; plain and json only, see below\n"
     "      --against=CODE   (--fix) the colour the ratio is measured against\n"
+    "      --harmony=RULE   print the row of RULE in place of the scheme, the\n"
+    "                       colour itself first: complementary (hue + 180), split\n"
+    "                       (+ 150, + 210), analogous (- 30, + 30), triadic (+ 120,\n"
+    "                       + 240), square (+ 90, + 180, + 270), rectangle (+ 60,\n"
+    "                       + 180, + 240), or the mixes in Oklab tints (20, 40, 60\n"
+    "                       and 80 % white), shades (black) or tones (the grey of\n"
+    "                       the colour's own Oklab lightness)\n"
+    "      --wheel=W        (--harmony, its hue rules) the wheel the hue turns on:\n"
+    "                       oklch (the default: lightness and chroma held, then\n"
+    "                       CSS Color 4's gamut mapping) or hsl (saturation and\n"
+    "                       lightness held, exact); the wheels give other colours\n"
+    "      --blend=CODE     print the blend of each colour with CODE in place of\n"
+    "                       the scheme, mixed in Oklab, both ends included\n"
+    "      --steps=N        (--blend) the blend's colours, 3 to 16 (default 5)\n"
     "      --color[=WHEN]   (plain) show each code on a block of its own colour:\n"
     "                       auto (the default: when standard output is a terminal\n"
     "                       and NO_COLOR is unset or empty), always (also a bare\n"
@@ -115,6 +129,14 @@ constexpr std::string_view kHelpText =
     "         \"fixed\", \"ratio\" and \"difference\" are null for none:\n"
     "           {\"code\":\"#777777\",\"against\":\"#FFFFFF\",\"target\":4.5,\n"
     "           \"fixed\":\"#767676\",\"ratio\":4.54,\"difference\":0.40}   (on one line)\n"
+    "With --harmony or --blend each format writes the row instead of the six:\n"
+    "plain the row's codes on one line; css the properties named by the row's\n"
+    "word and the colour's number, the colour itself being 1\n"
+    "(--huevora-triadic-1, --huevora-split-2, --huevora-blend-3); json the same\n"
+    "object with the row's colours; gpl entries named by the row's name and\n"
+    "number (\"Triadic 1\", \"Split complementary 2\", \"Blend 3\"), as many\n"
+    "columns as colours; html one block a colour. --vision shows the row as\n"
+    "that vision sees it; --contrast does not combine with them.\n"
     "\n"
     "A bad CODE is reported on standard error as \"argument N\" (counting every\n"
     "argument) or \"line N\" and the others are still printed. The report quotes\n"
@@ -125,10 +147,13 @@ constexpr std::string_view kHelpText =
     "--format, --seed, --color, --notation, --vision or --severity, --contrast\n"
     "with css, gpl or html, --notation with plain, gpl or html, --names with\n"
     "any format but json, --vision with --contrast, --severity without\n"
-    "--vision or with achromatopsia, a CODE with --random, a bad value for\n"
-    "--fix or --against, --fix without --against, with --contrast, --vision,\n"
-    "--names, --notation or --random or with css, gpl or html, --against\n"
-    "without --fix); a usage error\n"
+    "--vision or with achromatopsia, a bad --harmony, --wheel, --blend or\n"
+    "--steps, --wheel without --harmony or with tints, shades or tones,\n"
+    "--steps without --blend, --harmony with --blend, --contrast with either,\n"
+    "a CODE with --random, a bad value for --fix or --against, --fix without\n"
+    "--against, with --contrast, --vision, --names, --notation, --random,\n"
+    "--harmony or --blend or with css, gpl or html, --against without --fix);\n"
+    "a usage error\n"
     "prints nothing on standard output.\n";
 
 // A whole decimal number 0..4294967295: digits only, no sign or blank.
@@ -172,16 +197,38 @@ std::optional<ColourVision> ParseVision(std::string_view text)
     return Lookup(kVisions, text);
 }
 
-// 10, 20, ... or 100, digits only.
-std::optional<int> ParseSeverity(std::string_view text)
+// A whole number in digits only (no sign, no blank) that `wanted` takes.
+template <typename Wanted>
+std::optional<int> ParseDigits(std::string_view text, Wanted wanted)
 {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     if (text.empty() || text.front() == '-' || result.ec != std::errc() || result.ptr != end ||
-        !IsColourVisionSeverity(value))
+        !wanted(value))
         return std::nullopt;
     return value;
+}
+
+// 10, 20, ... or 100.
+std::optional<int> ParseSeverity(std::string_view text)
+{
+    return ParseDigits(text, IsColourVisionSeverity);
+}
+
+std::optional<HueWheel> ParseWheel(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, HueWheel> kWheels[] = {
+        {"oklch", HueWheel::Oklch},
+        {"hsl", HueWheel::Hsl},
+    };
+    return Lookup(kWheels, text);
+}
+
+// kFewestBlendSteps..kMostBlendSteps.
+std::optional<int> ParseSteps(std::string_view text)
+{
+    return ParseDigits(text, [](int n) { return n >= kFewestBlendSteps && n <= kMostBlendSteps; });
 }
 
 // --fix's RATIO: AA, AAA or AA-large in any case, or a decimal number (digits,
@@ -245,6 +292,10 @@ enum LongOnly : int {
     kVision,
     kSeverity,
     kNames,
+    kHarmony,
+    kWheel,
+    kBlend,
+    kSteps,
     kFix,
     kAgainst,
     kHelp,
@@ -263,6 +314,10 @@ const option kOptions[] = {
     {"vision", required_argument, nullptr, kVision},
     {"severity", required_argument, nullptr, kSeverity},
     {"names", no_argument, nullptr, kNames},
+    {"harmony", required_argument, nullptr, kHarmony},
+    {"wheel", required_argument, nullptr, kWheel},
+    {"blend", required_argument, nullptr, kBlend},
+    {"steps", required_argument, nullptr, kSteps},
     {"fix", required_argument, nullptr, kFix},
     {"against", required_argument, nullptr, kAgainst},
     {"help", no_argument, nullptr, kHelp},
@@ -284,11 +339,11 @@ std::string RefusedOption(std::string_view argument)
             }
         }
         if (count > 1)
-            return "ambiguous option '" + std::string(argument) + "'" + matches + ")";
+            return "ambiguous option " + Quoted(argument) + matches + ")";
         if (count == 1 && argument.find('=') != std::string_view::npos)
-            return "option '" + std::string(argument) + "' takes no value";
+            return "option " + Quoted(argument) + " takes no value";
     }
-    return "unknown option '" + std::string(argument) + "'";
+    return "unknown option " + Quoted(argument);
 }
 
 SchemeToolOptions UsageError(std::string text)
@@ -321,6 +376,11 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
     format.options.siteAddress = HUEVORA_SITE_ADDRESS;
     bool notationGiven = false;
     bool severityGiven = false;
+    bool harmonyGiven = false;
+    bool wheelGiven = false;
+    bool blendGiven = false;
+    bool stepsGiven = false;
+    RowChoice& row = parsed.changes.row;
     bool againstGiven = false;
 
     // '-': every argument is seen in order (a code comes back as 1), so a
@@ -343,16 +403,15 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             if (const auto value = ParseFormat(optarg))
                 format.format = *value;
             else
-                return UsageError("unknown format '" + std::string(optarg) +
-                                  "' (plain, css, json, gpl or html)");
+                return UsageError("unknown format " + Quoted(optarg) +
+                                  " (plain, css, json, gpl or html)");
             break;
         case kContrast: format.options.contrast = true; break;
         case kRandom: parsed.random = true; break;
         case kSeed:
             parsed.seed = ParseSeed(optarg);
             if (!parsed.seed)
-                return UsageError("bad seed '" + std::string(optarg) +
-                                  "' (a whole number 0..4294967295)");
+                return UsageError("bad seed " + Quoted(optarg) + " (a whole number 0..4294967295)");
             parsed.random = true;
             break;
         case kColor:
@@ -361,14 +420,14 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             else if (const auto value = ParseColourWhen(optarg))
                 parsed.colour = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --color (auto, always or never)");
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --color (auto, always or never)");
             break;
         case kNotation:
             if (const auto value = ParseNotation(optarg))
                 format.options.notation = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) + "' for --notation (" +
+                return UsageError("bad value " + Quoted(optarg) + " for --notation (" +
                                   std::string(kNotationNames) + ")");
             notationGiven = true;
             break;
@@ -376,19 +435,49 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             if (const auto value = ParseVision(optarg))
                 parsed.changes.vision = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --vision (protanopia, deuteranopia, tritanopia or "
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --vision (protanopia, deuteranopia, tritanopia or "
                                   "achromatopsia)");
             break;
         case kSeverity:
             if (const auto value = ParseSeverity(optarg))
                 parsed.changes.severity = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --severity (10, 20, ... or 100)");
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --severity (10, 20, ... or 100)");
             severityGiven = true;
             break;
         case kNames: parsed.changes.names = true; break;
+        case kHarmony:
+            if (const auto value = ParseHarmonyRule(optarg))
+                row.rule = *value;
+            else
+                return UsageError("bad value '" + std::string(optarg) + "' for --harmony (" +
+                                  std::string(kHarmonyWords) + ")");
+            harmonyGiven = true;
+            break;
+        case kWheel:
+            if (const auto value = ParseWheel(optarg))
+                row.wheel = *value;
+            else
+                return UsageError("bad value '" + std::string(optarg) +
+                                  "' for --wheel (oklch or hsl)");
+            wheelGiven = true;
+            break;
+        case kBlend: try { row.other = RgbToColor(HtmlToRgb(optarg));
+            } catch (const EConvertError& error) {
+                return UsageError("--blend: " + ComplaintText(error, kLongestQuote));
+            }
+            blendGiven = true;
+            break;
+        case kSteps:
+            if (const auto value = ParseSteps(optarg))
+                row.steps = *value;
+            else
+                return UsageError("bad value '" + std::string(optarg) +
+                                  "' for --steps (a whole number 3 to 16)");
+            stepsGiven = true;
+            break;
         case kFix:
             parsed.changes.fixRatio = ParseFixRatio(optarg);
             if (!parsed.changes.fixRatio)
@@ -404,7 +493,7 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             break;
         case kHelp: return Print(std::string(kSchemeToolSynopsis) + std::string(kHelpText));
         case kVersion: return Print("huevora-scheme " HUEVORA_VERSION_TEXT "\n");
-        case ':': return UsageError("option '" + std::string(argv[at]) + "' needs a value");
+        case ':': return UsageError("option " + Quoted(argv[at]) + " needs a value");
         default: return UsageError(RefusedOption(argv[at]));
         }
     }
@@ -420,6 +509,8 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             {parsed.changes.names, "--names"},
             {notationGiven, "--notation"},
             {parsed.random, "--random"},
+            {harmonyGiven, "--harmony"},
+            {blendGiven, "--blend"},
         };
         for (const auto& [given, name] : others)
             if (given)
@@ -445,6 +536,22 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
         return UsageError("--severity works with --vision only");
     if (severityGiven && vision == ColourVision::Achromatopsia)
         return UsageError("--severity does not apply to achromatopsia");
+    if (harmonyGiven && blendGiven)
+        return UsageError("--harmony and --blend cannot be combined");
+    if (wheelGiven && !harmonyGiven)
+        return UsageError("--wheel works with --harmony only");
+    if (wheelGiven && !TurnsHue(row.rule))
+        return UsageError("--wheel does not apply to --harmony=" +
+                          std::string(HarmonyWord(row.rule)) + ", which mixes in Oklab");
+    if (stepsGiven && !blendGiven)
+        return UsageError("--steps works with --blend only");
+    if (harmonyGiven)
+        row.kind = RowChoice::Kind::Harmony;
+    if (blendGiven)
+        row.kind = RowChoice::Kind::Blend;
+    if (row.kind != RowChoice::Kind::Scheme && format.options.contrast)
+        return UsageError(std::string(harmonyGiven ? "--harmony" : "--blend") +
+                          " and --contrast cannot be combined");
     if (parsed.random && !parsed.codes.empty())
         return UsageError("--random takes no CODE (argument " +
                           std::to_string(parsed.codes.front().first) + ")");

@@ -3,8 +3,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "exact.h"
+#include "huevora/names.h"
 #include "swatch_rule.h"
 #include "whole.h"
 
@@ -51,6 +53,28 @@ TRGBColor HsvToRgbExtended(THSVColor hsv)
 std::array<TRGBColor, 5> ComputeSwatchesDouble(THSVColor hsv)
 {
     return MatchingColours<DoubleForm>(hsv.H, hsv.S, hsv.V);
+}
+
+std::string_view NearestColourNameByEveryName(TColor color)
+{
+    const auto named = CssNamedColours();
+    static const std::vector<CieLab> labs = [named] {
+        std::vector<CieLab> all;
+        for (const NamedColour& n : named)
+            all.push_back(LabOf(n.color));
+        return all;
+    }();
+    const CieLab lab = LabOf(color);
+    std::size_t best = 0;
+    double bestDistance = Ciede2000(lab, labs[0]);
+    for (std::size_t k = 1; k < labs.size() && bestDistance > 0; ++k) {
+        const double distance = Ciede2000(lab, labs[k]);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = k;
+        }
+    }
+    return named[best].name;
 }
 
 }  // namespace huevora::detail

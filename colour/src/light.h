@@ -5,16 +5,26 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "huevora/lab.h"
 
 namespace huevora::detail {
 
-// A channel 0..255 through the sRGB transfer curve, to linear light 0..1.
+// A channel 0..255 through the sRGB transfer curve, to linear light 0..1:
+// worked out once for each of the 256 values, as pow costs more than the
+// rest of a conversion.
 inline double LinearOfChannel(int value)
 {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    static const std::array<double, 256> linear = [] {
+        std::array<double, 256> all{};
+        for (int k = 0; k < 256; ++k) {
+            const double c = k / 255.0;
+            all[k] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return all;
+    }();
+    return linear[static_cast<std::size_t>(value)];
 }
 
 // An encoded value 0..1 (or beyond, for a colour outside sRGB) through the

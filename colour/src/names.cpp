@@ -1,8 +1,14 @@
 #include "huevora/names.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <numbers>
+#include <utility>
 
 namespace huevora {
 namespace {
@@ -175,43 +181,11 @@ double HueDegrees(double b, double a)
     return h < 0 ? h + 360 : h;
 }
 
-// Lab of every named colour, worked out once.
-const std::array<CieLab, kNamedColours.size()>& NamedLabs()
-{
-    static const auto labs = [] {
-        std::array<CieLab, kNamedColours.size()> all{};
-        for (std::size_t k = 0; k < all.size(); ++k)
-            all[k] = LabOf(kNamedColours[k].color);
-        return all;
-    }();
-    return labs;
-}
-
-const NamedColour& Nearest(TColor color)
-{
-    const CieLab lab = LabOf(color);
-    const auto& labs = NamedLabs();
-    std::size_t best = 0;
-    double bestDistance = Ciede2000(lab, labs[0]);
-    // Strictly nearer only: the table is alphabetical, so a tie, and a
-    // second name for the same colour, keeps the first name.
-    for (std::size_t k = 1; k < labs.size() && bestDistance > 0; ++k) {
-        const double distance = Ciede2000(lab, labs[k]);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = k;
-        }
-    }
-    return kNamedColours[best];
-}
-
-}  // namespace
-
-double Ciede2000(const CieLab& first, const CieLab& second)
+// Ciede2000 with the chroma of each colour, hypot(a, b), given: the names'
+// are worked out once.
+double Ciede2000OfChromas(const CieLab& first, double c1, const CieLab& second, double c2)
 {
     // Sharma, Wu and Dalal (2005), equations (2) to (22).
-    const double c1 = std::hypot(first.a, first.b);
-    const double c2 = std::hypot(second.a, second.b);
     const double cMean7 = std::pow((c1 + c2) / 2, 7);
     const double g = 0.5 * (1 - std::sqrt(cMean7 / (cMean7 + std::pow(25.0, 7))));
     const double a1 = (1 + g) * first.a;
@@ -242,10 +216,9 @@ double Ciede2000(const CieLab& first, const CieLab& second)
         else
             hMean = hMean < 360 ? (hMean + 360) / 2 : (hMean - 360) / 2;
     }
-    const double t = 1 - 0.17 * std::cos((hMean - 30) * kDegree) +
-                     0.24 * std::cos(2 * hMean * kDegree) +
-                     0.32 * std::cos((3 * hMean + 6) * kDegree) -
-                     0.20 * std::cos((4 * hMean - 63) * kDegree);
+    const double t =
+        1 - 0.17 * std::cos((hMean - 30) * kDegree) + 0.24 * std::cos(2 * hMean * kDegree) +
+        0.32 * std::cos((3 * hMean + 6) * kDegree) - 0.20 * std::cos((4 * hMean - 63) * kDegree);
     const double dTheta = 30 * std::exp(-std::pow((hMean - 275) / 25, 2));
     const double cMeanP7 = std::pow(cMean, 7);
     const double rc = 2 * std::sqrt(cMeanP7 / (cMeanP7 + std::pow(25.0, 7)));
@@ -257,6 +230,539 @@ double Ciede2000(const CieLab& first, const CieLab& second)
 
     const double l = dL / sl, c = dC / sc, h = dH / sh;
     return std::sqrt(l * l + c * c + h * h + rt * c * h);
+}
+
+// An arc of hue angles in degrees: its centre, in [0, 360), and half its
+// width; by default every hue.
+struct HueArc {
+    double centre = 0;
+    double halfWidth = 180;
+};
+
+// The angle of `to` seen from `from`, both in [0, 360), in (-180, 180].
+double AngleBetween(double from, double to)
+{
+    const double d = to - from;
+    return d > 180 ? d - 360 : (d <= -180 ? d + 360 : d);
+}
+
+// The hues of the points of a box of (a, b), or every hue if it holds grey.
+// Away from the origin a box spans less than 180 degrees, its ends at corners.
+HueArc ArcOf(double aLow, double aHigh, double bLow, double bHigh)
+{
+    if (aLow <= 0 && aHigh >= 0 && bLow <= 0 && bHigh >= 0)
+        return {};
+    const double middle = HueDegrees((bLow + bHigh) / 2, (aLow + aHigh) / 2);
+    double low = 0, high = 0;
+    for (const double a : {aLow, aHigh}) {
+        for (const double b : {bLow, bHigh}) {
+            const double d = AngleBetween(middle, HueDegrees(b, a));
+            low = std::min(low, d);
+            high = std::max(high, d);
+        }
+    }
+    double centre = middle + (low + high) / 2;
+    centre = centre < 0 ? centre + 360 : (centre >= 360 ? centre - 360 : centre);
+    // A little wider than the rounding of atan2 could make it.
+    return {centre, (high - low) / 2 + 1e-6};
+}
+
+// The least angular distance from the points of `arc` to `hue`.
+double DistanceFromArc(const HueArc& arc, double hue)
+{
+    return std::max(0.0, std::fabs(AngleBetween(arc.centre, hue)) - arc.halfWidth);
+}
+
+// The hues (a', b) takes for every G from 0 to 1/2 (a' = (1 + G) a) when
+// (a, b) is anywhere in the box.
+HueArc StretchedArcOf(double aLow, double aHigh, double bLow, double bHigh)
+{
+    return ArcOf(std::min(aLow, 1.5 * aLow), std::max(aHigh, 1.5 * aHigh), bLow, bHigh);
+}
+
+// CIEDE2000's rotation term is largest about hue 275 degrees.
+constexpr double kBlueHue = 275;
+
+// The named colours that can be a nearest name: of several names sharing a
+// colour only the first, since the others are always exactly as far and come
+// later.
+struct Candidate {
+    CieLab lab;
+    double chroma = 0;
+    HueArc hue;
+    double fromBlue = 0;     // DistanceFromArc(hue, kBlueHue)
+    std::uint8_t index = 0;  // into kNamedColours
+};
+
+struct Candidates {
+    std::array<Candidate, kNamedColours.size()> all{};
+    std::size_t count = 0;
+};
+
+const Candidates& DistinctColours()
+{
+    static const Candidates candidates = [] {
+        Candidates c;
+        for (std::size_t k = 0; k < kNamedColours.size(); ++k) {
+            bool repeated = false;
+            for (std::size_t j = 0; j < k && !repeated; ++j)
+                repeated = kNamedColours[j].color == kNamedColours[k].color;
+            if (repeated)
+                continue;
+            Candidate& named = c.all[c.count++];
+            named.lab = LabOf(kNamedColours[k].color);
+            named.chroma = std::hypot(named.lab.a, named.lab.b);
+            named.hue = StretchedArcOf(named.lab.a, named.lab.a, named.lab.b, named.lab.b);
+            named.fromBlue = DistanceFromArc(named.hue, kBlueHue);
+            named.index = static_cast<std::uint8_t>(k);
+        }
+        return c;
+    }();
+    return candidates;
+}
+
+// The bounds are worked out in double and compared in float: a relative
+// margin far above either rounding keeps them below the true distances.
+constexpr double kMargin = 1e-6;
+
+constexpr double kPow25To7 = 6103515625.0;  // 25^7
+
+// sqrt(C^7 / (C^7 + 25^7)), which rises with C from 0 to 1.
+double ChromaRamp(double c)
+{
+    const double c2 = c * c;
+    const double c7 = c2 * c2 * c2 * c;
+    return std::sqrt(c7 / (c7 + kPow25To7));
+}
+
+// The functions of chroma and hue the bounds need, as tables over a grid:
+// each is monotonic, so its value at the grid point on the right side of x
+// bounds its value at x.
+struct Tables {
+    static constexpr double kChromaStep = 0.25;
+    static constexpr std::size_t kChromaSteps = 1024;
+    std::array<double, kChromaSteps + 1> ramp{};  // ChromaRamp at k * kChromaStep
+    std::array<double, 181> sin2Theta{};          // sin(2 dTheta) at k degrees from 275
+    double tLow = 0, tHigh = 0;                   // the range of T over every hue
+};
+
+const Tables& BoundTables()
+{
+    static const Tables tables = [] {
+        Tables t;
+        for (std::size_t k = 0; k < t.ramp.size(); ++k)
+            t.ramp[k] = ChromaRamp(double(k) * Tables::kChromaStep);
+        for (std::size_t k = 0; k < t.sin2Theta.size(); ++k) {
+            const double x = double(k) / 25;
+            t.sin2Theta[k] = std::sin(2 * 30 * std::exp(-x * x) * kDegree);
+        }
+        // T on a grid of 0.1 degree; its slope is at most (0.17 + 2 0.24 +
+        // 3 0.32 + 4 0.20) pi / 180 < 0.043 a degree, so between grid points
+        // it strays less than 0.0022 from them.
+        t.tLow = 2;
+        t.tHigh = 0;
+        for (int k = 0; k < 3600; ++k) {
+            const double h = k / 10.0;
+            const double value =
+                1 - 0.17 * std::cos((h - 30) * kDegree) + 0.24 * std::cos(2 * h * kDegree) +
+                0.32 * std::cos((3 * h + 6) * kDegree) - 0.20 * std::cos((4 * h - 63) * kDegree);
+            t.tLow = std::min(t.tLow, value);
+            t.tHigh = std::max(t.tHigh, value);
+        }
+        t.tLow -= 0.003;
+        t.tHigh += 0.003;
+        return t;
+    }();
+    return tables;
+}
+
+// ChromaRamp(c) rounded down or up to the grid, with the margin.
+double RampAtLeast(const Tables& t, double c)
+{
+    const double k = std::floor(c / Tables::kChromaStep);
+    return k >= double(Tables::kChromaSteps) ? t.ramp.back() * (1 - kMargin)
+                                             : t.ramp[std::size_t(k)] * (1 - kMargin);
+}
+double RampAtMost(const Tables& t, double c)
+{
+    const double k = std::ceil(c / Tables::kChromaStep);
+    return k > double(Tables::kChromaSteps) ? 1.0 : t.ramp[std::size_t(k)] * (1 + kMargin);
+}
+
+// An upper bound of |sin(2 dTheta)| for a mean hue at least `fromBlue`
+// degrees from 275 (dTheta is at most 30 degrees).
+double Sin2ThetaAtMost(const Tables& t, double fromBlue)
+{
+    if (fromBlue < 1)
+        return std::numbers::sqrt3 / 2;
+    const double k = std::min(std::floor(fromBlue), 180.0);
+    return t.sin2Theta[std::size_t(k)] * (1 + kMargin);
+}
+
+// A box of Lab values (a cell of codes or one colour) and what the bounds
+// need of it.
+struct LabBox {
+    double lLow = 0, lHigh = 0, aLow = 0, aHigh = 0, bLow = 0, bHigh = 0;
+    double chromaLow = 0, chromaHigh = 0;  // nearest to and farthest from grey
+    HueArc hue;                            // StretchedArcOf the box
+    double fromBlue = 0;                   // DistanceFromArc(hue, kBlueHue)
+};
+
+double DistanceTo(double x, double low, double high)
+{
+    return x < low ? low - x : (x > high ? x - high : 0.0);
+}
+
+LabBox BoxOf(double lLow, double lHigh, double aLow, double aHigh, double bLow, double bHigh)
+{
+    LabBox box;
+    box.lLow = lLow;
+    box.lHigh = lHigh;
+    box.aLow = aLow;
+    box.aHigh = aHigh;
+    box.bLow = bLow;
+    box.bHigh = bHigh;
+    const double aNear = DistanceTo(0, aLow, aHigh), bNear = DistanceTo(0, bLow, bHigh);
+    const double aFar = std::max(-aLow, aHigh), bFar = std::max(-bLow, bHigh);
+    box.chromaLow = std::sqrt(aNear * aNear + bNear * bNear) * (1 - kMargin);
+    box.chromaHigh = std::sqrt(aFar * aFar + bFar * bFar) * (1 + kMargin);
+    box.hue = StretchedArcOf(aLow, aHigh, bLow, bHigh);
+    box.fromBlue = DistanceFromArc(box.hue, kBlueHue);
+    return box;
+}
+
+// Every colour of a cell of codes. Over the sRGB cube L rises with each
+// channel, a rises with red and blue and falls with green, b rises with red
+// and green and falls with blue (the tests check this over every colour), so
+// each range is reached at a corner.
+LabBox CellBox(int red0, int green0, int blue0, int red1, int green1, int blue1)
+{
+    const auto lab = [](int r, int g, int b) { return LabOf(ColorOfChannels(r, g, b)); };
+    // A few units in the last place of LabOf's rounding, generously.
+    constexpr double kSlack = 1e-9;
+    return BoxOf(lab(red0, green0, blue0).L - kSlack, lab(red1, green1, blue1).L + kSlack,
+                 lab(red0, green1, blue0).a - kSlack, lab(red1, green0, blue1).a + kSlack,
+                 lab(red0, green0, blue1).b - kSlack, lab(red1, green1, blue0).b + kSlack);
+}
+
+// The lightness weight S_L of CIEDE2000 at mean lightness `mean`.
+double LightnessWeight(double mean)
+{
+    const double d2 = (mean - 50) * (mean - 50);
+    return 1 + 0.015 * d2 / std::sqrt(20 + d2);
+}
+
+// A lower bound of Ciede2000 from any colour of `box` to `named`. With
+// l, c, h the weighted lightness, chroma and hue differences, the distance
+// squared is l^2 + c^2 + h^2 + R_T c h, and |R_T c h| <= |R_T| (c^2 + h^2) / 2,
+// so it is at least l^2 + (1 - |R_T| / 2) (c^2 + h^2). S_H never exceeds S_C
+// (T < 3), so c^2 + h^2 >= (dC'^2 + dH'^2) / S_C^2 = |dz'|^2 / S_C^2, where
+// dz' is the difference of (a', b), a' stretched by the same 1 + G for both.
+double Bound(const Tables& t, const LabBox& box, const Candidate& named)
+{
+    const double dL = DistanceTo(named.lab.L, box.lLow, box.lHigh);
+    const double meanLow = (box.lLow + named.lab.L) / 2, meanHigh = (box.lHigh + named.lab.L) / 2;
+    const double l =
+        dL /
+        LightnessWeight(std::fabs(meanLow - 50) > std::fabs(meanHigh - 50) ? meanLow : meanHigh);
+
+    // G = (1 - ChromaRamp(mean chroma)) / 2 falls as the mean chroma rises.
+    const double gLow = (1 - RampAtMost(t, (box.chromaHigh + named.chroma) / 2)) / 2;
+    const double gHigh = (1 - RampAtLeast(t, (box.chromaLow + named.chroma) / 2)) / 2;
+    const double da = (1 + gLow) * DistanceTo(named.lab.a, box.aLow, box.aHigh);
+    const double db = DistanceTo(named.lab.b, box.bLow, box.bHigh);
+    const double dz2 = da * da + db * db;
+
+    // C' = |(a', b)| is at most (1 + G) C.
+    const double meanChromaP = (1 + gHigh) * (box.chromaHigh + named.chroma) / 2;
+    const double sc = 1 + 0.045 * meanChromaP;
+    // R_T = -sin(2 dTheta) R_C, dTheta = 30 exp(-((h' - 275) / 25)^2), h' the
+    // middle of the shorter arc between the two hues: it lies within half
+    // their difference of each, so that much nearer 275 than the farther one
+    // at most.
+    const double spread =
+        std::min(180.0, std::fabs(AngleBetween(box.hue.centre, named.hue.centre)) +
+                            box.hue.halfWidth + named.hue.halfWidth);
+    const double rt = 2 * RampAtMost(t, meanChromaP) *
+                      Sin2ThetaAtMost(t, std::max(box.fromBlue, named.fromBlue) - spread / 2);
+    const double squared = l * l + (1 - rt / 2) * dz2 / (sc * sc);
+    return std::sqrt(squared) * (1 - kMargin);
+}
+
+// A lower bound of Ciede2000 from the colour `lab` (of chroma `chroma`,
+// its hues within `hue` and `fromBlue` degrees from 275 at least) to `named`,
+// tighter than Bound for a single colour: G, C' and so c = dC' / S_C are
+// worked out, and of h only its range for S_H between its least and
+// greatest over every hue. With |R_T| <= r, the distance squared is at
+// least l^2 + c^2 + h^2 - r |c| |h|, least over that range where |h| is
+// nearest r |c| / 2.
+double PointBound(const Tables& t, const CieLab& lab, double chroma, const HueArc& hue,
+                  double fromBlue, const Candidate& named)
+{
+    const double mean = (lab.L + named.lab.L) / 2;
+    const double l = (named.lab.L - lab.L) / LightnessWeight(mean);
+    const double g = (1 - ChromaRamp((chroma + named.chroma) / 2)) / 2;
+    const double a1 = (1 + g) * lab.a, a2 = (1 + g) * named.lab.a;
+    const double c1 = std::sqrt(a1 * a1 + lab.b * lab.b);
+    const double c2 = std::sqrt(a2 * a2 + named.lab.b * named.lab.b);
+    const double meanChroma = (c1 + c2) / 2;
+    const double c = (c2 - c1) / (1 + 0.045 * meanChroma);
+    // dH'^2 = 2 (C1' C2' - z1' . z2'), without cancelling when the hues are
+    // close: C1'^2 C2'^2 - (z1' . z2')^2 = (z1' x z2')^2.
+    const double dot = a1 * a2 + lab.b * named.lab.b;
+    const double cross = a1 * named.lab.b - lab.b * a2;
+    const double product = c1 * c2;
+    const double dH2 = dot > 0 ? 2 * cross * cross / (product + dot) : 2 * (product - dot);
+    const double dH = std::sqrt(std::max(0.0, dH2));
+    const double hLow = dH / (1 + 0.015 * meanChroma * t.tHigh);
+    const double hHigh = t.tLow > 0 ? dH / (1 + 0.015 * meanChroma * t.tLow) : hLow;
+    const double spread = std::min(180.0, std::fabs(AngleBetween(hue.centre, named.hue.centre)) +
+                                              hue.halfWidth + named.hue.halfWidth);
+    const double r = 2 * ChromaRamp(meanChroma) * (1 + kMargin) *
+                     Sin2ThetaAtMost(t, std::max(fromBlue, named.fromBlue) - spread / 2);
+    const double h = std::clamp(r * std::fabs(c) / 2, hLow, hHigh);
+    const double squared = l * l + c * c + h * h - r * std::fabs(c) * h;
+    return std::sqrt(std::max(0.0, squared)) * (1 - kMargin);
+}
+
+// CIEDE2000 costs a dozen transcendental functions a pair, and a colour has
+// 139 distinct named colours to try. The cube is cut into cells of 8 x 8 x 8
+// codes; for each cell a lower bound of every name's distance over the whole
+// cell is worked out once, on first use, and the names are tried nearest
+// bound first, each name past the first only if its bound for the colour
+// itself allows. Once the best distance found is below the next name's
+// bound, no name left can be nearer or tie, so the answer is the one the
+// walk over every name gives. A block of 2 x 2 x 2 cells ranks every name
+// once for its cells, which rank only the block's nearest.
+constexpr int kCellBits = 3;
+constexpr int kBlockBits = 4;
+// A cell (a block) keeps the names of the lowest bounds; the bound of the
+// first one left out says when the list is enough.
+constexpr std::size_t kCellNames = 16;
+constexpr std::size_t kBlockNames = 32;
+
+// Bounds kept in 1/128 units, rounded down, in 16 bits: a cell's list then
+// fits in a cache line and a half, and the lists of the whole cube in 3 MB.
+constexpr double kBoundUnit = 128;
+
+std::uint16_t StoredBound(double bound)
+{
+    return static_cast<std::uint16_t>(std::clamp(std::floor(bound * kBoundUnit), 0.0, 65535.0));
+}
+
+double BoundOf(std::uint16_t stored)
+{
+    return stored / kBoundUnit;
+}
+
+template <std::size_t Names>
+struct NameList {
+    std::uint8_t count = 0;
+    std::array<std::uint8_t, Names> name{};    // into DistinctColours()
+    std::array<std::uint16_t, Names> bound{};  // StoredBound, ascending
+    std::uint16_t rest = 0;                    // no name left out is nearer
+    // The hues of the box (all zero for none yet), for its colours' bounds.
+    float hueCentre = 0, hueHalfWidth = 0, fromBlue = 0;
+};
+using CellList = NameList<kCellNames>;
+using BlockList = NameList<kBlockNames>;
+
+// The lists live in place, each with a state; the thread that claims an
+// empty one fills it, and any other thread needing it meanwhile works out
+// its own copy.
+enum : std::uint8_t { kEmpty, kFilling, kReady };
+
+template <typename List, int Bits>
+struct Grid {
+    static constexpr int kSide = 1 << Bits;
+    static constexpr std::size_t kPerSide = 256 >> Bits;
+    struct Slot {
+        std::atomic<std::uint8_t> state{kEmpty};
+        List list;
+    };
+    std::array<Slot, kPerSide * kPerSide * kPerSide> slots{};
+
+    static std::size_t IndexOf(TColor color)
+    {
+        return (std::size_t(RedOf(color) >> Bits) * kPerSide +
+                std::size_t(GreenOf(color) >> Bits)) *
+                   kPerSide +
+               std::size_t(BlueOf(color) >> Bits);
+    }
+};
+constinit Grid<CellList, kCellBits> cellGrid;
+constinit Grid<BlockList, kBlockBits> blockGrid;
+
+// The names of `from` ranked by their bounds over the box of the codes of
+// `color`'s cell of the grid; the names `from` left out keep its own rest.
+// Either the grid's list or, while another thread fills that, `scratch`.
+template <typename List, int Bits, typename From>
+const List& ListOf(Grid<List, Bits>& grid, TColor color, const From& from, List& scratch)
+{
+    auto& slot = grid.slots[Grid<List, Bits>::IndexOf(color)];
+    if (slot.state.load(std::memory_order_acquire) == kReady)
+        return slot.list;
+
+    constexpr int kSide = Grid<List, Bits>::kSide;
+    const int r0 = RedOf(color) & ~(kSide - 1), g0 = GreenOf(color) & ~(kSide - 1),
+              b0 = BlueOf(color) & ~(kSide - 1);
+    const LabBox box = CellBox(r0, g0, b0, r0 + kSide - 1, g0 + kSide - 1, b0 + kSide - 1);
+    const Candidates& named = DistinctColours();
+    const Tables& tables = BoundTables();
+    std::array<std::pair<std::uint16_t, std::uint8_t>, kNamedColours.size()> bounds{};
+    for (std::size_t k = 0; k < from.count; ++k)
+        bounds[k] = {StoredBound(Bound(tables, box, named.all[from.name[k]])), from.name[k]};
+    List& list = scratch;
+    const std::size_t kept = std::min(list.name.size(), std::size_t(from.count));
+    const auto end = bounds.begin() + from.count;
+    std::nth_element(bounds.begin(), bounds.begin() + kept, end);
+    std::sort(bounds.begin(), bounds.begin() + kept);
+    list.count = static_cast<std::uint8_t>(kept);
+    for (std::size_t k = 0; k < kept; ++k) {
+        list.bound[k] = bounds[k].first;
+        list.name[k] = bounds[k].second;
+    }
+    list.rest = from.rest;
+    if (kept < from.count)
+        list.rest = std::min(from.rest, bounds[kept].first);
+    // Rounded outwards to float.
+    list.hueCentre = static_cast<float>(box.hue.centre);
+    list.hueHalfWidth = static_cast<float>(box.hue.halfWidth + 1e-4);
+    list.fromBlue = static_cast<float>(std::max(0.0, box.fromBlue - 1e-4));
+
+    std::uint8_t expected = kEmpty;
+    if (slot.state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire)) {
+        slot.list = list;
+        slot.state.store(kReady, std::memory_order_release);
+        return slot.list;
+    }
+    return list;
+}
+
+// Every distinct name, as a list to rank.
+const NameList<kNamedColours.size()>& EveryName()
+{
+    static const auto every = [] {
+        NameList<kNamedColours.size()> all;
+        all.count = static_cast<std::uint8_t>(DistinctColours().count);
+        for (std::size_t k = 0; k < all.count; ++k)
+            all.name[k] = static_cast<std::uint8_t>(k);
+        all.rest = std::numeric_limits<std::uint16_t>::max();
+        return all;
+    }();
+    return every;
+}
+
+const CellList& CellOf(TColor color, CellList& scratch)
+{
+    const auto& slot = cellGrid.slots[cellGrid.IndexOf(color)];
+    if (slot.state.load(std::memory_order_acquire) == kReady)
+        return slot.list;
+    BlockList block;
+    return ListOf(cellGrid, color, ListOf(blockGrid, color, EveryName(), block), scratch);
+}
+
+const NamedColour& NearestByCells(TColor color)
+{
+    const CieLab lab = LabOf(color);
+    const Candidates& named = DistinctColours();
+    const Tables& tables = BoundTables();
+    CellList scratch;
+    const CellList& list = CellOf(color, scratch);
+    const HueArc hue{list.hueCentre, list.hueHalfWidth};
+    // The colour itself as a box, for its own bounds; its hues are taken as
+    // its cell's, which saves two atan2.
+    LabBox point;
+    point.lLow = point.lHigh = lab.L;
+    point.aLow = point.aHigh = lab.a;
+    point.bLow = point.bHigh = lab.b;
+    point.chromaLow = point.chromaHigh = std::hypot(lab.a, lab.b);
+    point.hue = hue;
+    point.fromBlue = list.fromBlue;
+
+    // The first name of the table at the least distance, as the walk over
+    // the table in order, keeping only strictly nearer names, finds it.
+    std::size_t best = kNamedColours.size();
+    double bestDistance = std::numeric_limits<double>::infinity();
+    const auto measure = [&](const Candidate& candidate) {
+        const double distance =
+            Ciede2000OfChromas(lab, point.chromaLow, candidate.lab, candidate.chroma);
+        if (distance < bestDistance || (distance == bestDistance && candidate.index < best)) {
+            bestDistance = distance;
+            best = candidate.index;
+        }
+    };
+    const auto ownBoundOf = [&](const Candidate& candidate) {
+        return PointBound(tables, lab, point.chromaLow, hue, list.fromBlue, candidate);
+    };
+    const auto consider = [&](const Candidate& candidate) {
+        if (ownBoundOf(candidate) <= bestDistance)
+            measure(candidate);
+    };
+
+    // Of the cell's first few names, the one of the least bound for the
+    // colour itself is most often the nearest: measured first, it rules out
+    // most of the others by their bounds alone.
+    constexpr std::size_t kFirstLook = 3;
+    const std::size_t look = std::min<std::size_t>(kFirstLook, list.count);
+    std::array<double, kFirstLook> ownBound{};
+    std::size_t first = 0;
+    for (std::size_t k = 0; k < look; ++k) {
+        ownBound[k] = ownBoundOf(named.all[list.name[k]]);
+        if (ownBound[k] < ownBound[first])
+            first = k;
+    }
+    if (list.count > 0)
+        measure(named.all[list.name[first]]);
+    for (std::size_t k = 0; k < list.count && BoundOf(list.bound[k]) <= bestDistance; ++k) {
+        if (k == first)
+            continue;
+        if (k < look) {
+            if (ownBound[k] <= bestDistance)
+                measure(named.all[list.name[k]]);
+        } else {
+            consider(named.all[list.name[k]]);
+        }
+    }
+    if (BoundOf(list.rest) <= bestDistance) {
+        // Rare: a name the cell's list left out may still be as near; try
+        // every one of them.
+        std::array<bool, kNamedColours.size()> tried{};
+        for (std::size_t j = 0; j < list.count; ++j)
+            tried[list.name[j]] = true;
+        for (std::size_t j = 0; j < named.count; ++j) {
+            if (!tried[j])
+                consider(named.all[j]);
+        }
+    }
+    return kNamedColours[best];
+}
+
+// Two of the six colours of a scheme are greys, of which there are only 256:
+// each grey's name is kept once found. Any thread may find one; all find the
+// same, so a plain store of it is enough.
+constinit std::array<std::atomic<std::uint8_t>, 256> greyNames{};  // index + 1, 0 for none yet
+
+const NamedColour& Nearest(TColor color)
+{
+    const int red = RedOf(color);
+    if (red != GreenOf(color) || red != BlueOf(color))
+        return NearestByCells(color);
+    std::atomic<std::uint8_t>& known = greyNames[std::size_t(red)];
+    if (const std::uint8_t index = known.load(std::memory_order_relaxed))
+        return kNamedColours[index - 1u];
+    const NamedColour& nearest = NearestByCells(color);
+    known.store(static_cast<std::uint8_t>(&nearest - kNamedColours.data() + 1),
+                std::memory_order_relaxed);
+    return nearest;
+}
+
+}  // namespace
+
+double Ciede2000(const CieLab& first, const CieLab& second)
+{
+    return Ciede2000OfChromas(first, std::hypot(first.a, first.b), second,
+                              std::hypot(second.a, second.b));
 }
 
 std::span<const NamedColour> CssNamedColours()

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "huevora/gamut.h"
+#include "huevora/hsl.h"
 #include "huevora/lab.h"
 #include "huevora/notation.h"
 #include "light.h"
@@ -55,54 +56,20 @@ void AppendFixed(std::string& text, double x, int decimals)
 // its exact value halves to even; 0 for a grey.
 std::uint32_t HueTenths(TColor color)
 {
-    const std::uint32_t r = RedOf(color), g = GreenOf(color), b = BlueOf(color);
-    const std::uint32_t max = std::max({r, g, b});
-    const std::uint32_t d = max - std::min({r, g, b});
-    if (d == 0)
-        return 0;
-    // The hue in tenths of a degree as a numerator over d, kept in
-    // [0, 3600 d) by taking red's negative sector from 360; the sector is
-    // picked in the order R, G, B, as two equal maxima give one hue.
-    std::uint32_t n;
-    if (r == max)
-        n = g >= b ? 600 * (g - b) : 3600 * d - 600 * (b - g);
-    else if (g == max)
-        n = 1200 * d + 600 * b - 600 * r;  // b - r > -d: never below 600 d
-    else
-        n = 2400 * d + 600 * r - 600 * g;
-    // H lies in [0, 360): were a hue to round up to 360.0 it would be
-    // written 0. With whole channels none does (the nearest to 360 is
-    // 360 - 60/255 = 359.76..., written 359.8), but the rule keeps the text
-    // in range should the arithmetic above ever change.
-    const std::uint32_t hue = detail::RoundDiv(n, d);
-    return hue == 3600 ? 0 : hue;
+    return HslTenthsOf(color).h;
 }
 
 // hsl(): every value of a colour with whole channels is a rational number
-// with a small denominator, so each is rounded to tenths on its numerator
-// and denominator alone: halves to even, decided exactly, no floating point.
+// with a small denominator, rounded to tenths exactly (huevora/hsl.h).
 std::string Hsl(TColor color)
 {
-    const std::uint32_t r = RedOf(color), g = GreenOf(color), b = BlueOf(color);
-    const std::uint32_t max = std::max({r, g, b});
-    const std::uint32_t min = std::min({r, g, b});
-    const std::uint32_t d = max - min;
-    const std::uint32_t sum = max + min;
-    // L = (max + min) / 510; in tenths of a percent that is 100 sum / 51, and
-    // an odd denominator never lands on a half.
-    const std::uint32_t lightness = detail::RoundDiv(100 * sum, 51);
-    std::uint32_t saturation = 0;
-    if (d != 0) {
-        // S = d / (255 - |max + min - 255|): the denominator is max + min
-        // below the middle and 510 - (max + min) above it, never 0 here.
-        saturation = detail::RoundDiv(1000 * d, sum <= 255 ? sum : 510 - sum);
-    }
+    const HslTenths hsl = HslTenthsOf(color);
     std::string text = "hsl(";
-    AppendTenths(text, HueTenths(color));
+    AppendTenths(text, hsl.h);
     text += ", ";
-    AppendTenths(text, saturation);
+    AppendTenths(text, hsl.s);
     text += "%, ";
-    AppendTenths(text, lightness);
+    AppendTenths(text, hsl.l);
     text += "%)";
     return text;
 }

@@ -3,7 +3,8 @@
 #include "huevora/scheme_text.h"
 
 #include <charconv>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace huevora {
 
@@ -162,7 +163,7 @@ std::vector<TColor> ReadCodeList(std::string_view text)
         try {
             colours.push_back(RgbToColor(HtmlToRgb(line)));
         } catch (const EConvertError& error) {
-            throw EPaletteLineError(number, error.Message());
+            throw EPaletteLineError(number, ComplaintText(error, kLongestQuote));
         }
     });
     return colours;
@@ -179,7 +180,13 @@ std::string PaletteCodesText(const std::vector<TPaletteEntry>& entries)
 std::vector<std::string> CssPropertyNames(const std::vector<TPaletteEntry>& entries)
 {
     std::vector<std::string> names;
-    std::set<std::string> given;
+    names.reserve(entries.size());
+    std::unordered_set<std::string> given;
+    // For each name, the number its next copy tries first: the numbers
+    // taken only ever grow, so the first free one is never below it, and
+    // each name given is passed over at most once (it is one name's -N
+    // only), which keeps a palette of many equal names linear.
+    std::unordered_map<std::string, std::size_t> nextNumber;
     for (std::size_t k = 0; k < entries.size(); ++k) {
         std::string name;
         bool pendingDash = false;
@@ -197,8 +204,12 @@ std::vector<std::string> CssPropertyNames(const std::vector<TPaletteEntry>& entr
         if (name.empty())
             name = "color-" + std::to_string(k + 1);
         std::string unique = name;
-        for (int n = 2; given.count(unique) != 0; ++n)
-            unique = name + '-' + std::to_string(n);
+        if (given.count(unique) != 0) {
+            std::size_t& n = nextNumber.try_emplace(name, 2).first->second;
+            do
+                unique = name + '-' + std::to_string(n++);
+            while (given.count(unique) != 0);
+        }
         given.insert(unique);
         names.push_back(std::move(unique));
     }

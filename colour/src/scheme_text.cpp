@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <algorithm>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "huevora/contrast.h"
 #include "huevora/model.h"
@@ -82,12 +85,17 @@ void AppendRatio(double ratio, std::string& out, char lead = '\0', int width = 0
 
 // A colour's value as a style sheet or JSON shows it: the code itself for
 // hexadecimal (already written, and the common case), else its notation.
-void AppendValue(const SchemeRun& run, const Scheme& scheme, std::size_t k, std::string& out)
+void AppendValue(const SchemeRun& run, TColor colour, std::string_view code, std::string& out)
 {
     if (run.options.notation == CssNotation::Hex)
-        out += scheme.Code(k);
+        out += code;
     else
-        out += CssColor(scheme.colours[k], run.options.notation);
+        out += CssColor(colour, run.options.notation);
+}
+
+void AppendValue(const SchemeRun& run, const Scheme& scheme, std::size_t k, std::string& out)
+{
+    AppendValue(run, scheme.colours[k], scheme.Code(k), out);
 }
 
 // ---------------------------------------------------------------------------
@@ -95,16 +103,18 @@ void AppendValue(const SchemeRun& run, const Scheme& scheme, std::size_t k, std:
 
 // A code on a block of its own colour, its text black or white, whichever
 // stands out more against it; without colour just the code.
-void AppendCode(const SchemeRun& run, const Scheme& scheme, std::size_t k, std::string& out)
+// `luminance` is the colour's RelativeLuminance, asked for only when the
+// terminal shows colour.
+template <typename Luminance>
+void AppendCode(const SchemeRun& run, TColor rgb, std::string_view code, Luminance luminanceOf,
+                std::string& out)
 {
-    const std::string_view code = scheme.Code(k);
     if (!run.terminalColour) {
         out += code;
         return;
     }
-    const TColor rgb = scheme.colours[k];
     // Black's luminance is 0, white's 1.
-    const double luminance = scheme.contrast.luminances[k];
+    const double luminance = luminanceOf();
     const bool blackText =
         ContrastRatioOfLuminances(luminance, 0.0) >= ContrastRatioOfLuminances(luminance, 1.0);
     out += "\x1b[48;2;";
@@ -116,6 +126,12 @@ void AppendCode(const SchemeRun& run, const Scheme& scheme, std::size_t k, std::
     out += blackText ? "m\x1b[38;2;0;0;0m" : "m\x1b[38;2;255;255;255m";
     out += code;
     out += "\x1b[0m";
+}
+
+void AppendCode(const SchemeRun& run, const Scheme& scheme, std::size_t k, std::string& out)
+{
+    AppendCode(run, scheme.colours[k], scheme.Code(k),
+               [&scheme, k] { return scheme.contrast.luminances[k]; }, out);
 }
 
 // A line's spaces at its end are noise in a terminal and in a diff.
@@ -186,17 +202,23 @@ constexpr std::array<std::string_view, 6> kRoleNames = {
     "primary", "shade", "companion 1", "companion 2", "contrast grey", "equal grey",
 };
 
-void AppendCss(const SchemeRun& run, const Scheme& scheme, std::string& out)
+// `primary` is the "#RRGGBB" of the block's primary.
+void AppendCssBlockStart(const SchemeRun& run, std::string_view primary, std::string& out)
 {
     if (run.severalCodes) {
         // The class is named after the code whatever the notation: a name
         // holds no parentheses or blanks.
         out += ".huevora-";
-        out += scheme.Code(0).substr(1);  // without the '#'
+        out += primary.substr(1);  // without the '#'
         out += " {\n";
     } else {
         out += ":root {\n";
     }
+}
+
+void AppendCss(const SchemeRun& run, const Scheme& scheme, std::string& out)
+{
+    AppendCssBlockStart(run, scheme.Code(0), out);
     for (std::size_t k = 0; k < 6; ++k) {
         out += "  ";
         out += kCssNames[k];
@@ -207,19 +229,27 @@ void AppendCss(const SchemeRun& run, const Scheme& scheme, std::string& out)
     out += "}\n";
 }
 
-void AppendJson(const SchemeRun& run, std::string_view code, const Scheme& scheme, std::string& out)
+// {"input":CODE,"colors":[...] of the `count` colours `value` appends,
+// the object left open.
+template <typename Value>
+void AppendJsonColours(std::string_view code, std::size_t count, Value value, std::string& out)
 {
     out += "{\"input\":";
     AppendJsonString(code, out);
     out += ",\"colors\":[";
-    for (std::size_t k = 0; k < 6; ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         if (k > 0)
             out += ',';
         out += '"';
-        AppendValue(run, scheme, k, out);  // plain ASCII, no quote or backslash
+        value(k);  // plain ASCII, no quote or backslash
         out += '"';
     }
     out += ']';
+}
+
+void AppendJson(const SchemeRun& run, std::string_view code, const Scheme& scheme, std::string& out)
+{
+    AppendJsonColours(code, 6, [&](std::size_t k) { AppendValue(run, scheme, k, out); }, out);
     if (run.options.contrast) {
         out += ",\"contrast\":[";
         for (std::size_t i = 0; i < 6; ++i) {
@@ -234,15 +264,21 @@ void AppendJson(const SchemeRun& run, std::string_view code, const Scheme& schem
     out += "}\n";
 }
 
+// "R G B" and the tab before an entry's name.
+void AppendGplChannels(TColor colour, std::string& out)
+{
+    AppendInt(RedOf(colour), out);
+    out += ' ';
+    AppendInt(GreenOf(colour), out);
+    out += ' ';
+    AppendInt(BlueOf(colour), out);
+    out += '\t';
+}
+
 void AppendGpl(const Scheme& scheme, std::string& out)
 {
     for (std::size_t k = 0; k < 6; ++k) {
-        AppendInt(RedOf(scheme.colours[k]), out);
-        out += ' ';
-        AppendInt(GreenOf(scheme.colours[k]), out);
-        out += ' ';
-        AppendInt(BlueOf(scheme.colours[k]), out);
-        out += '\t';
+        AppendGplChannels(scheme.colours[k], out);
         out += scheme.Code(k);
         out += ' ';
         out += kRoleNames[k];
@@ -259,6 +295,49 @@ void AppendHtml(const SchemeRun& run, const Scheme& scheme, std::string& out)
     // One code gives exactly the window's file, which has no line break.
     if (run.severalCodes)
         out += '\n';
+}
+
+// ---------------------------------------------------------------------------
+// Rows of any length (harmonies, blends)
+
+void AppendRowPlain(const SchemeRun& run, const NamedRow& row,
+                    std::span<const std::array<char, 7>> codes, std::string& out)
+{
+    for (std::size_t k = 0; k < row.colours.size(); ++k) {
+        if (k > 0)
+            out += ' ';
+        const TColor colour = row.colours[k];
+        AppendCode(run, colour, {codes[k].data(), 7},
+                   [colour] { return RelativeLuminance(ColorToRgb(colour)); }, out);
+    }
+    out += '\n';
+}
+
+void AppendRowCss(const SchemeRun& run, const NamedRow& row,
+                  std::span<const std::array<char, 7>> codes, std::string& out)
+{
+    AppendCssBlockStart(run, {codes[0].data(), 7}, out);
+    for (std::size_t k = 0; k < row.colours.size(); ++k) {
+        out += "  --huevora-";
+        out += row.word;
+        out += '-';
+        AppendInt(int(k + 1), out);
+        out += ": ";
+        AppendValue(run, row.colours[k], {codes[k].data(), 7}, out);
+        out += ";\n";
+    }
+    out += "}\n";
+}
+
+void AppendRowGpl(const NamedRow& row, std::string& out)
+{
+    for (std::size_t k = 0; k < row.colours.size(); ++k) {
+        AppendGplChannels(row.colours[k], out);
+        out += row.name;
+        out += ' ';
+        AppendInt(int(k + 1), out);
+        out += '\n';
+    }
 }
 
 // Four hexadecimal digits for \uXXXX.
@@ -327,6 +406,52 @@ void AppendScheme(const SchemeRun& run, std::string_view code, const std::array<
     case SchemeFormat::Json: AppendJson(run, code, scheme, out); break;
     case SchemeFormat::Gpl: AppendGpl(scheme, out); break;
     case SchemeFormat::Html: AppendHtml(run, scheme, out); break;
+    }
+}
+
+void AppendRowStart(const SchemeRun& run, std::string_view name, std::size_t size,
+                    std::string& out)
+{
+    if (run.format != SchemeFormat::Gpl)
+        return;
+    out += "GIMP Palette\nName: Huevora ";
+    out += name;
+    out += "\nColumns: ";
+    AppendInt(int(size), out);
+    out += '\n';
+}
+
+void AppendRow(const SchemeRun& run, std::string_view code, const NamedRow& row, std::string& out)
+{
+    // The codes written in place, as for the scheme; no row is longer.
+    std::array<std::array<char, 7>, 16> codeTexts;
+    const std::size_t count = std::min(row.colours.size(), codeTexts.size());
+    const NamedRow shown{row.name, row.word, row.colours.first(count)};
+    for (std::size_t k = 0; k < count; ++k)
+        WriteHtml(row.colours[k], codeTexts[k].data());
+    const std::span<const std::array<char, 7>> codes(codeTexts.data(), count);
+    switch (run.format) {
+    case SchemeFormat::Plain: AppendRowPlain(run, shown, codes, out); break;
+    case SchemeFormat::Css: AppendRowCss(run, shown, codes, out); break;
+    case SchemeFormat::Json:
+        AppendJsonColours(code, count,
+                          [&](std::size_t k) {
+                              AppendValue(run, shown.colours[k], {codes[k].data(), 7}, out);
+                          },
+                          out);
+        out += "}\n";
+        break;
+    case SchemeFormat::Gpl: AppendRowGpl(shown, out); break;
+    case SchemeFormat::Html: {
+        std::vector<std::string> pageCodes;
+        pageCodes.reserve(count);
+        for (const auto& text : codes)
+            pageCodes.emplace_back(text.data(), 7);
+        out += BuildSwatchPage(std::span<const std::string>(pageCodes), run.options.siteAddress);
+        if (run.severalCodes)
+            out += '\n';
+        break;
+    }
     }
 }
 

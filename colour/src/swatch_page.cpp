@@ -4,6 +4,11 @@ namespace huevora {
 
 std::string BuildSwatchPage(const std::array<std::string, 6>& codes, std::string_view siteAddress)
 {
+    return BuildSwatchPage(std::span<const std::string>(codes), siteAddress);
+}
+
+std::string BuildSwatchPage(std::span<const std::string> codes, std::string_view siteAddress)
+{
     static constexpr std::string_view kHead =
         "<html><head><title>Colors created by Huevora</title></head><body>"
         "<h1>Matching colors created by <a href=\"";

@@ -164,6 +164,16 @@ TEST_P(ParserRefuses, UsageErrors)
 INSTANTIATE_TEST_SUITE_P(Options, ParserRefuses, testing::ValuesIn(kUsageCases),
                          huevora::test::RowName{});
 
+// A value or an option typed at length is quoted by its first 32 bytes.
+TEST(ParserRefusesAtLength, QuotesOnlyTheStart)
+{
+    const std::string seed = "--seed=" + std::string(100000, '9');
+    EXPECT_EQ(Parse({seed}).options.text,
+              "bad seed '" + std::string(32, '9') + "...' (a whole number 0..4294967295)");
+    const std::string option = "--" + std::string(1000, 'x');
+    EXPECT_EQ(Parse({option}).options.text, "unknown option '--" + std::string(30, 'x') + "...'");
+}
+
 // ---------------------------------------------------------------------------
 // --help and --version: the text to print, wherever they stand before "--".
 

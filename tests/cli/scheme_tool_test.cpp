@@ -324,6 +324,19 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, SchemeTool, testing::ValuesIn(Cases()),
 
 // A line far longer than any read is reported by a short quote of its start,
 // and the lines after it are still read; so is a last line without "\n".
+// ulimit -f reached on a file: a write error as on a full disk (the
+// message and exit 1), not the death by SIGXFSZ that the limit sends.
+TEST(SchemeToolStreaming, AFileSizeLimitIsAWriteError)
+{
+    std::vector<std::string> args;
+    for (int k = 0; k < 400; ++k)
+        args.push_back("#336699");  // 400 lines, far over the 4 kB limit
+    const ToolResult result = RunTool({.args = args, .fileSizeLimit = 4096});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "huevora-scheme: cannot write standard output: File too large.\n");
+    EXPECT_EQ(result.out.size(), 4096u);
+}
+
 TEST(SchemeToolStreaming, LongLines)
 {
     const std::string longLine(3 * 1024 * 1024 + 5, 'F');

@@ -17,6 +17,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -265,7 +266,18 @@ ToolResult RunTool(const ToolRun& run)
     }
     Fd err = Open(errPath, O_WRONLY | O_CREAT | O_TRUNC);
 
+    // The child inherits the limit it is started with; the test's own is
+    // put back at once, before it writes anything.
+    rlimit ownLimit{};
+    if (run.fileSizeLimit > 0) {
+        ::getrlimit(RLIMIT_FSIZE, &ownLimit);
+        const rlimit small{rlim_t(run.fileSizeLimit), ownLimit.rlim_max};
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+            Fail("setrlimit");
+    }
     const pid_t pid = SpawnTool(run.args, in.get(), out.get(), err.get(), run.env);
+    if (run.fileSizeLimit > 0)
+        ::setrlimit(RLIMIT_FSIZE, &ownLimit);
     in.Close();
     out.Close();
     err.Close();

@@ -204,6 +204,51 @@ TEST(CodeListComplaint, KeepsTheCodeReadersWords)
     }
 }
 
+// A palette of one name many times over: "brand", "brand-2" ... in order
+// (a rule that searched from -2 for each copy would take hours here).
+TEST(CssNamesOfManyEqualNames, NumberedInOrder)
+{
+    constexpr std::size_t kCopies = 200000;
+    const std::vector<TPaletteEntry> entries(kCopies, TPaletteEntry{0, "Brand"});
+    const std::vector<std::string> names = huevora::CssPropertyNames(entries);
+    ASSERT_EQ(names.size(), kCopies);
+    EXPECT_EQ(names[0], "brand");
+    EXPECT_EQ(names[1], "brand-2");
+    EXPECT_EQ(names[9999], "brand-10000");
+    EXPECT_EQ(names[kCopies - 1], "brand-200000");
+}
+
+struct ComplaintCase {
+    const char* name;
+    std::string text;
+    std::string what;
+};
+
+class CodeListQuote : public testing::TestWithParam<ComplaintCase> {};
+
+// A bad line is quoted as the tool quotes a bad code: escaped, and only its
+// start, however long the line.
+TEST_P(CodeListQuote, IsShortAndEscaped)
+{
+    try {
+        huevora::ReadCodeList(GetParam().text);
+        ADD_FAILURE() << "read without complaint";
+    } catch (const EPaletteLineError& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().what);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ToolsRule, CodeListQuote,
+    testing::Values(
+        ComplaintCase{"MegabyteLine", "#FF0000\n" + std::string(1000000, 'Z') + "\n",
+                      "Line 2: '" + std::string(32, 'Z') + "...' is not a valid HTML hex color code"},
+        ComplaintCase{"ControlBytesAndNotUtf8", "\x1b[31m\x16\xff!!\r\n",
+                      "Line 1: '\\x1B[31m\\x16\\xFF!!' is not a valid HTML hex color code"},
+        ComplaintCase{"CutBeforeAWholeCharacter", std::string(31, 'e') + "\xc3\xa9\xc3\xa9\n",
+                      "Line 1: '" + std::string(31, 'e') + "...' is not a valid HTML hex color code"}),
+    huevora::test::RowName{});
+
 struct CssNameCase {
     const char* name;
     std::vector<std::string> names;
@@ -227,7 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CssNameCase{"NonASCIIIsAnotherCharacter", {"Grün", "café au lait"}, {"gr-n", "caf-au-lait"}},
                     CssNameCase{"NothingLeft", {"", "Red", "!!!", " "}, {"color-1", "red", "color-3", "color-4"}},
                     CssNameCase{"EqualNames", {"Red", "red", "RED!", "Blue", "red"}, {"red", "red-2", "red-3", "blue", "red-4"}},
-                    CssNameCase{"ASuffixAlreadyTaken", {"red-2", "red", "red"}, {"red-2", "red", "red-3"}}),
+                    CssNameCase{"ASuffixAlreadyTaken", {"red-2", "red", "red"}, {"red-2", "red", "red-3"}},
+                    CssNameCase{"ASuffixTakenLater", {"red", "red", "red-2", "red", "red-3"},
+                                {"red", "red-2", "red-2-2", "red-3", "red-3-2"}}),
     huevora::test::RowName{});
 
 const Entries kExported = {{ColorOfChannels(255, 0, 0), "Red"},

@@ -17,9 +17,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_actions import (PROMOTE, Atspi, codes, expect_row, fail, find,  # noqa: E402
                            run_action, running, wait_for)
 
-MENU = ["Pick a color from the screen", "", "Paste color code", "",
+MENU = ["Pick a color from the screen", "", "Paste color code", "Adjust primary color", "",
         "Copy primary color code", "Copy primary color as", "Copy scheme as",
-        "Export scheme as...", "", "Show contrast", "Show color vision"]
+        "Export scheme as...", "", "Show contrast", "Show color vision", "Show harmonies"]
 SUBMENUS = {"Copy primary color as": ["rgb()", "hsl()", "hwb()", "lab()", "lch()", "oklab()",
                                       "oklch()", "color(display-p3)"],
             "Copy scheme as": ["Codes", "CSS custom properties", "JSON", "GIMP palette"]}

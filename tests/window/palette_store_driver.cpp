@@ -5,8 +5,14 @@
 //                        entries (another process adds the rest), then
 //                        prints every entry as "#RRGGBB NAME" and exits.
 //   churn                adds colours and writes each at once, until killed.
+//   hold                 takes the saved palette's lock, prints "held" and
+//                        keeps it until killed.
+//   once                 adds one colour to each list, waits for the writes
+//                        and exits, as a window closed after one step.
 // Every failed() message is printed as "failed: MESSAGE".
 #include <QCoreApplication>
+#include <QDir>
+#include <QLockFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -53,8 +59,28 @@ int main(int argc, char* argv[])
         }
     }
 
+    if (args.value(1) == QLatin1String("hold")) {
+        QDir().mkpath(PaletteStore::DefaultFolder());
+        QLockFile lock(store.FilePath(PaletteStore::List::Saved) + QStringLiteral(".lock"));
+        if (!lock.lock())
+            return 1;
+        std::printf("held\n");
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
+
+    if (args.value(1) == QLatin1String("once")) {
+        store.AddSaved({huevora::ColorOfChannels(1, 2, 3), "once"});
+        store.AddRecent({huevora::ColorOfChannels(1, 2, 3), "once"});
+        store.Flush();
+        // The failures the writes met are on their way to this thread.
+        QCoreApplication::processEvents();
+        return 0;
+    }
+
     if (args.size() != 5 || args.value(1) != QLatin1String("add")) {
-        std::fprintf(stderr, "usage: palette_store_driver add COUNT TAG TOTAL | churn\n");
+        std::fprintf(stderr, "usage: palette_store_driver add COUNT TAG TOTAL | churn | hold | once\n");
         return 2;
     }
     const int count = args.value(2).toInt();

@@ -5,7 +5,8 @@
 #
 # Usage: pick_command_x11.sh pick|start-picking HUEVORA HUEVORA_SCHEME
 #   pick           huevora --pick: a click on a known pixel prints its code
-#                  (exit 0), in oklch the bytes huevora-scheme prints; Esc
+#                  (exit 0), in oklch the bytes huevora-scheme prints; with
+#                  standard output closed it exits with 2 and says why; Esc
 #                  exits with 1 and prints nothing.
 #   start-picking  huevora --start-picking: the window opens with the pick
 #                  under way, and a click keeps the pixel's colour.
@@ -94,6 +95,15 @@ pick)
     expected=$("$scheme" -f css --notation=oklch "$odd" | sed -n 's/.*--huevora-primary: \(.*\);/\1/p')
     [ "$status" -eq 0 ] || fail "--notation=oklch: exit status $status"
     [ "$(cat "$work/out")" = "$expected" ] || fail "--notation=oklch printed '$(cat "$work/out")', not '$expected'"
+
+    # Standard output closed: the code cannot be written, which is an error
+    # (exit 2) and not a hang on whatever took the descriptor's number.
+    xdotool mousemove 101 100
+    "$huevora" --pick >&- 2> "$work/err" &
+    pid=$!
+    until_ended click 1
+    [ "$status" -eq 2 ] || fail "standard output closed: exit status $status, not 2"
+    grep -q "^huevora: " "$work/err" || fail "standard output closed: no message ($(cat "$work/err"))"
 
     end="key Escape"
     pick

@@ -69,9 +69,9 @@ QStringList Enabled(const TForm1& form)
     return names;
 }
 
-// Every command the File, Colors, Palette and About menus and the keys offer: 26 menu
+// Every command the File, Colors, Palette and About menus and the keys offer: 28 menu
 // commands and 2 submenus, 6 copies, 5 promotions.
-constexpr int kCommands = 26 + 2 + 6 + 5;
+constexpr int kCommands = 28 + 2 + 6 + 5;
 
 }  // namespace
 

@@ -134,6 +134,16 @@ void CommandLineTest::usageErrors_data()
         << "bad value '' for --notation (hex, rgb, hsl, hwb, lab, lch, oklab, oklch or p3)";
     QTest::newRow("a value for --pick")
         << QStringList{"--pick=yes"} << "Unexpected value after '--pick'.";
+    // What was typed is quoted as huevora-scheme quotes it: escaped, and
+    // only its first 32 bytes.
+    QTest::newRow("control characters in an option")
+        << QStringList{"--bo\x1b[2Jgus\a"} << "Unknown option 'bo\\x1B[2Jgus\\x07'.";
+    QTest::newRow("line breaks in an argument")
+        << QStringList{"one\ntwo\r"} << "unexpected argument 'one\\ntwo\\r'";
+    QTest::newRow("a notation of 100 kB")
+        << QStringList{"--pick", "--notation=" + QString(100000, 'z')}
+        << "bad value '" + QString(32, 'z') +
+               "...' for --notation (hex, rgb, hsl, hwb, lab, lch, oklab, oklch or p3)";
     QTest::newRow("--pick with --start-picking")
         << QStringList{"--pick", "--start-picking"}
         << "--pick and --start-picking cannot be used together";

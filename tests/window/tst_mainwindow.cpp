@@ -258,9 +258,10 @@ void MainWindowTest::menuTexts()
     QCOMPARE(form->MenuAbout->actions().at(2), form->M99);
 
     QCOMPARE(texts(form->MenuColors),
-             (QStringList{"Pick a color from the screen", "-", "Paste color code", "-",
-                          "Copy primary color code", "Copy primary color as", "Copy scheme as",
-                          "Export scheme as...", "-", "Show contrast", "Show color vision"}));
+             (QStringList{"Pick a color from the screen", "-", "Paste color code",
+                          "Adjust primary color", "-", "Copy primary color code",
+                          "Copy primary color as", "Copy scheme as", "Export scheme as...", "-",
+                          "Show contrast", "Show color vision", "Show harmonies"}));
     QCOMPARE(texts(form->MenuCopyPrimaryAs),
              (QStringList{"rgb()", "hsl()", "hwb()", "lab()", "lch()", "oklab()", "oklch()",
                           "color(display-p3)"}));

@@ -295,6 +295,13 @@ void PaletteTest::importIsAllOrNothingAndOneStep_data()
     QTest::newRow("a bad palette line")
         << QByteArray("GIMP Palette\n1 2 3\n256 0 0 red\n") << QByteArray()
         << QStringLiteral("Line 3");
+    // Quoted as huevora-scheme quotes a bad code: its start, escaped.
+    QTest::newRow("a bad line of 8 MB")
+        << (QByteArray("#336699\n") + QByteArray(8 * 1024 * 1024, 'Z') + '\n') << QByteArray()
+        << QStringLiteral("Line 2: '%1...' is not a valid HTML hex color code.").arg(QString(32, 'Z'));
+    QTest::newRow("control bytes and no UTF-8")
+        << QByteArray("\x1b[31m\x16\xff!!\n") << QByteArray()
+        << QStringLiteral("Line 1: '\\x1B[31m\\x16\\xFF!!' is not a valid HTML hex color code.");
 }
 
 void PaletteTest::importIsAllOrNothingAndOneStep()
@@ -318,7 +325,8 @@ void PaletteTest::importIsAllOrNothingAndOneStep()
     if (!message.isEmpty()) {
         QTRY_COMPARE(answer.Count(), 1);
         QVERIFY2(shown.contains(message) && shown.contains(QDir::toNativeSeparators(source)),
-                 qPrintable(shown));
+                 qPrintable(shown.left(500)));
+        QVERIFY2(shown.size() < 500, qPrintable(shown.left(500)));
         QTest::qWait(1200);
         QCOMPARE(ReadFile(PalettePath()), Saved("  1   2   3\tfirst\n"));
         QVERIFY(!form_->ActionUndo->isEnabled());

@@ -6,6 +6,10 @@
 // root, whom file modes do not stop); without the right to mount, those
 // cases are skipped and say so.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -15,6 +19,7 @@
 #include <QTimer>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -62,6 +67,13 @@ std::vector<Entry> SomeEntries(int count)
 std::vector<Entry> Parsed(const QByteArray& bytes)
 {
     return huevora::ReadGimpPalette(std::string_view(bytes.constData(), std::size_t(bytes.size()))).entries;
+}
+
+struct stat StatOf(const QString& path)
+{
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info;
 }
 
 // A small tmpfs of its own, unmounted when the test ends.
@@ -114,6 +126,12 @@ private slots:
     void refusalsAreToldOnceAndTheFileKept_data();
     void refusalsAreToldOnceAndTheFileKept();
     void largePaletteLoadsWhileTheThreadRuns();
+    void oddFilesAreToldOnceWithoutWaiting_data();
+    void oddFilesAreToldOnceWithoutWaiting();
+    void aListThatBecomesAFifoIsRefusedAtTheNextWrite();
+    void theUsersFilesBesideTheListsAreKept();
+    void aLockHeldByAStoppedProgramIsToldAndTheExitIsShort();
+    void aLockHeldLongIsToldOnceAndTheEditsWaitForIt();
 
 private:
     QString Driver() const { return QStringLiteral(HUEVORA_PALETTE_DRIVER); }
@@ -353,6 +371,187 @@ void PaletteStoreTest::largePaletteLoadsWhileTheThreadRuns()
     QVERIFY2(ticksWhenLoaded > 0, "the event loop did not turn while the palette loaded");
     QCOMPARE(store.Entries(List::Saved).size(), 100000);
     QCOMPARE(store.Entries(List::Saved).back().name, std::string("colour 99999"));
+}
+
+void PaletteStoreTest::oddFilesAreToldOnceWithoutWaiting_data()
+{
+    QTest::addColumn<QString>("odd");  // the file, in the folder of the lists
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("named");  // the file the message names
+    QTest::addColumn<QString>("words");
+    QTest::newRow("palette a link to /dev/zero")
+        << "palette.gpl" << "/dev/zero" << "palette.gpl" << "it is not a regular file";
+    QTest::newRow("palette a link to /dev/urandom")
+        << "palette.gpl" << "/dev/urandom" << "palette.gpl" << "it is not a regular file";
+    QTest::newRow("recent a link to /dev/zero")
+        << "recent.gpl" << "/dev/zero" << "recent.gpl" << "it is not a regular file";
+    QTest::newRow("palette a FIFO") << "palette.gpl" << "fifo" << "palette.gpl" << "it is not a regular file";
+    QTest::newRow("recent a FIFO") << "recent.gpl" << "fifo" << "recent.gpl" << "it is not a regular file";
+    QTest::newRow("palette's lock a FIFO")
+        << "palette.gpl.lock" << "fifo" << "palette.gpl" << "palette.gpl.lock is not a regular file";
+    QTest::newRow("palette's lock a folder")
+        << "palette.gpl.lock" << "folder" << "palette.gpl" << "palette.gpl.lock is not a regular file";
+    QTest::newRow("palette of 100 MB") << "palette.gpl" << "huge" << "palette.gpl"
+                                       << "it is larger than any palette";
+}
+
+// Each in a real process, so that one which waits for ever, or takes all
+// the memory, fails here rather than stopping the test.
+void PaletteStoreTest::oddFilesAreToldOnceWithoutWaiting()
+{
+    QFETCH(QString, odd);
+    QFETCH(QString, kind);
+    QFETCH(QString, named);
+    QFETCH(QString, words);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/huevora");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QLatin1Char('/') + odd;
+    const QByteArray encoded = QFile::encodeName(path);
+    if (kind.startsWith(QLatin1String("/dev/"))) {
+        QVERIFY(QFile::link(kind, path));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(encoded.constData(), 0600), 0);
+    } else if (kind == QLatin1String("huge")) {
+        WriteAll(path, "GIMP Palette\n");
+        QVERIFY(QFile::resize(path, 100 * 1024 * 1024));  // sparse: costs no disk
+    }
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+    QProcess driver;
+    driver.setProcessEnvironment(environment);
+    driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    driver.start(Driver(), {QStringLiteral("once")});
+    // Seconds at most where the fault waits for ever or runs out of memory.
+    if (!driver.waitForFinished(20000)) {
+        driver.kill();
+        driver.waitForFinished();
+        QFAIL("the store was still waiting 20 seconds on");
+    }
+    QCOMPARE(driver.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(driver.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(driver.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList failures = lines.filter(QRegularExpression(QStringLiteral("^failed: ")));
+    QVERIFY2(failures.size() == 1, qPrintable(lines.join('\n')));
+    QVERIFY2(failures[0].contains(folder + QLatin1Char('/') + named) && failures[0].contains(words),
+             qPrintable(failures[0]));
+    // The odd file is left as it was.
+    const QFileInfo after(path);
+    if (kind.startsWith(QLatin1String("/dev/")))
+        QCOMPARE(after.symLinkTarget(), kind);
+    else if (kind == QLatin1String("huge"))
+        QCOMPARE(after.size(), 100 * 1024 * 1024);
+    else if (kind == QLatin1String("fifo"))
+        QVERIFY(S_ISFIFO(StatOf(path).st_mode));
+}
+
+// A list that becomes a pipe while the store runs (after it was read well)
+// is refused at the next write, which does not wait on it.
+void PaletteStoreTest::aListThatBecomesAFifoIsRefusedAtTheNextWrite()
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/palette.gpl");
+    WriteAll(path, PaletteBytes(SomeEntries(3)));
+    PaletteStore store(dir.path(), nullptr);
+    QSignalSpy failures(&store, &PaletteStore::failed);
+    store.Open();
+    QTRY_VERIFY(store.IsLoaded(List::Saved));
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    store.AddSaved({ColorOfChannels(1, 2, 3), "later"});
+    store.Flush();  // returns: nothing waits on the pipe
+    QTRY_COMPARE(failures.size(), 1);
+    const QString message = failures.at(0).at(0).toString();
+    QVERIFY2(message.contains(path) && message.contains(QStringLiteral("not a regular file")), qPrintable(message));
+    QCOMPARE(store.Entries(List::Saved).size(), 4);  // kept in memory
+    QVERIFY(S_ISFIFO(StatOf(path).st_mode));
+}
+
+// Names a user gives copies of the lists, some exactly as long as a
+// temporary file's "palette.gpl.XXXXXX": every save leaves them be.
+void PaletteStoreTest::theUsersFilesBesideTheListsAreKept()
+{
+    QTemporaryDir dir;
+    const QStringList names{QStringLiteral("palette.gpl.backup"), QStringLiteral("palette.gpl.before"),
+                            QStringLiteral("recent.gpl.backup"), QStringLiteral("palette.gpl.1"),
+                            QStringLiteral(".palette.gpl.old"), QStringLiteral("palette.gpl.lock.mine")};
+    for (const QString& name : names)
+        WriteAll(dir.filePath(name), name.toUtf8());
+    {
+        PaletteStore store(dir.path(), nullptr);
+        for (int k = 0; k < 3; ++k) {
+            store.AddSaved({ColorOfChannels(k, 0, 0), "saved"});
+            store.AddRecent({ColorOfChannels(0, k, 0), "recent"});
+            store.Flush();
+        }
+    }
+    QStringList expected = names;
+    expected << QStringLiteral("palette.gpl") << QStringLiteral("recent.gpl");
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    for (const QString& name : names)
+        QCOMPARE(ReadAll(dir.filePath(name)), name.toUtf8());
+    QCOMPARE(Parsed(ReadAll(dir.filePath(QStringLiteral("palette.gpl")))).size(), std::size_t(3));
+}
+
+// Another program holding the lock and stopped (SIGSTOP): the store that
+// wants it says so, and its exit waits for it two seconds, not for ever.
+void PaletteStoreTest::aLockHeldByAStoppedProgramIsToldAndTheExitIsShort()
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+    QProcess holder;
+    holder.setProcessEnvironment(environment);
+    holder.start(Driver(), {QStringLiteral("hold")});
+    QVERIFY(holder.waitForReadyRead(20000));
+    QCOMPARE(holder.readLine(), QByteArray("held\n"));
+    QCOMPARE(::kill(pid_t(holder.processId()), SIGSTOP), 0);
+
+    QProcess driver;
+    driver.setProcessEnvironment(environment);
+    driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    driver.start(Driver(), {QStringLiteral("once")});
+    const bool ended = driver.waitForFinished(30000);
+    const qint64 took = clock.elapsed();
+    ::kill(pid_t(holder.processId()), SIGKILL);
+    holder.waitForFinished();
+    QVERIFY(ended);
+    // Two seconds' wait at the exit; a wait for the lock as such took five
+    // for each list, and a wait for the holder would take for ever.
+    QVERIFY2(took < 9000, qPrintable(QString::number(took)));
+    QCOMPARE(driver.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(driver.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 1, qPrintable(lines.join('\n')));
+    const QString lock = dir.path() + QStringLiteral("/huevora/palette.gpl.lock");
+    QVERIFY2(lines[0].contains(QStringLiteral("another program holds its lock ") + lock), qPrintable(lines[0]));
+}
+
+// While the lock is held the edit waits in memory, said once; it reaches
+// the file as soon as the lock is free.
+void PaletteStoreTest::aLockHeldLongIsToldOnceAndTheEditsWaitForIt()
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/palette.gpl");
+    QLockFile held(path + QStringLiteral(".lock"));
+    QVERIFY(held.lock());
+    PaletteStore store(dir.path(), nullptr);
+    QSignalSpy failures(&store, &PaletteStore::failed);
+    store.AddSaved({ColorOfChannels(1, 2, 3), "waiting"});
+    QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, 10000);
+    QVERIFY2(failures.at(0).at(0).toString().contains(QStringLiteral("another program holds its lock")),
+             qPrintable(failures.at(0).at(0).toString()));
+    QCOMPARE(store.Entries(List::Saved).size(), 1);
+    QVERIFY(!QFile::exists(path));
+    held.unlock();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 10000);  // whole once there: renamed into place
+    QCOMPARE(Parsed(ReadAll(path)), (std::vector<Entry>{{ColorOfChannels(1, 2, 3), "waiting"}}));
+    QCOMPARE(failures.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(PaletteStoreTest)

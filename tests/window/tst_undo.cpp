@@ -95,6 +95,11 @@ void DragRedToTheEnd(TForm1& form)
 // Real key presses on the green slider, then the focus leaves it.
 void ThreeKeysOnGreen(TForm1& form)
 {
+    // The steps before close the input box at once; the X server may then
+    // leave the keyboard with no window (the box took the focus as it
+    // went), as a user's click on the window would mend.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
     form.TrackBarGreen->setFocus();
     QTRY_VERIFY(form.TrackBarGreen->hasFocus());
     KeyReleaseCounter released;

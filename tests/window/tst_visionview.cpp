@@ -7,6 +7,8 @@
 
 #include "VisionView.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QAction>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -72,6 +74,8 @@ private slots:
     void cellsAreTheToolsBeforeAndAfterAChange();
     void theSeverityRenamesAndRefillsTheAnomalousRows();
     void aHandWorkedCell();
+    void aSeverityBetweenTheStepsGoesToTheNearest_data();
+    void aSeverityBetweenTheStepsGoesToTheNearest();
     void closingItUnchecksTheCommand();
 };
 
@@ -130,6 +134,51 @@ void VisionViewTest::aHandWorkedCell()
              QStringLiteral("Deuteranopia: #336699 looks like #425F98"));
     QCOMPARE(form->VisionView1->Table->item(0, 0)->data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("Typical: #336699 looks like #336699"));
+}
+
+void VisionViewTest::aSeverityBetweenTheStepsGoesToTheNearest_data()
+{
+    QTest::addColumn<bool>("typed");  // else set through the accessible Value interface
+    QTest::addColumn<int>("given");
+    QTest::addColumn<int>("step");
+    QTest::newRow("typed 55") << true << 55 << 60;
+    QTest::newRow("typed 54") << true << 54 << 50;
+    QTest::newRow("typed 99") << true << 99 << 100;
+    QTest::newRow("typed 11") << true << 11 << 10;
+    QTest::newRow("accessible 55") << false << 55 << 60;
+    QTest::newRow("accessible 14") << false << 14 << 10;
+}
+
+void VisionViewTest::aSeverityBetweenTheStepsGoesToTheNearest()
+{
+    QFETCH(bool, typed);
+    QFETCH(int, given);
+    QFETCH(int, step);
+    const auto form = ShownForm();
+    form->SetPrimaryFromCode(QStringLiteral("#C0FFEE"));
+    form->ActionShowVision->trigger();
+    VisionView* view = form->VisionView1;
+    QSpinBox* box = view->Severity;
+    if (typed) {
+        view->activateWindow();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::number(given));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QVERIFY(!box->hasFocus());
+    } else {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(accessible && accessible->valueInterface());
+        accessible->valueInterface()->setCurrentValue(given);
+    }
+    QCOMPARE(box->value(), step);
+    const QString percent = QStringLiteral(" %1%").arg(step);
+    const QStringList anomalous{"Typical", "Protanomaly" + percent, "Deuteranomaly" + percent,
+                                "Tritanomaly" + percent, "Achromatopsia"};
+    const QStringList full{"Typical", "Protanopia", "Deuteranopia", "Tritanopia", "Achromatopsia"};
+    QCOMPARE(Captions(*view), step == 100 ? full : anomalous);
+    VerifyCellsAreTheTools(*view, QStringLiteral("#C0FFEE"), step);
 }
 
 void VisionViewTest::closingItUnchecksTheCommand()

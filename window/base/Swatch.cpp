@@ -13,15 +13,16 @@ QString ColorCode(TColor color)
 
 QString ColorDescription(TColor color)
 {
-    // Naming measures the colour against every named colour; the window
-    // describes the same colour several times in a row (a swatch and its
-    // code, the thirteen blacks at start-up), so the last answer is kept.
-    // Only the window's thread describes colours.
+    // The window describes the same colour several times in a row (a swatch
+    // and its code, the thirteen blacks at start-up), and naming one still
+    // costs a microsecond or so, so the last answer is kept. Only the
+    // window's thread describes colours.
     static TColor last = 0;
     static QString lastText;
     if (lastText.isEmpty() || color != last) {
         last = color;
-        lastText = ColorCode(color) + QStringLiteral(", ") + QString::fromStdString(ColourName(color));
+        lastText =
+            ColorCode(color) + QStringLiteral(", ") + QString::fromStdString(ColourName(color));
     }
     return lastText;
 }

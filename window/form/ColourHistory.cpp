@@ -64,8 +64,16 @@ void ColourHistory::Moved(QSlider* slider)
 {
     if (run_ == slider)
         return;
+    Moved(slider, slider->accessibleName().toLower() + QStringLiteral(" slider"));
+}
+
+void ColourHistory::Moved(const QObject* control, const QString& what)
+{
+    if (run_ == control)
+        return;
     Begin();
-    run_ = slider;
+    run_ = control;
+    runWhat_ = what;
 }
 
 void ColourHistory::FocusLeft(const QObject* widget)
@@ -78,9 +86,8 @@ void ColourHistory::CloseRun()
 {
     if (!run_)
         return;
-    const QString what = run_->accessibleName().toLower() + QStringLiteral(" slider");
     run_ = nullptr;
-    End(what);
+    End(runWhat_);
 }
 
 void ColourHistory::Push(QUndoCommand* step)

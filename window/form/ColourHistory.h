@@ -9,7 +9,9 @@
 //   - a slider drag is one step, from press (Begin) to release (End);
 //   - a run of key or wheel moves on one slider (Moved) is one step, which
 //     closes when another step begins, the focus leaves that slider, or
-//     the user undoes or redoes.
+//     the user undoes or redoes; the same holds for any other control of
+//     a window beside the main one (the Adjust window's sliders, spin boxes
+//     and plane), whose runs are named by that window.
 // A step that leaves the colour as it was is no step. Colours changed by
 // the program outside any step (a test setting a slider) move the start of
 // the next step silently.
@@ -46,6 +48,9 @@ public:
     void End(const QString& what);
     // A key or the wheel moved `slider` (not a drag).
     void Moved(QSlider* slider);
+    // A key, the wheel or a spin box's arrow moved `control` of another
+    // window; the run's step is named `what` ("adjust OKLCH hue").
+    void Moved(const QObject* control, const QString& what);
     // The keyboard focus left `widget`: a run on it is over.
     void FocusLeft(const QObject* widget);
 
@@ -69,8 +74,10 @@ private:
     QUndoStack* stack_;
     // The colour the last step left.
     TColor committed_ = 0;
-    // The slider of the open run of key or wheel moves, if any.
-    QSlider* run_ = nullptr;
+    // The control of the open run of key or wheel moves, if any, and the
+    // name of its step.
+    const QObject* run_ = nullptr;
+    QString runWhat_;
 };
 
 }  // namespace huevora

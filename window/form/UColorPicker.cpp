@@ -3,9 +3,11 @@
 // the swatches and the code labels.
 #include "UColorPicker.h"
 
+#include "AdjustView.h"
 #include "ColorTransfer.h"
 #include "ColourHistory.h"
 #include "ContrastView.h"
+#include "HarmonyView.h"
 #include "FormDoor.h"
 #include "VisionView.h"
 #include "HtmlExport.h"
@@ -54,6 +56,13 @@ public:
         form_.SetPrimary(rgb, step);
     }
     void PushStep(QUndoCommand* step) override { form_.history_->Push(step); }
+    void BeginStep() override { form_.history_->Begin(); }
+    void EndStep(const QString& step) override { form_.history_->End(step); }
+    void MovedInRun(const QObject* control, const QString& step) override
+    {
+        form_.history_->Moved(control, step);
+    }
+    void MovePrimary(TColor color) override { form_.MovePrimary(color); }
     bool TakesCommands() const override { return form_.TakesCommands(); }
     void ShowError(const std::exception& error) override { form_.ShowError(error); }
     QWidget& Window() const override { return form_; }
@@ -297,7 +306,7 @@ void TForm1::M15Click()
 
 void TForm1::SetPrimaryFromCode(const QString& code)
 {
-    Handle([this, &code] { SetPrimary(HtmlToRgb(code.toStdString())); });
+    Handle([this, &code] { SetPrimary(CodeColor(code)); });
 }
 
 void TForm1::SetPrimary(const TRGBColor& rgb, const QString& step)
@@ -310,6 +319,11 @@ void TForm1::SetPrimary(const TRGBColor& rgb, const QString& step)
         TrackBarChange();
         history_->End(step);
     });
+}
+
+void TForm1::MovePrimary(TColor color)
+{
+    Handle([this, color] { ApplyPrimary(color); });
 }
 
 void TForm1::M16Click()
@@ -477,6 +491,19 @@ void TForm1::ShowVisionToggled(bool on)
 {
     Handle([this, on] { ShowToolWindow(VisionView1, ActionShowVision, on,
                        [this] { return new VisionView(*door_); }); });
+}
+
+void TForm1::AdjustToggled(bool on)
+{
+    Handle([this, on] {
+        ShowToolWindow(AdjustView1, ActionAdjust, on, [this] { return new AdjustView(*door_); });
+    });
+}
+
+void TForm1::ShowHarmoniesToggled(bool on)
+{
+    Handle([this, on] { ShowToolWindow(HarmonyView1, ActionShowHarmonies, on,
+                       [this] { return new HarmonyView(*door_, *palette_); }); });
 }
 
 // ---------------------------------------------------------------------------

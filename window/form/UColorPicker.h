@@ -11,6 +11,8 @@
 //     end of every update cycle; RowColors() gives them now, for a view
 //     built later;
 //   - SetPrimary: a colour becomes the primary as one user step;
+//   - BeginStep, EndStep, MovedInRun and MovePrimary: a room's own drags
+//     and runs of key moves as steps, as the sliders' are;
 //   - stepEnded: a user step ended with this primary colour (undo and
 //     redo are no such step); History() holds the steps, for a room whose
 //     own edits are steps too;
@@ -52,9 +54,11 @@ class QTimer;
 
 namespace huevora {
 class ChannelStrip;
+class AdjustView;
 class ColourHistory;
 class FormDoor;
 class ContrastView;
+class HarmonyView;
 class PaletteKeeper;
 class PaletteView;
 class VisionView;
@@ -91,6 +95,7 @@ public:
     QMenu* MenuColors = nullptr;
     QAction* ActionPickColor = nullptr;        // Pick a color from the screen (P)
     QAction* ActionPasteCode = nullptr;        // Paste color code (Ctrl+V)
+    QAction* ActionAdjust = nullptr;           // Adjust primary color (Ctrl+J), checkable
     QAction* ActionCopyPrimaryCode = nullptr;  // Copy primary color code (Ctrl+C)
     QMenu* MenuCopyPrimaryAs = nullptr;
     // rgb(), hsl(), hwb(), lab(), lch(), oklab(), oklch(), color(display-p3)
@@ -100,6 +105,7 @@ public:
     QAction* ActionExportScheme = nullptr;         // Export scheme as...
     QAction* ActionShowContrast = nullptr;         // Show contrast (Ctrl+K), checkable
     QAction* ActionShowVision = nullptr;  // Show color vision (Ctrl+Shift+K), checkable
+    QAction* ActionShowHarmonies = nullptr;  // Show harmonies (Ctrl+H), checkable
     QMenu* MenuPalette = nullptr;
     QAction* ActionAddToPalette = nullptr;   // Add primary color to palette (Ctrl+D)
     QAction* ActionShowPalette = nullptr;    // Show palette (Ctrl+L), checkable
@@ -148,8 +154,12 @@ public:
     huevora::ContrastView* ContrastView1 = nullptr;
     // The colour-vision window, likewise built on its first showing.
     huevora::VisionView* VisionView1 = nullptr;
+    // The harmonies window, likewise.
+    huevora::HarmonyView* HarmonyView1 = nullptr;
     // The palette window, likewise.
     huevora::PaletteView* PaletteView1 = nullptr;
+    // The Adjust window, likewise.
+    huevora::AdjustView* AdjustView1 = nullptr;
     QFileDialog* OpenDialog1 = nullptr;  // created on first "Import colors..."
     QFileDialog* SaveDialog3 = nullptr;  // created on first "Export palette as..."
 
@@ -206,6 +216,9 @@ public:
     // cycle.
     void SetPrimary(const huevora::TRGBColor& rgb,
                     const QString& step = QStringLiteral("color code"));
+    // `color` becomes the primary without a step of its own: the sliders
+    // set in silence, then the update cycle once.
+    void MovePrimary(huevora::TColor color);
     void M16Click();
     void M19Click();
     // Edit menu.
@@ -223,6 +236,8 @@ public:
     void ExportSchemeClick();
     void ShowContrastToggled(bool on);
     void ShowVisionToggled(bool on);
+    void ShowHarmoniesToggled(bool on);
+    void AdjustToggled(bool on);
 
     // The Palette menu's commands.
     void AddToPaletteClick();

@@ -174,6 +174,12 @@ void BuildColorsMenu(TForm1& form)
     form.ActionPasteCode = NewCommand(form, QStringLiteral("Paste color code"),
                                       {QKeySequence(Qt::CTRL | Qt::Key_V)}, PasteCode);
     menu->addAction(form.ActionPasteCode);
+
+    form.ActionAdjust =
+        NewCommand(form, QStringLiteral("Adjust primary color"), {QKeySequence(Qt::CTRL | Qt::Key_J)},
+                   [](TForm1& f) { f.AdjustToggled(f.ActionAdjust->isChecked()); });
+    form.ActionAdjust->setCheckable(true);
+    menu->addAction(form.ActionAdjust);
     menu->addSeparator();
 
     form.ActionCopyPrimaryCode =
@@ -228,6 +234,12 @@ void BuildColorsMenu(TForm1& form)
         [](TForm1& f) { f.ShowVisionToggled(f.ActionShowVision->isChecked()); });
     form.ActionShowVision->setCheckable(true);
     menu->addAction(form.ActionShowVision);
+
+    form.ActionShowHarmonies =
+        NewCommand(form, QStringLiteral("Show harmonies"), {QKeySequence(Qt::CTRL | Qt::Key_H)},
+                   [](TForm1& f) { f.ShowHarmoniesToggled(f.ActionShowHarmonies->isChecked()); });
+    form.ActionShowHarmonies->setCheckable(true);
+    menu->addAction(form.ActionShowHarmonies);
 }
 
 // Between "Colors" and "About".

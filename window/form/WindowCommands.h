@@ -3,9 +3,11 @@
 //   File menu     "Input primary color by HTML hex code", "Export colors to
 //                 HTML file", "Exit" (no command: always possible)
 //   Colors menu   "Pick a color from the screen" (P), "Paste color code"
-//                 (Ctrl+V), "Copy primary color code" (Ctrl+C), "Copy
-//                 primary color as", "Copy scheme as", "Export scheme
-//                 as...", "Show contrast" (Ctrl+K)
+//                 (Ctrl+V), "Adjust primary color" (Ctrl+J), "Copy primary
+//                 color code" (Ctrl+C), "Copy primary color as", "Copy
+//                 scheme as", "Export scheme as...", "Show contrast" (Ctrl+K),
+//                 "Show color vision" (Ctrl+Shift+K), "Show harmonies"
+//                 (Ctrl+H)
 //   keys only     Ctrl+1..Ctrl+6 copy code k, as a double-click on it;
 //                 2..6 (top row or keypad) promote swatch k, as a click on it
 //   About menu    "Visit program web site (for updates)", "About..."

@@ -96,13 +96,17 @@ void PaletteKeeper::Record(TColor colour)
 
 void PaletteKeeper::AddPrimary()
 {
-    Add(door_.RowColors()[0]);
+    AddColours({door_.RowColors()[0]}, QStringLiteral("add to palette"));
 }
 
-void PaletteKeeper::Add(TColor colour)
+void PaletteKeeper::AddColours(const std::vector<TColor>& colours, const QString& step)
 {
-    const Entry entry{colour, std::string(NearestColourName(colour))};
-    door_.PushStep(NewAddStep(Store(), {entry}, QStringLiteral("add to palette")));
+    if (colours.empty())
+        return;
+    QList<Entry> entries;
+    for (const TColor colour : colours)
+        entries.append({colour, std::string(NearestColourName(colour))});
+    door_.PushStep(NewAddStep(Store(), entries, step));
 }
 
 void PaletteKeeper::Import(const QString& path)

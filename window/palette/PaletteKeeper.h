@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace huevora {
 
@@ -39,9 +40,11 @@ public:
     // "Add primary color to palette": the primary colour, named by its
     // nearest CSS colour name, appended to the saved list as one step.
     void AddPrimary();
-    // Any colour, named the same way, appended as one step ("add to
-    // palette"), as the contrast window's fixes are.
-    void Add(TColor colour);
+    // Colours from another window (the harmonies, the contrast window's
+    // fixes), each named by its
+    // nearest CSS colour name, appended to the saved list as one step named
+    // `step`.
+    void AddColours(const std::vector<TColor>& colours, const QString& step);
     // Reads `path` off the window's thread, then appends its colours to the
     // saved list as one step; a file that cannot be read, or any bad line,
     // imports nothing and is reported.

@@ -1,17 +1,23 @@
 #include "PaletteStore.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QThread>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <optional>
@@ -33,14 +39,24 @@ constexpr List kLists[] = {List::Saved, List::Recent};
 constexpr int kWriteDelayMs = 150;
 // Changes in the folder come in bursts (temporary file, rename, lock).
 constexpr int kReloadDelayMs = 50;
-// Another Huevora holds the lock only while it reads and writes one file.
-constexpr int kLockWaitMs = 5000;
+// Another Huevora holds the lock only while it reads and writes one file,
+// a matter of milliseconds. Each try waits briefly, so that the thread stays
+// free for the exit; the edits wait in memory for the next try.
+constexpr int kLockTryMs = 100;
 constexpr int kLockRetryMs = 300;
+// A lock held this long is held by a program that does not go on (stopped,
+// or not this program at all): said once, and tried again all the while.
+constexpr int kLockPatienceMs = 2000;
+// The longest the exit waits for the locks, both lists together.
+constexpr int kExitLockWaitMs = 2000;
 // A lock file left by a program killed before it wrote its process id into
 // it looks held until it is this old. Qt removes a stale lock only when no
 // living process holds the system lock on it, so a slow writer keeps its
 // lock however long it takes.
 constexpr int kLockStaleMs = 3000;
+// A palette of a million colours is about 20 MB; a file far larger is no
+// palette, and reading it would only take the memory.
+constexpr qint64 kPaletteLimit = 64 * 1024 * 1024;
 
 // A file as it is on disk: every atomic write makes a new inode, so any
 // change by another program shows here, even one of the same size and time.
@@ -66,6 +82,15 @@ FileIdentity IdentityOfPath(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
     return IdentityOf(info);
+}
+
+// Not a pipe, a device, a folder or a link: what this program itself makes.
+bool IsRegularOrMissing(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISREG(info.st_mode);
 }
 
 QString Native(const QString& path)
@@ -113,14 +138,17 @@ public:
         file.pending.push_back({sequence, std::move(edit)});
         if (!file.writeScheduled) {
             file.writeScheduled = true;
-            QTimer::singleShot(kWriteDelayMs, this, [this, which] { Write(which); });
+            QTimer::singleShot(kWriteDelayMs, this, [this, which] { Write(which, QDeadlineTimer(kLockTryMs)); });
         }
     }
 
+    // For the exit: waits for a held lock at most kExitLockWaitMs in all,
+    // and says so when it could not be had.
     void WriteAll()
     {
+        const QDeadlineTimer deadline(kExitLockWaitMs);
         for (const List which : kLists)
-            Write(which);
+            Write(which, deadline, true);
     }
 
 private:
@@ -131,6 +159,7 @@ private:
         quint64 writtenThrough = 0;
         std::optional<FileIdentity> known;
         bool writeScheduled = false;
+        QElapsedTimer lockWanted;  // running while the lock is held elsewhere
         QStringList reported;  // the problems told about since the last success
     };
 
@@ -164,20 +193,43 @@ private:
     // says so and returns false, and the file must then stay as it is.
     bool ReadDisk(FileState& file, QList<Entry>& entries)
     {
-        QFile in(file.path);
-        if (!in.exists()) {
-            file.known = FileIdentity{};
-            return true;
+        // Opened without waiting and checked before a byte is read: a pipe
+        // would hold this thread, and with it every write and the program's
+        // exit, until someone wrote to it; a device such as /dev/zero never
+        // ends.
+        const QByteArray name = QFile::encodeName(file.path);
+        const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0) {
+            if (errno == ENOENT) {
+                file.known = FileIdentity{};
+                return true;
+            }
+            Fail(file, QStringLiteral("read"), CannotRead(file, QString::fromLocal8Bit(std::strerror(errno))));
+            return false;
         }
-        if (!in.open(QIODevice::ReadOnly)) {
+        QFile in;
+        if (!in.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(descriptor);
             Fail(file, QStringLiteral("read"), CannotRead(file, in.errorString()));
             return false;
         }
         struct stat info {};
-        const bool identified = ::fstat(in.handle(), &info) == 0;
-        const QByteArray bytes = in.readAll();
+        if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+            Fail(file, QStringLiteral("kind"), CannotRead(file, QStringLiteral("it is not a regular file")));
+            return false;
+        }
+        if (info.st_size > kPaletteLimit) {
+            Fail(file, QStringLiteral("size"), CannotRead(file, QStringLiteral("it is larger than any palette")));
+            return false;
+        }
+        // At most the limit, even from a file that grows while it is read.
+        const QByteArray bytes = in.read(kPaletteLimit + 1);
         if (in.error() != QFileDevice::NoError) {
             Fail(file, QStringLiteral("read"), CannotRead(file, in.errorString()));
+            return false;
+        }
+        if (bytes.size() > kPaletteLimit) {
+            Fail(file, QStringLiteral("size"), CannotRead(file, QStringLiteral("it is larger than any palette")));
             return false;
         }
         try {
@@ -191,31 +243,48 @@ private:
                      .arg(Native(file.path), QString::fromStdString(error.what())));
             return false;
         }
-        file.known = identified ? IdentityOf(info) : std::optional<FileIdentity>();
+        file.known = IdentityOf(info);
         return true;
     }
 
     // Read, apply every pending edit, write, all under the file's lock, so
     // two programs each apply their edits to what the other wrote.
-    void Write(List which)
+    void Write(List which, QDeadlineTimer lockDeadline, bool last = false)
     {
         FileState& file = Of(which);
         file.writeScheduled = false;
         if (file.pending.empty())
             return;
         QDir().mkpath(folder_);
-        QLockFile lock(file.path + QStringLiteral(".lock"));
+        const QString lockPath = file.path + QStringLiteral(".lock");
+        // QLockFile reads a lock it finds, to tell whether its owner lives:
+        // from a pipe that read would never end.
+        if (!IsRegularOrMissing(lockPath)) {
+            Fail(file, QStringLiteral("lock"),
+                 CannotWrite(file, QStringLiteral("its lock %1 is not a regular file").arg(Native(lockPath))));
+            return;
+        }
+        QLockFile lock(lockPath);
         lock.setStaleLockTime(kLockStaleMs);
-        if (!lock.tryLock(kLockWaitMs)) {
+        if (!lock.tryLock(int(std::clamp<qint64>(lockDeadline.remainingTime(), 0, kExitLockWaitMs)))) {
             if (lock.error() == QLockFile::LockFailedError) {
-                file.writeScheduled = true;
-                QTimer::singleShot(kLockRetryMs, this, [this, which] { Write(which); });
+                if (!file.lockWanted.isValid())
+                    file.lockWanted.start();
+                if (last || file.lockWanted.hasExpired(kLockPatienceMs)) {
+                    Fail(file, QStringLiteral("held"),
+                         CannotWrite(file, QStringLiteral("another program holds its lock %1").arg(Native(lockPath))));
+                }
+                if (!file.writeScheduled) {
+                    file.writeScheduled = true;
+                    QTimer::singleShot(kLockRetryMs, this,
+                                       [this, which] { Write(which, QDeadlineTimer(kLockTryMs)); });
+                }
             } else {
                 Fail(file, QStringLiteral("folder"), CannotWrite(file, FolderReason()));
             }
             return;
         }
-        RemoveLeftovers(file);
+        file.lockWanted.invalidate();
         QList<Entry> entries;
         if (!ReadDisk(file, entries))
             return;
@@ -224,15 +293,8 @@ private:
         const std::string text =
             WriteGimpPalette(file.paletteName, std::vector<Entry>(entries.cbegin(), entries.cend()));
 
-        // Every step checked before commit(): a buffered write that failed on
-        // a full disk has been seen to leave commit() returning true and an
-        // empty file in place of the palette.
-        QSaveFile out(file.path);
-        const auto size = static_cast<qint64>(text.size());
-        if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), size) != size || !out.flush() ||
-            out.error() != QFileDevice::NoError || !out.commit()) {
-            const QString reason = out.errorString();
-            out.cancelWriting();
+        QString reason;
+        if (!WriteAtomically(file, text, reason)) {
             Fail(file, QStringLiteral("write"), CannotWrite(file, reason));
             return;
         }
@@ -245,14 +307,50 @@ private:
         Report(which, std::move(entries));
     }
 
-    // The temporary files of writers killed before their commit: while the
-    // lock is held nobody else is writing one.
-    static void RemoveLeftovers(const FileState& file)
+    // The one temporary file of a list: a hidden name of this program's own
+    // that no user would choose, so that clearing one a killed writer left
+    // behind can never take a file of the user's (palette.gpl.backup).
+    static QString PartialPath(const FileState& file)
     {
         const QFileInfo target(file.path);
-        QDir folder = target.dir();
-        for (const QString& name : folder.entryList({target.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
-            folder.remove(name);
+        return target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".huevora-partial"));
+    }
+
+    // `text` into a new temporary file, made to disk, then renamed over the
+    // list: the list is always whole, the old one or the new. Every step is
+    // checked: a buffered write that failed on a full disk can otherwise
+    // look like a success and leave an empty file in place of the palette.
+    // Runs under the list's lock, so no other writer has the temporary file.
+    static bool WriteAtomically(const FileState& file, const std::string& text, QString& reason)
+    {
+        const QString partial = PartialPath(file);
+        // A writer killed before its rename left it: it holds nothing kept.
+        QFile::remove(partial);
+        QFile out(partial);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            reason = out.errorString();
+            return false;
+        }
+        // The list keeps the permissions the user gave it.
+        struct stat before {};
+        if (::stat(QFile::encodeName(file.path).constData(), &before) == 0)
+            ::fchmod(out.handle(), before.st_mode & 07777);
+        const auto size = static_cast<qint64>(text.size());
+        bool written = out.write(text.data(), size) == size && out.flush() && out.error() == QFileDevice::NoError;
+        if (written && ::fsync(out.handle()) != 0) {
+            reason = QString::fromLocal8Bit(std::strerror(errno));
+            written = false;
+        } else if (!written) {
+            reason = out.errorString();
+        }
+        out.close();
+        if (written && ::rename(QFile::encodeName(partial).constData(), QFile::encodeName(file.path).constData()) != 0) {
+            reason = QString::fromLocal8Bit(std::strerror(errno));
+            written = false;
+        }
+        if (!written)
+            QFile::remove(partial);
+        return written;
     }
 
     void Report(List which, QList<Entry> entries)

@@ -74,7 +74,9 @@ public:
     void Clear(List which);
 
     // Blocks until every edit made so far has been written or has failed;
-    // for the window's exit. Nothing else here ever waits on a file.
+    // for the window's exit. A lock another program holds is waited for
+    // two seconds at most, both lists together, and then reported. Nothing
+    // else here ever waits on a file.
     void Flush();
 
 signals:

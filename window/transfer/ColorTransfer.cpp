@@ -25,6 +25,11 @@ std::optional<QString> PastedCode(const QString& clipboardText)
     return trimmed.left(kTypedCodeMaxLength);
 }
 
+TRGBColor CodeColor(const QString& code)
+{
+    return HtmlToRgb(code.toStdString());
+}
+
 void CopyColorText(const QString& text, TColor color)
 {
     auto* data = new QMimeData;

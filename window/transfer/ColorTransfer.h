@@ -25,6 +25,11 @@ inline constexpr qsizetype kTypedCodeMaxLength = 255;
 // kTypedCodeMaxLength characters; std::nullopt when nothing is left.
 std::optional<QString> PastedCode(const QString& clipboardText);
 
+// The colour a typed or pasted code names, read as the typed-code box reads
+// it: the one reader behind the box, a paste, a drop and every field that
+// takes a colour as a paste does. Throws EConvertError for a bad code.
+TRGBColor CodeColor(const QString& code);
+
 // Puts `text` on the system clipboard exactly as a plain text copy would,
 // with `color` offered beside it as application/x-color.
 void CopyColorText(const QString& text, TColor color);

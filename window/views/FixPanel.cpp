@@ -8,9 +8,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QStyleOptionFocusRect>
@@ -225,8 +225,10 @@ FixPanel::FixPanel(FormDoor& door, PaletteKeeper& palette, QWidget* parent)
         layout->addWidget(line);
         connect(line->Copy, &QAction::triggered, this,
                 [this, line] { Act([](TColor c) { CopyColorCode(Code(c)); }, *line); });
-        connect(line->AddToPalette, &QAction::triggered, this,
-                [this, line] { Act([this](TColor c) { palette_.Add(c); }, *line); });
+        connect(line->AddToPalette, &QAction::triggered, this, [this, line] {
+            Act([this](TColor c) { palette_.AddColours({c}, QStringLiteral("add to palette")); },
+                *line);
+        });
         connect(line->MakePrimary, &QAction::triggered, this, [this, line] {
             Act([this](
                     TColor c) { door_.SetPrimary(ColorToRgb(c), QStringLiteral("fix contrast")); },

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 namespace huevora {
 
@@ -48,8 +49,10 @@ VisionView::VisionView(FormDoor& door)
     Severity->setSingleStep(10);
     Severity->setSuffix(QStringLiteral("%"));
     Severity->setValue(kFullSeverity);
-    // Only multiples of ten: typing 55 goes to the nearest step.
+    // Only multiples of ten: typing 55 goes to the nearest step once the
+    // typing ends (Enter, Tab or a click elsewhere), not digit by digit.
     Severity->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    Severity->setKeyboardTracking(false);
     auto* severityLabel = new QLabel(QStringLiteral("Severity"), this);
     severityLabel->setBuddy(Severity);
 
@@ -65,7 +68,21 @@ VisionView::VisionView(FormDoor& door)
     layout->addWidget(Table);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Severity, &QSpinBox::valueChanged, this, [this] { Refill(); });
+    connect(Severity, &QSpinBox::valueChanged, this, [this, &door](int value) {
+        // The box takes any whole number in range, typed or set through the
+        // accessible Value interface; the simulation has matrices only for
+        // the tens.
+        const int step = std::clamp((value + 5) / 10 * 10, 10, kFullSeverity);
+        if (step != value) {
+            Severity->setValue(step);  // comes back here with the step
+            return;
+        }
+        try {
+            Refill();
+        } catch (const std::exception& error) {
+            door.ShowError(error);
+        }
+    });
     SetColors(door.RowColors());
     connect(&door, &FormDoor::rowChanged, this, &VisionView::SetColors);
     FitColourTable(*Table, {QStringLiteral("#WWWWWW")},

@@ -11,6 +11,7 @@
 //   names.h         the nearest CSS named colour (CIEDE2000)
 //   nearest_passing.h  the nearest colour that reaches a contrast ratio
 //   vision.h        the colour as colour-blind eyes see it
+//   harmony.h       harmonies, tints, shades, tones and blends of a primary
 //   scheme_text.h   the scheme as huevora-scheme prints it, and its writers
 //   swatch_page.h   the swatch row as a web page
 //   utf8.h          how typed text splits into characters (FirstUtf8Char)
@@ -32,6 +33,7 @@
 #include "huevora/channel_ramp.h"
 #include "huevora/contrast.h"
 #include "huevora/gamut.h"
+#include "huevora/harmony.h"
 #include "huevora/lab.h"
 #include "huevora/model.h"
 #include "huevora/names.h"

@@ -103,6 +103,12 @@ private:
 void AppendQuotedText(std::string_view text, std::string& out,
                       std::size_t longest = std::string_view::npos);
 
+// Longest text quoted in a complaint about a line of input (on a terminal,
+// in a file being imported), in bytes of the input: a bad line is named by
+// its start, which is what tells the lines apart and stays readable however
+// long the line is.
+inline constexpr std::size_t kLongestQuote = 32;
+
 // The message of `error` as the user should read it (before the error
 // display adds its full stop): its quoted text as AppendQuotedText writes
 // it, with the same `longest`.

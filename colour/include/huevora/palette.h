@@ -57,7 +57,8 @@ std::string WriteGimpPalette(std::string_view name, const std::vector<TPaletteEn
 // code (HtmlToRgb) apart from the line end (LF or CRLF). Blank lines (empty
 // or only spaces and tabs) are skipped. All or nothing: throws
 // EPaletteLineError "Line N: ..." with HtmlToRgb's complaint for the first
-// bad line.
+// bad line, its text quoted as ComplaintText quotes it, cut at
+// kLongestQuote bytes.
 std::vector<TColor> ReadCodeList(std::string_view text);
 
 // "#RRGGBB" and a line feed per entry.

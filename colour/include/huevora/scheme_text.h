@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,28 @@ void AppendSchemeStart(const SchemeRun& run, std::string& out);
 // and allocation throw.
 void AppendScheme(const SchemeRun& run, std::string_view code, const std::array<TColor, 6>& colours,
                   std::string& out);
+
+// A row other than the scheme (a harmony, a blend): its name ("Triadic",
+// "Split complementary", "Blend"), its word ("triadic", "split", "blend")
+// and its colours, the primary first.
+struct NamedRow {
+    std::string_view name;
+    std::string_view word;
+    std::span<const TColor> colours;
+};
+
+// What goes before the first row of `size` colours named `name`: for Gpl
+// the palette header ("Name: Huevora Triadic", "Columns: 3"), nothing for
+// the other formats. Appended to `out`.
+void AppendRowStart(const SchemeRun& run, std::string_view name, std::size_t size,
+                    std::string& out);
+
+// Appends `row`, for the typed code `code`, as huevora-scheme --harmony and
+// --blend print it: Plain the codes on one line; Css a block of properties
+// "--huevora-WORD-K" (K from 1, the primary); Json {"input":...,"colors":
+// [...]}; Gpl an entry "NAME K" for each colour; Html the page with one
+// block a colour. Contrast is not written.
+void AppendRow(const SchemeRun& run, std::string_view code, const NamedRow& row, std::string& out);
 
 // The plain line without contrast or colour, the six codes and "\n",
 // written at `out`: kPlainLineBytes bytes, no string built.

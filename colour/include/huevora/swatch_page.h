@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,9 @@ namespace huevora {
 // adds it. The window writes this to a file and huevora-scheme --format=html
 // prints it, so the two cannot drift apart.
 std::string BuildSwatchPage(const std::array<std::string, 6>& codes, std::string_view siteAddress);
+
+// The same page with a block for each of `codes`, however many: a harmony
+// row or a blend as huevora-scheme --format=html prints it.
+std::string BuildSwatchPage(std::span<const std::string> codes, std::string_view siteAddress);
 
 }  // namespace huevora
