@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -173,6 +174,34 @@ void BM_CssColor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CssColor)->ArgName("notation")->DenseRange(0, 8);
+
+// Reading one CSS colour, as a paste or a line of huevora-scheme does: arg
+// 0..8 reads the text CssColor prints in that notation (as BM_CssColor
+// numbers them), 9 a named colour, 10 an oklch() far outside sRGB, which
+// the gamut mapping's search brings in.
+void BM_ReadCssColor(benchmark::State& state)
+{
+    const auto& primaries = Primaries();
+    std::vector<std::string> texts;
+    if (state.range(0) <= 8) {
+        for (const auto& primary : primaries)
+            texts.push_back(huevora::CssColor(huevora::RgbToColor(primary),
+                                              static_cast<huevora::CssNotation>(state.range(0))));
+    } else if (state.range(0) == 9) {
+        texts = {"rebeccapurple", "LightGoldenrodYellow", "steelblue", "white"};
+    } else {
+        texts = {"oklch(70% 0.4 140)", "oklch(45% 0.5 264)", "oklch(90% 0.3 100)",
+                 "oklch(60% 0.35 20)"};
+    }
+    std::size_t k = 0;
+    for (auto _ : state) {
+        auto result = huevora::ReadCssColor(texts[k]);
+        benchmark::DoNotOptimize(result);
+        k = k + 1 == texts.size() ? 0 : k + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadCssColor)->ArgName("form")->DenseRange(0, 10);
 
 // The name of one colour, as --names writes six a line and the window one
 // a swatch: Lab of the colour, then CIEDE2000 against the named colours its

@@ -117,15 +117,13 @@ void AppendFixLine(SchemeFormat format, TColor colour, double ratio, TColor agai
 bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out,
                 std::string& error, const SchemeChanges& changes)
 {
-    TRGBColor primary;
-    try {
-        primary = HtmlToRgb(code);
-    } catch (const EConvertError& e) {
-        error = BadCodeMessage(e);
+    const CssReadResult read = ReadCssColor(code);
+    if (!read) {
+        error = BadCodeMessage(*read.error);
         return false;
     }
     if (changes.fixRatio) {
-        AppendFixLine(format.format, RgbToColor(primary), *changes.fixRatio, changes.fixAgainst,
+        AppendFixLine(format.format, read.color, *changes.fixRatio, changes.fixAgainst,
                       out);
         return true;
     }
@@ -133,9 +131,9 @@ bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out
     std::array<TColor, 6> scheme{};
     ColourRow row;
     std::span<TColor> colours;
-    const TColor first = RgbToColor(primary);
+    const TColor first = read.color;
     if (choice.kind == RowChoice::Kind::Scheme) {
-        scheme = SchemeColors(primary);
+        scheme = SchemeColors(ColorToRgb(read.color));
         colours = scheme;
     } else {
         row = ChosenRow(choice, first);

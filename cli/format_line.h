@@ -47,9 +47,9 @@ struct SchemeChanges {
 // (the scheme's, or the chosen row's), nothing for the other formats.
 void AppendStart(const SchemeRun& format, const SchemeChanges& changes, std::string& out);
 
-// Reads `code` as a typed colour code and, when it is good, appends its
-// scheme (or the row `changes` chooses) to `out` in `format`, with
-// `changes`, and returns true. When the code is bad, `out`
+// Reads `code` as any CSS colour (ReadCssColor) and, when it is good,
+// appends its scheme (or the row `changes` chooses) to `out` in `format`,
+// with `changes`, and returns true. When the code is bad, `out`
 // is left as it was, `error` receives the message as the user should read
 // it on a terminal (see BadCodeMessage) and the result is false.
 bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out,
@@ -71,7 +71,7 @@ void AppendFixLine(SchemeFormat format, TColor colour, double ratio, TColor agai
 // reads it or explains why not.
 std::size_t WritePlainLine(std::string_view code, char* out);
 
-// The message for a code HtmlToRgb refused, full stop included, with the
+// The message for a code the reader refused, full stop included, with the
 // quoted text as AppendQuotedText writes it, cut at kLongestQuote bytes.
 std::string BadCodeMessage(const EConvertError& error);
 

@@ -32,12 +32,12 @@ using huevora::MessageWithFullStop;
 using huevora::SchemeFormat;
 using huevora::SchemeRun;
 
-// Bytes of an input line kept at the most. No code is longer than 28 bytes
-// (seven characters of at most four bytes each), so a longer line is bad
-// whatever follows, and its complaint quotes only kLongestQuote bytes of
-// it: holding more of it would only cost memory, which a line of many
-// gigabytes (or /dev/zero) would exhaust.
-constexpr std::size_t kLongestLineKept = 2 * huevora::kLongestQuote;
+// Bytes of an input line kept at the most. No colour is longer than
+// kLongestColorText bytes, so a longer line is bad whatever follows (the
+// one byte more keeps it too long for the reader), and its complaint quotes
+// only kLongestQuote bytes of it: holding more of it would only cost
+// memory, which a line of many gigabytes (or /dev/zero) would exhaust.
+constexpr std::size_t kLongestLineKept = huevora::kLongestColorText + 1;
 static_assert(kLongestLineKept > huevora::kLongestQuote + 28);
 
 constexpr std::string_view kProgram = "huevora-scheme: ";

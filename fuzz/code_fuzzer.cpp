@@ -1,7 +1,7 @@
 // Any text handed to the code reader must give either a whole colour whose
 // channels are the hex digits it was read from, or one of the two error
 // messages in its exact form; and the scheme tool's line handling must agree
-// with the reader. Anything else aborts the run.
+// with the CSS colour reader it uses. Anything else aborts the run.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -169,14 +169,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("pair message", text);
     }
 
-    // The tool's line handling: the same verdict, the same message with its
-    // full stop, and nothing written for a bad line.
+    // The tool reads any CSS colour, the typed codes among them: the same
+    // verdict as the CSS reader, the same message with its full stop, and
+    // nothing written for a bad line.
+    const huevora::CssReadResult css = huevora::ReadCssColor(text);
+    if (parsed && (!css || css.color != huevora::RgbToColor(colour)))
+        Fail("the CSS reader reads a typed code otherwise", text);
+    if (!css)
+        message = css.error->Message();
     std::string out = "kept", error;
     const bool lineOk = huevora::SchemeLine(text, out, error);
-    if (lineOk != parsed)
+    if (lineOk != bool(css))
         Fail("tool and reader disagree", text);
     if (lineOk) {
-        const std::string code = huevora::RgbToHtml(colour);
+        const std::string code = huevora::ColorToHtml(css.color);
         if (out.size() != 4 + 6 * 8 || out.compare(0, 4, "kept") != 0 ||
             out.compare(4, 7, code) != 0 || out.back() != '\n') {
             Fail("scheme line malformed", text);
@@ -203,9 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     json.format = huevora::SchemeFormat::Json;
     json.options.contrast = true;
     std::string line, jsonError;
-    if (huevora::FormatLine(json, text, line, jsonError) != parsed)
+    if (huevora::FormatLine(json, text, line, jsonError) != lineOk)
         Fail("json and reader disagree", text);
-    if (parsed) {
+    if (lineOk) {
         if (line.back() != '\n')
             Fail("json line not ended", text);
         line.pop_back();

@@ -63,9 +63,17 @@ RgbUnit EncodedOf(const Vector3& linear)
     return {EncodedOfLinear(linear[0]), EncodedOfLinear(linear[1]), EncodedOfLinear(linear[2])};
 }
 
-bool InGamutExactly(const RgbUnit& rgb)
+bool InUnitCube(const Vector3& v)
 {
-    return rgb.r >= 0 && rgb.r <= 1 && rgb.g >= 0 && rgb.g <= 1 && rgb.b >= 0 && rgb.b <= 1;
+    return v[0] >= 0 && v[0] <= 1 && v[1] >= 0 && v[1] <= 1 && v[2] >= 0 && v[2] <= 1;
+}
+
+Vector3 LinearOfOklab(const Oklab& lab)
+{
+    Vector3 lms = Multiply(kOklabToLms, {lab.L, lab.a, lab.b});
+    for (double& x : lms)
+        x = x * x * x;
+    return Multiply(kLmsToLinearSrgb, lms);
 }
 
 double Clamp01(double x)
@@ -75,15 +83,9 @@ double Clamp01(double x)
     return !(x >= 0) ? 0 : x > 1 ? 1 : x;
 }
 
-RgbUnit Clip(const RgbUnit& rgb)
+Vector3 ClipToUnitCube(const Vector3& v)
 {
-    return {Clamp01(rgb.r), Clamp01(rgb.g), Clamp01(rgb.b)};
-}
-
-Oklab OklabOfSrgb(const RgbUnit& rgb)
-{
-    return OklabOfLinear(detail::LinearOfEncoded(rgb.r), detail::LinearOfEncoded(rgb.g),
-                         detail::LinearOfEncoded(rgb.b));
+    return {Clamp01(v[0]), Clamp01(v[1]), Clamp01(v[2])};
 }
 
 double DeltaEOk(const Oklab& x, const Oklab& y)
@@ -104,6 +106,12 @@ Oklab OklabOf(TColor color)
     return OklabOfLinear(detail::LinearOfChannel(RedOf(color)),
                          detail::LinearOfChannel(GreenOf(color)),
                          detail::LinearOfChannel(BlueOf(color)));
+}
+
+Oklab OklabOfSrgb(RgbUnit rgb)
+{
+    return OklabOfLinear(detail::LinearOfEncoded(rgb.r), detail::LinearOfEncoded(rgb.g),
+                         detail::LinearOfEncoded(rgb.b));
 }
 
 Oklch OklchOf(TColor color)
@@ -132,10 +140,7 @@ Oklab ToOklab(Oklch lch)
 
 RgbUnit SrgbOf(Oklab lab)
 {
-    Vector3 lms = Multiply(kOklabToLms, {lab.L, lab.a, lab.b});
-    for (double& x : lms)
-        x = x * x * x;
-    return EncodedOf(Multiply(kLmsToLinearSrgb, lms));
+    return EncodedOf(LinearOfOklab(lab));
 }
 
 RgbUnit SrgbOfLab(CieLab lab)
@@ -172,18 +177,24 @@ RgbUnit GamutMapCss(Oklch lch)
     if (std::isinf(current.C))
         current.C = current.C > 0 ? DBL_MAX : -DBL_MAX;
 
-    const RgbUnit origin = SrgbOf(ToOklab(current));
-    if (InGamutExactly(origin))
-        return origin;
+    // The search works on linear light: the transfer curve keeps 0 and 1 and
+    // the order of values, so a channel is within [0, 1] encoded exactly
+    // when it is linear, and clipping needs no round trip through the curve.
+    // Only the result is encoded, which keeps a mapping within a couple of
+    // microseconds.
+    const Vector3 origin = LinearOfOklab(ToOklab(current));
+    if (InUnitCube(origin))
+        return EncodedOf(origin);
     if (current.L >= 1)
         return {1, 1, 1};
     if (current.L <= 0)
         return {0, 0, 0};
 
-    RgbUnit clipped = Clip(origin);
-    double difference = DeltaEOk(OklabOfSrgb(clipped), ToOklab(current));
+    Vector3 clipped = ClipToUnitCube(origin);
+    double difference =
+        DeltaEOk(OklabOfLinear(clipped[0], clipped[1], clipped[2]), ToOklab(current));
     if (difference < kJnd)
-        return clipped;
+        return EncodedOf(clipped);
 
     double low = 0;
     double high = current.C;
@@ -191,13 +202,13 @@ RgbUnit GamutMapCss(Oklch lch)
     while (high - low > kEpsilon) {
         current.C = (low + high) / 2;
         const Oklab lab = ToOklab(current);
-        const RgbUnit rgb = SrgbOf(lab);
-        if (lowInGamut && InGamutExactly(rgb)) {
+        const Vector3 linear = LinearOfOklab(lab);
+        if (lowInGamut && InUnitCube(linear)) {
             low = current.C;
             continue;
         }
-        clipped = Clip(rgb);
-        difference = DeltaEOk(OklabOfSrgb(clipped), lab);
+        clipped = ClipToUnitCube(linear);
+        difference = DeltaEOk(OklabOfLinear(clipped[0], clipped[1], clipped[2]), lab);
         if (difference < kJnd) {
             if (kJnd - difference < kEpsilon)
                 break;
@@ -207,7 +218,7 @@ RgbUnit GamutMapCss(Oklch lch)
             high = current.C;
         }
     }
-    return clipped;
+    return EncodedOf(clipped);
 }
 
 TColor ToColor8(RgbUnit rgb)

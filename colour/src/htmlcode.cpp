@@ -66,10 +66,16 @@ std::int32_t SixDigits(const char* text)
 }  // namespace
 
 EConvertError::EConvertError(std::string_view quoted, std::string_view rest)
-    : quoteLength_(quoted.size()), quoted_(true)
+    : EConvertError({}, quoted, rest)
+{
+}
+
+EConvertError::EConvertError(std::string_view lead, std::string_view quoted, std::string_view rest)
+    : leadLength_(lead.size()), quoteLength_(quoted.size()), quoted_(true)
 {
     // Built by appending (g++ 12 warns falsely on an operator+ chain).
-    message_.reserve(quoted.size() + rest.size() + 2);
+    message_.reserve(lead.size() + quoted.size() + rest.size() + 2);
+    message_ += lead;
     message_ += '\'';
     message_ += quoted;
     message_ += '\'';

@@ -555,14 +555,17 @@ double BoundOf(std::uint16_t stored)
     return stored / kBoundUnit;
 }
 
+constexpr double kHueUnit = 128;
+
 template <std::size_t Names>
 struct NameList {
     std::uint8_t count = 0;
     std::array<std::uint8_t, Names> name{};    // into DistinctColours()
     std::array<std::uint16_t, Names> bound{};  // StoredBound, ascending
     std::uint16_t rest = 0;                    // no name left out is nearer
-    // The hues of the box (all zero for none yet), for its colours' bounds.
-    float hueCentre = 0, hueHalfWidth = 0, fromBlue = 0;
+    // The hues of the box, for its colours' bounds, in 1/128 degrees: the
+    // centre rounded, the width rounded up, the distance from 275 down.
+    std::uint16_t hueCentre = 0, hueHalfWidth = 0, fromBlue = 0;
 };
 using CellList = NameList<kCellNames>;
 using BlockList = NameList<kBlockNames>;
@@ -576,7 +579,8 @@ template <typename List, int Bits>
 struct Grid {
     static constexpr int kSide = 1 << Bits;
     static constexpr std::size_t kPerSide = 256 >> Bits;
-    struct Slot {
+    // A cell's slot fills one cache line.
+    struct alignas(64) Slot {
         std::atomic<std::uint8_t> state{kEmpty};
         List list;
     };
@@ -625,10 +629,9 @@ const List& ListOf(Grid<List, Bits>& grid, TColor color, const From& from, List&
     list.rest = from.rest;
     if (kept < from.count)
         list.rest = std::min(from.rest, bounds[kept].first);
-    // Rounded outwards to float.
-    list.hueCentre = static_cast<float>(box.hue.centre);
-    list.hueHalfWidth = static_cast<float>(box.hue.halfWidth + 1e-4);
-    list.fromBlue = static_cast<float>(std::max(0.0, box.fromBlue - 1e-4));
+    list.hueCentre = static_cast<std::uint16_t>(std::lround(box.hue.centre * kHueUnit));
+    list.hueHalfWidth = static_cast<std::uint16_t>(std::ceil(box.hue.halfWidth * kHueUnit) + 1);
+    list.fromBlue = static_cast<std::uint16_t>(std::floor(box.fromBlue * kHueUnit));
 
     std::uint8_t expected = kEmpty;
     if (slot.state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire)) {
@@ -669,7 +672,8 @@ const NamedColour& NearestByCells(TColor color)
     const Tables& tables = BoundTables();
     CellList scratch;
     const CellList& list = CellOf(color, scratch);
-    const HueArc hue{list.hueCentre, list.hueHalfWidth};
+    const HueArc hue{list.hueCentre / kHueUnit, list.hueHalfWidth / kHueUnit};
+    const double fromBlue = list.fromBlue / kHueUnit;
     // The colour itself as a box, for its own bounds; its hues are taken as
     // its cell's, which saves two atan2.
     LabBox point;
@@ -678,7 +682,7 @@ const NamedColour& NearestByCells(TColor color)
     point.bLow = point.bHigh = lab.b;
     point.chromaLow = point.chromaHigh = std::hypot(lab.a, lab.b);
     point.hue = hue;
-    point.fromBlue = list.fromBlue;
+    point.fromBlue = fromBlue;
 
     // The first name of the table at the least distance, as the walk over
     // the table in order, keeping only strictly nearer names, finds it.
@@ -693,7 +697,7 @@ const NamedColour& NearestByCells(TColor color)
         }
     };
     const auto ownBoundOf = [&](const Candidate& candidate) {
-        return PointBound(tables, lab, point.chromaLow, hue, list.fromBlue, candidate);
+        return PointBound(tables, lab, point.chromaLow, hue, fromBlue, candidate);
     };
     const auto consider = [&](const Candidate& candidate) {
         if (ownBoundOf(candidate) <= bestDistance)
@@ -725,14 +729,25 @@ const NamedColour& NearestByCells(TColor color)
         }
     }
     if (BoundOf(list.rest) <= bestDistance) {
-        // Rare: a name the cell's list left out may still be as near; try
-        // every one of them.
+        // Rare: a name the cell's list left out may still be as near. Those
+        // of its block's list come with their bounds; past that list, every
+        // name left.
         std::array<bool, kNamedColours.size()> tried{};
         for (std::size_t j = 0; j < list.count; ++j)
             tried[list.name[j]] = true;
-        for (std::size_t j = 0; j < named.count; ++j) {
-            if (!tried[j])
-                consider(named.all[j]);
+        BlockList scratchBlock;
+        const BlockList& block = ListOf(blockGrid, color, EveryName(), scratchBlock);
+        for (std::size_t j = 0; j < block.count && BoundOf(block.bound[j]) <= bestDistance; ++j) {
+            if (!tried[block.name[j]]) {
+                tried[block.name[j]] = true;
+                consider(named.all[block.name[j]]);
+            }
+        }
+        if (BoundOf(block.rest) <= bestDistance) {
+            for (std::size_t j = 0; j < named.count; ++j) {
+                if (!tried[j])
+                    consider(named.all[j]);
+            }
         }
     }
     return kNamedColours[best];

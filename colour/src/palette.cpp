@@ -1,6 +1,7 @@
 #include "huevora/palette.h"
 
 #include "huevora/scheme_text.h"
+#include "huevora/utf8.h"
 
 #include <charconv>
 #include <unordered_map>
@@ -96,6 +97,18 @@ EPaletteLineError::EPaletteLineError(std::size_t line, std::string_view reason)
 {
 }
 
+bool CutToLongestName(std::string& name)
+{
+    const std::string_view text(name);
+    std::size_t at = 0;
+    for (std::size_t count = 0; at < text.size() && count < kLongestName; ++count)
+        at += FirstUtf8Char(text.substr(at)).length;
+    if (at >= text.size())
+        return false;
+    name.resize(at);
+    return true;
+}
+
 TPalette ReadGimpPalette(std::string_view text)
 {
     if (StartsWith(text, "\xEF\xBB\xBF"))
@@ -128,6 +141,8 @@ TPalette ReadGimpPalette(std::string_view text)
         if (!ReadChannel(rest, red) || !ReadChannel(rest, green) || !ReadChannel(rest, blue))
             throw EPaletteLineError(number, "not three numbers from 0 to 255 and a name");
         palette.entries.push_back({ColorOfChannels(red, green, blue), std::string(rest)});
+        if (CutToLongestName(palette.entries.back().name))
+            ++palette.cutNames;
     });
     if (text.empty())
         throw EPaletteLineError(1, "the file does not start with \"GIMP Palette\"");

@@ -47,7 +47,7 @@ void AppendQuotedText(std::string_view text, std::string& out, std::size_t longe
 
 std::string ComplaintText(const EConvertError& error, std::size_t longest)
 {
-    std::string message;
+    std::string message(error.Lead());
     if (error.HasQuote()) {
         message += '\'';
         AppendQuotedText(error.Quoted(), message, longest);

@@ -482,7 +482,7 @@ TEST(MachineFormats, BadCodeIsLeftOut)
 
     const ToolResult gpl = RunTool({.args = {"-f", "gpl", "#FF0000", "#1234"}});
     EXPECT_EQ(gpl.out, kPaletteHeader + kRedEntries);
-    EXPECT_EQ(gpl.err, "huevora-scheme: argument 4: '#1234' is not a valid HTML hex color code.\n");
+    EXPECT_EQ(gpl.err, "huevora-scheme: argument 4: '#1234' has an alpha below F: Huevora has no transparency.\n");
     EXPECT_EQ(gpl.exitCode, 1);
 }
 

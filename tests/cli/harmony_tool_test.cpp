@@ -141,10 +141,10 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, HarmonyTool, testing::ValuesIn(RowCases()),
 TEST(HarmonyTool, BadCodeIsReportedAndTheOthersPrinted)
 {
     const ToolResult result =
-        RunTool({.args = {"--harmony=triadic", "--wheel=hsl", "F00", "#1234", "336699"}});
+        RunTool({.args = {"--harmony=triadic", "--wheel=hsl", "F00", "#1234567", "336699"}});
     EXPECT_EQ(result.out, kRedTriadicHsl + kSteelTriadicHsl);
     EXPECT_EQ(result.err,
-              "huevora-scheme: argument 4: '#1234' is not a valid HTML hex color code.\n");
+              "huevora-scheme: argument 4: '#1234567' is not a valid HTML hex color code.\n");
     EXPECT_EQ(result.exitCode, 1);
 }
 

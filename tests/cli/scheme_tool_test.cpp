@@ -107,6 +107,31 @@ std::vector<Case> Cases()
          Eq(BadPair("argument 2", "GG") + BadPair("argument 4", "G0") +
             BadLength("argument 5", "x") + BadLength("argument 6", " #FFF")),
          1},
+        // Any CSS colour is a code: a notation is one argument, spaces and
+        // all, and one line of standard input.
+        {"CssNotationsAsArguments",
+         {.args = {"oklch(62.8% 0.2577 29.23)", "rgb(255 0 0)", "hsl(0, 100%, 50%)", "Red",
+                   "#f00f", "color(display-p3 0.9175 0.2003 0.1386)", "lab(54.29% 80.80 69.89)",
+                   "rgb(300 -5 0 / 2)"}},
+         Eq(kRed + kRed + kRed + kRed + kRed + kRed + kRed + kRed),
+         IsEmpty(),
+         0},
+        {"CssNotationsOnStandardInput",
+         {.input = "rgba(255, 0, 0, 1)\nlab(0% 0 0)\nhsl(0 x 50%)\nWHITE\r\n"
+                   "oklab(0.628 0.2249 0.1258 / 0.5)\nhwb(0 100% 0%)"},
+         Eq(kRed + kBlack + kWhite + kWhite),
+         Eq(Complaint("line 3", "hsl(): saturation 'x' is not a number.") +
+            Complaint("line 5", "oklab(): alpha '0.5' is below 1: Huevora has no transparency.")),
+         1},
+        // A line holds a colour of up to 255 bytes; a longer one is refused
+        // whole, however it ends.
+        {"CssLineOfTheLongestLength",
+         {.input = "rgb(" + std::string(243, ' ') + "255 0 0)\nrgb(" + std::string(244, ' ') +
+                   "255 0 0)\n"},
+         Eq(kRed),
+         Eq(Complaint("line 2", "'rgb(" + std::string(28, ' ') +
+                                    "...' is longer than the 255 characters a color may take.")),
+         1},
         {"ArgumentCountsWithDoubleDash",
          {.args = {"--", "-F00", "--help", "#000"}},
          Eq(kRed + kBlack),

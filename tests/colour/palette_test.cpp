@@ -218,6 +218,50 @@ TEST(CssNamesOfManyEqualNames, NumberedInOrder)
     EXPECT_EQ(names[kCopies - 1], "brand-200000");
 }
 
+struct LongNameCase {
+    const char* name;
+    std::string given;
+    std::string kept;
+};
+
+class LongestName : public testing::TestWithParam<LongNameCase> {};
+
+TEST_P(LongestName, CutToAThousandCharacters)
+{
+    std::string name = GetParam().given;
+    EXPECT_EQ(huevora::CutToLongestName(name), GetParam().given != GetParam().kept);
+    EXPECT_EQ(name, GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, LongestName,
+    testing::Values(LongNameCase{"Short", "Brand red", "Brand red"},
+                    LongNameCase{"AThousand", std::string(1000, 'a'), std::string(1000, 'a')},
+                    LongNameCase{"AThousandAndOne", std::string(1001, 'a'), std::string(1000, 'a')},
+                    // Characters, not bytes: 1,001 two-byte letters keep 2,000 bytes.
+                    LongNameCase{"TwoByteLetters", [] {
+                                     std::string s;
+                                     for (int k = 0; k < 1001; ++k) s += "\xc3\xa9";
+                                     return s;
+                                 }(),
+                                 [] {
+                                     std::string s;
+                                     for (int k = 0; k < 1000; ++k) s += "\xc3\xa9";
+                                     return s;
+                                 }()},
+                    LongNameCase{"TenMegabytes", std::string(10 << 20, 'n'), std::string(1000, 'n')}),
+    huevora::test::RowName{});
+
+TEST(GimpPaletteLongName, IsCutAndCounted)
+{
+    const std::string text = "GIMP Palette\n1 2 3 " + std::string(10 << 20, 'x') + "\n4 5 6 short\n";
+    const huevora::TPalette palette = huevora::ReadGimpPalette(text);
+    ASSERT_EQ(palette.entries.size(), 2u);
+    EXPECT_EQ(palette.entries[0].name, std::string(1000, 'x'));
+    EXPECT_EQ(palette.entries[1].name, "short");
+    EXPECT_EQ(palette.cutNames, 1u);
+}
+
 struct ComplaintCase {
     const char* name;
     std::string text;

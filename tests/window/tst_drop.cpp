@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using namespace huevora;
 using huevora::test::kBlackRow;
@@ -120,6 +121,22 @@ void DropTest::droppedColourSetsThePrimary_data()
         << Codes(kOrangeRow);
     QTest::newRow("text, six digits") << std::shared_ptr<QMimeData>(Text(QStringLiteral("00FF00")))
                                       << QList<int>{0, 255, 0} << Codes(kGreenRow);
+    // Any CSS colour, as a style sheet or a colour tool writes it.
+    const std::pair<const char*, QList<int>> notations[] = {
+        {"rgb(51 102 153)", {0x33, 0x66, 0x99}},
+        {"hsl(210, 50%, 40%)", {0x33, 0x66, 0x99}},
+        {"hwb(210 20% 40%)", {0x33, 0x66, 0x99}},
+        {"lab(41.52% -4.57 -33.49)", {0x33, 0x66, 0x99}},
+        {"lch(41.52% 33.80 262.23)", {0x33, 0x66, 0x99}},
+        {"oklab(49.93% -0.0330 -0.0930)", {0x33, 0x66, 0x99}},
+        {"oklch(86.64% 0.2948 142.5)", {0, 255, 0}},
+        {"color(display-p3 0.4584 0.9853 0.2983)", {0, 255, 0}},
+        {"Lime", {0, 255, 0}},
+        {"#336699FF", {0x33, 0x66, 0x99}},
+    };
+    for (const auto& [text, channels] : notations)
+        QTest::newRow(text) << std::shared_ptr<QMimeData>(Text(QString::fromLatin1(text) + "\n"))
+                            << channels << Codes(channels[0] == 0 ? kGreenRow : kSteelRow);
     // The colour is exact; the text beside it may be only a name.
     auto both = std::shared_ptr<QMimeData>(Color(QColor(0, 0, 0)));
     both->setText(QStringLiteral("#FFFFFF"));
@@ -154,6 +171,13 @@ void DropTest::droppedBadCodeShowsTheErrorAndChangesNothing()
     QTRY_COMPARE(answer.Count(), 1);
     // The same words as for the same code typed or pasted.
     QCOMPARE(shown, QStringLiteral("'red, please' is not a valid HTML hex color code."));
+    QCOMPARE(LabelCodes(*form_), Codes(kRedRow));
+
+    // A notation gets the reader's words for what is wrong in it.
+    const auto notation = Text(QStringLiteral("hsl(120 x 50%)"));
+    QVERIFY(Drop(*form_, *notation).dropAccepted);
+    QTRY_COMPARE(answer.Count(), 2);
+    QCOMPARE(shown, QStringLiteral("hsl(): saturation 'x' is not a number."));
     QCOMPARE(LabelCodes(*form_), Codes(kRedRow));
 }
 

@@ -194,6 +194,26 @@ void KeyboardTest::pasteOfACodeSetsThePrimary_data()
         << QByteArray("\t00FF00\r\n") << QList<int>{0, 255, 0} << Codes(kGreenRow);
     QTest::newRow("any first character")
         << QByteArray("x000000") << QList<int>{0, 0, 0} << Codes(kBlackRow);
+    // Any CSS colour: each notation "Copy primary color as" writes, a named
+    // colour, a code with its alpha, and one beyond sRGB that the gamut
+    // mapping brings in.
+    const QList<int> steel{0x33, 0x66, 0x99};
+    QTest::newRow("rgb") << QByteArray("rgb(51, 102, 153)\n") << steel << Codes(kSteelRow);
+    QTest::newRow("hsl") << QByteArray(" hsl(210, 50%, 40%) ") << steel << Codes(kSteelRow);
+    QTest::newRow("hwb") << QByteArray("hwb(210 20% 40%)") << steel << Codes(kSteelRow);
+    QTest::newRow("lab") << QByteArray("lab(41.52% -4.57 -33.49)") << steel << Codes(kSteelRow);
+    QTest::newRow("lch") << QByteArray("lch(41.52% 33.80 262.23)") << steel << Codes(kSteelRow);
+    QTest::newRow("oklab") << QByteArray("oklab(49.93% -0.0330 -0.0930)") << steel
+                           << Codes(kSteelRow);
+    QTest::newRow("display-p3") << QByteArray("color(display-p3 0.2499 0.3952 0.5840)") << steel
+                                << Codes(kSteelRow);
+    QTest::newRow("rgba, legacy alpha")
+        << QByteArray("rgba(0, 255, 0, 1)") << QList<int>{0, 255, 0} << Codes(kGreenRow);
+    QTest::newRow("oklch at the edge of sRGB")
+        << QByteArray("oklch(86.64% 0.2948 142.5)") << QList<int>{0, 255, 0} << Codes(kGreenRow);
+    QTest::newRow("named, any case")
+        << QByteArray("BLACK") << QList<int>{0, 0, 0} << Codes(kBlackRow);
+    QTest::newRow("with alpha") << QByteArray("#336699ff") << steel << Codes(kSteelRow);
 }
 
 void KeyboardTest::pasteOfACodeSetsThePrimary()
@@ -221,7 +241,14 @@ void KeyboardTest::pasteOfABadCodeShowsTheErrorAndChangesNothing_data()
     QTest::newRow("bad last pair, trimmed")
         << QByteArray(" #FF55G0 \n") << "'$G0' is not a valid integer value.";
     QTest::newRow("five characters")
-        << QByteArray("#FF00\n") << "'#FF00' is not a valid HTML hex color code.";
+        << QByteArray("#FF00\n") << "'#FF00' has an alpha below F: Huevora has no transparency.";
+    QTest::newRow("six characters")
+        << QByteArray("#FF000\n") << "'$#F' is not a valid integer value.";
+    QTest::newRow("a notation with a bad value")
+        << QByteArray("hsl(120 x 50%)") << "hsl(): saturation 'x' is not a number.";
+    QTest::newRow("transparency")
+        << QByteArray("rgb(0 0 0 / 50%)")
+        << "rgb(): alpha '50%' is below 1: Huevora has no transparency.";
     // The code is quoted as huevora-scheme quotes it: a control or invisible
     // character is shown, not let act (a NUL would end the text there).
     QTest::newRow("a line break inside")
@@ -236,6 +263,11 @@ void KeyboardTest::pasteOfABadCodeShowsTheErrorAndChangesNothing_data()
     QTest::newRow("longer than the box")
         << longText
         << "'" + QString::fromLatin1(longText.left(255)) + "' is not a valid HTML hex color code.";
+    // A notation cut at 255 characters has lost its end.
+    const QByteArray longNotation = "rgb(" + QByteArray(300, ' ') + "0 0 0)";
+    QTest::newRow("notation longer than the box")
+        << longNotation
+        << "rgb(): '" + QString::fromLatin1(longNotation.left(255)) + "' does not end with its closing parenthesis.";
 }
 
 void KeyboardTest::pasteOfABadCodeShowsTheErrorAndChangesNothing()

@@ -312,6 +312,7 @@ private slots:
     void theLoupeShowsTheDevicePixelsAroundThePointer();
     void arrowsMoveOneDevicePixelShiftTenAndEnterKeeps();
     void plusMinusAndTheWheelStepTheSample();
+    void theWheelTurnedThroughTheServerStepsTheSample();
     void theCornerCutsTheAreaAndTheLoupe();
     void aPointerHeldByAnotherClientIsWaitedFor();
     void aPointerKeptByAnotherClientEndsThePick();
@@ -421,6 +422,33 @@ void LivePickTest::arrowsMoveOneDevicePixelShiftTenAndEnterKeeps()
     const QPoint kept = x.Pointer();
     QVERIFY(TypeKeysAndWait({QStringLiteral("Right")}));
     QCOMPARE(x.Pointer(), kept);
+}
+
+// xdotool's buttons 4 and 5, as a real wheel sends them to the window that
+// holds the pointer.
+void LivePickTest::theWheelTurnedThroughTheServerStepsTheSample()
+{
+    XClient x;
+    QVERIFY(SetChequer());
+    const auto form = ActiveForm();
+    const QPoint teal(100, 700);  // x + y even, clear of the window
+    QVERIFY(PointerTo(teal));
+    CHECKED(StartPick(*form));
+    // From 1 x 1, whatever an earlier pick left.
+    QVERIFY(TypeKeysAndWait({QStringLiteral("minus"), QStringLiteral("minus")}));
+    QTRY_COMPARE(SliderCode(*form), kTeal);
+    const struct {
+        QString button;
+        QString code;
+    } turns[] = {{"4", kChequer3}, {"4", kChequer5}, {"5", kChequer3}, {"5", kTeal}};
+    for (const auto& turn : turns) {
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("click"), turn.button});
+        QTRY_COMPARE(SliderCode(*form), turn.code);
+        QCOMPARE(VisibleLoupe()->accessibleDescription(), turn.code);
+    }
+    QVERIFY(form->IsPicking());
+    QVERIFY(TypeKeysAndWait({QStringLiteral("Escape")}));
+    QTRY_VERIFY(!form->IsPicking());
 }
 
 void LivePickTest::plusMinusAndTheWheelStepTheSample()

@@ -12,10 +12,13 @@
 #include "PaletteKeeper.h"
 #include "PaletteView.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -26,6 +29,9 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace huevora;
 
@@ -92,6 +98,9 @@ private slots:
     void exportWritesEveryFormat();
     void theListsOutliveTheWindow();
     void aFileThatIsNotAPaletteIsReportedOnceAndKept();
+    void theListsCommandsAreRefusedDuringAPick();
+    void theImportDialogTellsTypesByNameOnly();
+    void aLongNameIsCutWithANotice();
 
 private:
     QString PalettePath() const { return dir_->path() + QStringLiteral("/huevora/palette.gpl"); }
@@ -425,6 +434,96 @@ void PaletteTest::aFileThatIsNotAPaletteIsReportedOnceAndKept()
     PaletteView* view = ShowPalette();
     QVERIFY(view);
     QCOMPARE(view->SavedList->model()->rowCount(), 2);
+}
+
+// "Clear", Delete and F2 are commands like every other: during a pick they
+// are refused, the button through its accessible action included, and no
+// box opens over the pick.
+void PaletteTest::theListsCommandsAreRefusedDuringAPick()
+{
+    form_->SetPrimary(TRGBColor{0, 0, 255});
+    form_->ActionAddToPalette->trigger();
+    PaletteView* view = ShowPalette();
+    QVERIFY(view);
+    QTRY_COMPARE(AccessibleNames(view->RecentList), QStringList{"#0000FF blue"});
+    QTRY_COMPARE(AccessibleNames(view->SavedList), QStringList{"#0000FF blue"});
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_->ActionPickColor->trigger();
+    QVERIFY(form_->IsPicking());
+    QVERIFY(!view->ClearRecent->isEnabled());
+
+    ModalAnswer answer([](QWidget* modal) { DismissIfOpen(modal); });
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(view->ClearRecent);
+    QVERIFY(button && button->actionInterface());
+    QVERIFY(button->state().disabled);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    form_->Palette().ClearRecent();
+    form_->Palette().Remove(PaletteKeeper::List::Recent, {0});
+    form_->Palette().Remove(PaletteKeeper::List::Saved, {0});
+    form_->Palette().Rename(0, "renamed");
+    // A box would have opened, and been answered, inside the calls above.
+    QCOMPARE(answer.Count(), 0);
+    QCOMPARE(AccessibleNames(view->RecentList), QStringList{"#0000FF blue"});
+    QCOMPARE(AccessibleNames(view->SavedList), QStringList{"#0000FF blue"});
+
+    // Esc puts back the colour from before the pick, and the button is on.
+    form_->PickEscape();
+    QVERIFY(!form_->IsPicking());
+    QCOMPARE(SliderCode(*form_), QStringLiteral("#0000FF"));
+    QVERIFY(view->ClearRecent->isEnabled());
+}
+
+// Files the dialog has listed, then swapped for pipes (names that say
+// nothing of the type, and names that do): the dialog shows them all
+// without opening one, which would wait for ever on a pipe.
+void PaletteTest::theImportDialogTellsTypesByNameOnly()
+{
+    const QString folder = dir_->path() + QStringLiteral("/choose");
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList names{QStringLiteral("colors"), QStringLiteral("notes.gpl"), QStringLiteral("list.txt")};
+    for (const QString& name : names)
+        WriteFile(folder + QLatin1Char('/') + name, "GIMP Palette\n");
+    bool shown = false;
+    form_->ExecSaveDialog = [&](QFileDialog& dialog) {
+        dialog.setViewMode(QFileDialog::Detail);
+        dialog.selectNameFilter(QStringLiteral("All files (*)"));
+        dialog.setDirectory(folder);
+        dialog.show();
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        const bool listed = model && QTest::qWaitFor([&] {
+            return model->rowCount(model->index(folder)) == names.size();
+        });
+        if (listed) {
+            for (const QString& name : names) {
+                const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+                ::unlink(path.constData());
+                ::mkfifo(path.constData(), 0600);
+            }
+            dialog.grab();  // paints every row, its icon and its type
+            shown = true;
+        }
+        dialog.hide();
+        return QString();
+    };
+    form_->ActionImportColors->trigger();
+    QVERIFY(shown);
+}
+
+void PaletteTest::aLongNameIsCutWithANotice()
+{
+    form_->SetPrimary(TRGBColor{0, 0, 255});
+    form_->ActionAddToPalette->trigger();
+    PaletteView* view = ShowPalette();
+    QVERIFY(view);
+    QTRY_COMPARE(AccessibleNames(view->SavedList), QStringList{"#0000FF blue"});
+    QString shown;
+    ModalAnswer answer([&](QWidget* modal) { AnswerErrorBox(modal, shown); });
+    form_->Palette().Rename(0, std::string(100000, 'r'));
+    QCOMPARE(answer.Count(), 1);
+    QCOMPARE(shown, QStringLiteral("A name is kept to its first 1000 characters."));
+    QCOMPARE(AccessibleNames(view->SavedList), QStringList{"#0000FF " + QString(1000, 'r')});
+    QTRY_COMPARE(ReadFile(PalettePath()), Saved("  0   0 255\t" + QByteArray(1000, 'r') + "\n"));
 }
 
 QTEST_MAIN(PaletteTest)

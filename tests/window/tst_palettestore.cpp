@@ -132,6 +132,7 @@ private slots:
     void theUsersFilesBesideTheListsAreKept();
     void aLockHeldByAStoppedProgramIsToldAndTheExitIsShort();
     void aLockHeldLongIsToldOnceAndTheEditsWaitForIt();
+    void aNameOfTenMegabytesIsCutOnceWithANotice();
 
 private:
     QString Driver() const { return QStringLiteral(HUEVORA_PALETTE_DRIVER); }
@@ -552,6 +553,30 @@ void PaletteStoreTest::aLockHeldLongIsToldOnceAndTheEditsWaitForIt()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 10000);  // whole once there: renamed into place
     QCOMPARE(Parsed(ReadAll(path)), (std::vector<Entry>{{ColorOfChannels(1, 2, 3), "waiting"}}));
     QCOMPARE(failures.size(), 1);
+}
+
+void PaletteStoreTest::aNameOfTenMegabytesIsCutOnceWithANotice()
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/palette.gpl");
+    WriteAll(path, "GIMP Palette\n1 2 3 " + QByteArray(10 << 20, 'n') + "\n4 5 6 short\n");
+    {
+        PaletteStore store(dir.path(), nullptr);
+        QSignalSpy failures(&store, &PaletteStore::failed);
+        store.Open();
+        QTRY_VERIFY(store.IsLoaded(List::Saved));
+        QCOMPARE(store.Entries(List::Saved).size(), 2);
+        QCOMPARE(store.Entries(List::Saved).at(0).name, std::string(1000, 'n'));
+        QTRY_COMPARE(failures.size(), 1);
+        const QString message = failures.at(0).at(0).toString();
+        QVERIFY2(message.contains(path) && message.contains(QStringLiteral("longer than 1000 characters")),
+                 qPrintable(message));
+        store.AddSaved({ColorOfChannels(7, 8, 9), "added"});
+    }
+    // The next write keeps the cut name.
+    const std::vector<Entry> written = Parsed(ReadAll(path));
+    QCOMPARE(written.size(), std::size_t(3));
+    QCOMPARE(written[0].name, std::string(1000, 'n'));
 }
 
 QTEST_GUILESS_MAIN(PaletteStoreTest)

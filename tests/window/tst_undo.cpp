@@ -59,7 +59,9 @@ void TypeInBox(TForm1& form, const QString& code)
     QTRY_COMPARE(answer.Count(), 1);
 }
 
-void DropText(TForm1& form, const QString& text)
+// Drops `text` and waits for the primary to become `primary` (the text
+// itself when it is a code).
+void DropText(TForm1& form, const QString& text, const QString& primary = {})
 {
     QMimeData data;
     data.setText(text);
@@ -69,7 +71,7 @@ void DropText(TForm1& form, const QString& text)
     QVERIFY(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &drop);
-    QTRY_COMPARE(SliderCode(form), text);
+    QTRY_COMPARE(SliderCode(form), primary.isEmpty() ? text : primary);
 }
 
 // Presses the red slider's thumb, drags it to the far right, releases.
@@ -168,6 +170,21 @@ void UndoTest::everyKindOfStepUndoesAndRedoes()
          },
          "#336699"},
         {"typed code", [](TForm1& f) { TypeInBox(f, QStringLiteral("#123456")); }, "#123456"},
+        // Beyond sRGB: brought in by the gamut mapping (colorjs.io gives
+        // 20.54, 192.27, 0).
+        {"paste notation",
+         [](TForm1& f) {
+             QVERIFY(SetClipboardFromOutside("oklch(70% 0.4 140)"));
+             f.ActionPasteCode->trigger();
+             QTRY_COMPARE(SliderCode(f), QStringLiteral("#15C000"));
+         },
+         "#15C000"},
+        // 127.5 rounds to the even 128.
+        {"drop notation",
+         [](TForm1& f) {
+             DropText(f, QStringLiteral("hsl(0, 100%, 25%)"), QStringLiteral("#800000"));
+         },
+         "#800000"},
         {"drop", [](TForm1& f) { DropText(f, QStringLiteral("#ABCDEF")); }, "#ABCDEF"},
         {"slider drag", DragRedToTheEnd, "#FFCDEF"},
         {"keys", ThreeKeysOnGreen, "#FFD0EF"},

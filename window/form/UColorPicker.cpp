@@ -27,6 +27,7 @@
 #include <QDesktopServices>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
@@ -45,6 +47,34 @@
 #include <stdexcept>
 
 using namespace huevora;
+
+namespace {
+
+// The file dialogs' icons and types, told by name alone. Qt's own provider
+// reads a file whose name says too little, to guess its type, and a pipe
+// put in the folder (or a file swapped for one) would hold that read, and
+// the window with it, for ever.
+class TypesByName : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return QFileIconProvider::icon(info.isDir() ? QFileIconProvider::Folder : QFileIconProvider::File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::type(info);
+        return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+    }
+};
+
+void DetectTypesByName(QFileDialog& dialog)
+{
+    static TypesByName provider;
+    dialog.setIconProvider(&provider);
+}
+
+}  // namespace
 
 class TForm1::TDoor final : public FormDoor {
 public:
@@ -309,6 +339,14 @@ void TForm1::SetPrimaryFromCode(const QString& code)
     Handle([this, &code] { SetPrimary(CodeColor(code)); });
 }
 
+void TForm1::SetPrimaryFromColorText(const QString& text)
+{
+    Handle([this, &text] {
+        if (PastedCode(text))
+            SetPrimary(ColorToRgb(PastedColor(text)));
+    });
+}
+
 void TForm1::SetPrimary(const TRGBColor& rgb, const QString& step)
 {
     Handle([this, &rgb, &step] {
@@ -333,6 +371,7 @@ void TForm1::M16Click()
             SaveDialog1 = new QFileDialog(this);
             SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
             SaveDialog1->setDefaultSuffix(QStringLiteral("html"));
+            DetectTypesByName(*SaveDialog1);
         }
         OfferLastPath(*SaveDialog1, lastExportPath_);
         const QString path = ExecSaveDialog(*SaveDialog1);
@@ -445,8 +484,10 @@ void TForm1::CopySchemeAs(SchemeFormat format)
 void TForm1::ExportSchemeClick()
 {
     Handle([this] {
-        if (!SaveDialog2)
+        if (!SaveDialog2) {
             SaveDialog2 = NewExportDialog(this, SchemeExportChoices());
+            DetectTypesByName(*SaveDialog2);
+        }
         OfferLastPath(*SaveDialog2, lastSchemeExportPath_);
         const QString chosen = ExecSaveDialog(*SaveDialog2);
         if (chosen.isEmpty())
@@ -533,6 +574,7 @@ void TForm1::ImportColorsClick()
             OpenDialog1->setFileMode(QFileDialog::ExistingFile);
             OpenDialog1->setNameFilters({QStringLiteral("Palettes and code lists (*.gpl *.txt)"),
                                          QStringLiteral("All files (*)")});
+            DetectTypesByName(*OpenDialog1);
         }
         const QString path = ExecSaveDialog(*OpenDialog1);
         if (!path.isEmpty())
@@ -546,8 +588,10 @@ void TForm1::ExportPaletteClick()
         // Read while the user chooses a name: the export writes the list as
         // it is on disk and in this window.
         palette_->Store();
-        if (!SaveDialog3)
+        if (!SaveDialog3) {
             SaveDialog3 = NewExportDialog(this, PaletteExportChoices());
+            DetectTypesByName(*SaveDialog3);
+        }
         OfferLastPath(*SaveDialog3, lastPaletteExportPath_);
         const QString chosen = ExecSaveDialog(*SaveDialog3);
         if (chosen.isEmpty())
@@ -620,7 +664,7 @@ void TForm1::dropEvent(QDropEvent* event)
             this,
             [this, code = *code] {
                 if (TakesCommands())
-                    SetPrimaryFromCode(code);
+                    SetPrimaryFromColorText(code);
             },
             Qt::QueuedConnection);
     });

@@ -206,10 +206,14 @@ public:
     void ShapeToPrimary(huevora::Swatch* shape);
     void LabelDblClick(QLabel* label);
     void M15Click();
-    // The typed code's rule, for the input box and a paste: read `code` as
-    // HtmlToRgb does and set the sliders blue, red, green; a bad code is
-    // reported and changes nothing.
+    // The typed code's rule, for the input box: read `code` as HtmlToRgb
+    // does and set the sliders blue, red, green; a bad code is reported and
+    // changes nothing.
     void SetPrimaryFromCode(const QString& code);
+    // A paste's and a drop's rule: `text` read as any CSS colour
+    // (ReadPastedColor, PastedColor), set as one step as SetPrimaryFromCode does; blank
+    // text does nothing, a bad colour is reported and changes nothing.
+    void SetPrimaryFromColorText(const QString& text);
     // A colour from outside (a typed code, the desktop portal's picker, the
     // palette) becomes the primary as one user step named `step` (the Edit
     // menu shows "Undo " and it): sliders blue, red, green, then the update

@@ -272,9 +272,8 @@ void PasteCode(TForm1& form)
     // Read without holding the window: an owner that never answers would.
     // An answer that comes once the window takes no commands is dropped.
     ClipboardReaderOf(form).Start([&form](const QString& text) {
-        const std::optional<QString> code = PastedCode(text);
-        if (code && form.TakesCommands())
-            form.SetPrimaryFromCode(*code);
+        if (form.TakesCommands())
+            form.SetPrimaryFromColorText(text);
     });
 }
 

@@ -20,9 +20,10 @@ class TForm1;
 
 namespace huevora {
 
-// Ctrl+V: the clipboard's text as a typed code accepted with OK. An empty
-// or non-text clipboard does nothing; a bad code is reported as for the
-// typed command and changes nothing.
+// Ctrl+V: the clipboard's text read as any CSS colour, the typed codes
+// among them (TForm1::SetPrimaryFromColorText), as one undo step. An empty
+// or non-text clipboard does nothing; a bad colour is reported and changes
+// nothing.
 void PasteCode(TForm1& form);
 
 // Builds the actions above into `form` (its M* and Action* members) and

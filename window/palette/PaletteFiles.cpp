@@ -42,7 +42,7 @@ QByteArray PaletteBytes(PaletteFormat format, const QList<TPaletteEntry>& entrie
     return {};
 }
 
-QList<TPaletteEntry> ImportedEntries(const QByteArray& bytes)
+QList<TPaletteEntry> ImportedEntries(const QByteArray& bytes, std::size_t* cutNames)
 {
     std::string_view text = View(bytes);
     std::string_view body = text;
@@ -50,7 +50,10 @@ QList<TPaletteEntry> ImportedEntries(const QByteArray& bytes)
         body.remove_prefix(3);
     QList<TPaletteEntry> entries;
     if (body.starts_with("GIMP Palette")) {
-        for (TPaletteEntry& entry : ReadGimpPalette(text).entries)
+        TPalette palette = ReadGimpPalette(text);
+        if (cutNames)
+            *cutNames = palette.cutNames;
+        for (TPaletteEntry& entry : palette.entries)
             entries.append(std::move(entry));
         return entries;
     }

@@ -27,6 +27,7 @@ QByteArray PaletteBytes(PaletteFormat format, const QList<TPaletteEntry>& entrie
 // begins "GIMP Palette" (after a byte order mark, if any); otherwise a list
 // of codes, one a line, read as typed codes, without names. All or
 // nothing: throws EPaletteLineError naming the first bad line.
-QList<TPaletteEntry> ImportedEntries(const QByteArray& bytes);
+// `cutNames`, when given, counts the names cut to kLongestName characters.
+QList<TPaletteEntry> ImportedEntries(const QByteArray& bytes, std::size_t* cutNames = nullptr);
 
 }  // namespace huevora

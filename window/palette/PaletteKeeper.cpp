@@ -30,10 +30,19 @@ std::runtime_error ImportError(const QString& path, const QString& reason)
                                   .toStdString());
 }
 
+QString LongNamesNotice(std::size_t count, const QString& path)
+{
+    return QStringLiteral("%1 of the names in %2 were longer than %3 characters and are cut to them")
+        .arg(count)
+        .arg(QDir::toNativeSeparators(path))
+        .arg(kLongestName);
+}
+
 // What a read on the reading thread found.
 struct ImportResult {
     QList<TPaletteEntry> entries;
     QString problem;  // empty when the file was read well
+    std::size_t cutNames = 0;
 };
 
 ImportResult ReadImport(const QString& path)
@@ -54,7 +63,7 @@ ImportResult ReadImport(const QString& path)
         return result;
     }
     try {
-        result.entries = ImportedEntries(bytes);
+        result.entries = ImportedEntries(bytes, &result.cutNames);
     } catch (const std::exception& error) {
         result.problem = QString::fromUtf8(error.what());
     }
@@ -130,6 +139,8 @@ void PaletteKeeper::Import(const QString& path)
                 door_.PushStep(NewAddStep(store, result->entries, QStringLiteral("import colors")));
             }
             emit imported(int(result->entries.size()));
+            if (result->cutNames > 0)
+                door_.ShowError(std::runtime_error(LongNamesNotice(result->cutNames, path).toStdString()));
         } catch (const std::exception& error) {
             door_.ShowError(error);
             emit imported(0);
@@ -169,6 +180,8 @@ void PaletteKeeper::Choose(List which, TColor colour)
 
 void PaletteKeeper::Remove(List which, const QList<int>& rows)
 {
+    if (!door_.TakesCommands())
+        return;
     if (which == List::Recent) {
         Store().RemoveRows(List::Recent, rows);
         return;
@@ -179,8 +192,16 @@ void PaletteKeeper::Remove(List which, const QList<int>& rows)
 
 void PaletteKeeper::Rename(int row, const std::string& name)
 {
-    if (QUndoCommand* step = NewRenameStep(Store(), row, name))
+    if (!door_.TakesCommands())
+        return;
+    std::string kept = name;
+    const bool cut = CutToLongestName(kept);
+    if (QUndoCommand* step = NewRenameStep(Store(), row, kept))
         door_.PushStep(step);
+    if (cut) {
+        door_.ShowError(std::runtime_error(
+            QStringLiteral("A name is kept to its first %1 characters").arg(kLongestName).toStdString()));
+    }
 }
 
 void PaletteKeeper::Reorder(const QList<Entry>& before, const QList<Entry>& after)
@@ -191,6 +212,8 @@ void PaletteKeeper::Reorder(const QList<Entry>& before, const QList<Entry>& afte
 
 void PaletteKeeper::ClearRecent()
 {
+    if (!door_.TakesCommands())
+        return;
     Store().Clear(List::Recent);
 }
 

@@ -234,6 +234,15 @@ private:
         }
         try {
             TPalette palette = ReadGimpPalette(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+            if (palette.cutNames > 0) {
+                // Said once; the file keeps the cut names from its next write on.
+                Fail(file, QStringLiteral("long names"),
+                     QStringLiteral("%1 of the names in the palette file %2 were longer than %3 characters "
+                                    "and are cut to them")
+                         .arg(palette.cutNames)
+                         .arg(Native(file.path))
+                         .arg(kLongestName));
+            }
             entries = QList<Entry>(std::make_move_iterator(palette.entries.begin()),
                                    std::make_move_iterator(palette.entries.end()));
         } catch (const EPaletteLineError& error) {

@@ -1,5 +1,6 @@
 #include "PaletteView.h"
 
+#include "FormDoor.h"
 #include "PaletteKeeper.h"
 #include "QtColor.h"
 
@@ -139,6 +140,7 @@ private:
 
 PaletteView::PaletteView(FormDoor& door, PaletteKeeper& keeper)
     : ToolWindow(door, QStringLiteral("PaletteView"), QStringLiteral("Huevora - Palette")),
+      door_(door),
       keeper_(keeper)
 {
     SavedList = NewList(PaletteStore::List::Saved, QStringLiteral("Saved colors"));
@@ -152,6 +154,10 @@ PaletteView::PaletteView(FormDoor& door, PaletteKeeper& keeper)
     ClearRecent->setObjectName(QStringLiteral("ClearRecent"));
     ClearRecent->setAccessibleName(QStringLiteral("Clear recent colors"));
     connect(ClearRecent, &QPushButton::clicked, this, &PaletteView::AskClearRecent);
+    // A command as every other: off during a pick or a modal box, which
+    // screen readers see as well.
+    ClearRecent->setEnabled(door.TakesCommands());
+    connect(&door, &FormDoor::commandsTakenChanged, ClearRecent, &QWidget::setEnabled);
 
     auto* layout = new QGridLayout(this);
     const auto caption = [this](const QString& text, QListView* list) {
@@ -204,6 +210,8 @@ void PaletteView::RemoveSelected(QListView* list, PaletteStore::List which)
 
 void PaletteView::AskClearRecent()
 {
+    if (!door_.TakesCommands())
+        return;
     const auto answer = QMessageBox::question(this, QStringLiteral("Huevora"),
                                               QStringLiteral("Clear the recent colors?"),
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);

@@ -33,6 +33,7 @@ private:
     void RemoveSelected(QListView* list, PaletteStore::List which);
     void AskClearRecent();
 
+    FormDoor& door_;
     PaletteKeeper& keeper_;
 };
 

@@ -136,6 +136,8 @@ void LiveSample::Begin()
         return;
     on_ = true;
     qApp->installEventFilter(this);
+    if (X11Connection())
+        qApp->installNativeEventFilter(this);
 }
 
 void LiveSample::End()
@@ -144,6 +146,7 @@ void LiveSample::End()
         return;
     on_ = false;
     qApp->removeEventFilter(this);
+    qApp->removeNativeEventFilter(this);
     if (loupe_)
         loupe_->hide();
 }
@@ -203,6 +206,27 @@ bool LiveSample::TakeKey(const QKeyEvent& key)
     default: emit keepPressed(); return true;
     }
     emit sampleDue();
+    return true;
+}
+
+// With the pointer grabbed, X sends the wheel as presses of buttons 4 (up)
+// and 5 (down) to the grabbing window, and Qt drops those where XInput 2.1
+// is there to tell it of scrolling: only here does the wheel reach the pick.
+// Where Qt would have made a wheel event of them, it now never sees them,
+// so a turn counts once either way.
+bool LiveSample::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (!on_ || eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const std::uint8_t type = event->response_type & 0x7F;
+    if (type != XCB_BUTTON_PRESS && type != XCB_BUTTON_RELEASE)
+        return false;
+    const xcb_button_t button = reinterpret_cast<const xcb_button_press_event_t*>(event)->detail;
+    if (button != 4 && button != 5)
+        return false;
+    if (type == XCB_BUTTON_PRESS)
+        StepSize(button == 4 ? 1 : -1);
     return true;
 }
 

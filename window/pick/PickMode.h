@@ -7,6 +7,7 @@
 
 #include "huevora/model.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QObject>
 
@@ -31,7 +32,7 @@ class TScreenPixelReader;
 // share on X11: the sample under the pointer, the loupe that shows it, and
 // the keys that only mean something while a pick is on. Built on the first
 // pick, the loupe on its first sample.
-class LiveSample : public QObject {
+class LiveSample : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     // `ownsEscape`: Esc comes here as cancelled (the window has a shortcut
@@ -72,6 +73,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The wheel during the grab, on X11: see the definition.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     bool TakeKey(const QKeyEvent& key);

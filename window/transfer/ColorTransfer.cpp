@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <string>
+#include <utility>
 
 namespace huevora {
 
@@ -28,6 +29,24 @@ std::optional<QString> PastedCode(const QString& clipboardText)
 TRGBColor CodeColor(const QString& code)
 {
     return HtmlToRgb(code.toStdString());
+}
+
+std::optional<CssReadResult> ReadPastedColor(const QString& text)
+{
+    const std::optional<QString> code = PastedCode(text);
+    if (!code)
+        return std::nullopt;
+    return ReadCssColor(code->toStdString());
+}
+
+TColor PastedColor(const QString& text)
+{
+    std::optional<CssReadResult> read = ReadPastedColor(text);
+    if (!read)
+        return ReadCssColorOrThrow({});
+    if (read->error)
+        throw std::move(*read->error);
+    return read->color;
 }
 
 void CopyColorText(const QString& text, TColor color)

@@ -25,10 +25,20 @@ inline constexpr qsizetype kTypedCodeMaxLength = 255;
 // kTypedCodeMaxLength characters; std::nullopt when nothing is left.
 std::optional<QString> PastedCode(const QString& clipboardText);
 
-// The colour a typed or pasted code names, read as the typed-code box reads
-// it: the one reader behind the box, a paste, a drop and every field that
-// takes a colour as a paste does. Throws EConvertError for a bad code.
+// The colour a code typed into the box names, read as the box reads it (hex
+// codes only, HtmlToRgb). Throws EConvertError for a bad code.
 TRGBColor CodeColor(const QString& code);
+
+// The one rule for a colour a user hands over as text (a paste, a drop, a
+// field that takes a colour as a paste does): trimmed and cut as PastedCode
+// does, then read as any CSS colour by ReadCssColor (huevora/css_read.h),
+// which takes the typed codes too, with their complaints. std::nullopt when
+// nothing is left to read; otherwise the colour or the complaint to show.
+std::optional<CssReadResult> ReadPastedColor(const QString& text);
+
+// ReadPastedColor's colour for a text that is not blank; throws its
+// EConvertError for a bad colour (and for blank text, the empty code's).
+TColor PastedColor(const QString& text);
 
 // Puts `text` on the system clipboard exactly as a plain text copy would,
 // with `color` offered beside it as application/x-color.
@@ -41,7 +51,7 @@ void CopyColorCode(const QString& code);
 // Whether a drag carries something a drop could read as a colour.
 bool CarriesColor(const QMimeData& data);
 
-// The code a drop of `data` hands to the typed-code reader: a colour
+// The text a drop of `data` hands to ReadPastedColor: a colour
 // (application/x-color) as its "#RRGGBB", otherwise the text (text/plain;
 // a file or web link alone is no text here), read as a paste reads it
 // (PastedCode: trimmed, cut to the box's length); std::nullopt when there

@@ -398,7 +398,7 @@ void HarmonyView::ReadBlendColour()
         } else {
             // A bad colour is reported as a paste reports it and leaves the
             // last good row.
-            blendWith_ = RgbToColor(CodeColor(*code));
+            blendWith_ = PastedColor(*code);
         }
         Refill();
     });

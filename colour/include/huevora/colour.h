@@ -8,6 +8,7 @@
 //   notation.h      a colour in CSS notations (CssColor)
 //   lab.h           CIE Lab (D50), as CSS Color 4 defines it
 //   gamut.h         Oklab, Oklch and CSS Color 4's gamut mapping into sRGB
+//   css_read.h      reading any CSS colour (ReadCssColor)
 //   names.h         the nearest CSS named colour (CIEDE2000)
 //   nearest_passing.h  the nearest colour that reaches a contrast ratio
 //   vision.h        the colour as colour-blind eyes see it
@@ -32,6 +33,7 @@
 
 #include "huevora/channel_ramp.h"
 #include "huevora/contrast.h"
+#include "huevora/css_read.h"
 #include "huevora/gamut.h"
 #include "huevora/harmony.h"
 #include "huevora/lab.h"

@@ -40,6 +40,10 @@ struct RgbUnit {
 // their ten decimals.
 Oklab OklabOf(TColor color);
 
+// Oklab of any sRGB colour, inside sRGB or beyond it (channels below 0
+// through the transfer curve with their sign kept, as CSS Color 4 does).
+Oklab OklabOfSrgb(RgbUnit rgb);
+
 // Oklch of a colour value from OklabOf; a grey (R = G = B) gives C = 0 and
 // h = 0 exactly, not the few 1e-8 and the meaningless angle of its a and b.
 Oklch OklchOf(TColor color);

@@ -67,29 +67,39 @@ constexpr TRGBColor ColorToRgb(TColor color)
 // the user sees (before the error display adds its full stop); it quotes the
 // typed text, which may hold a NUL byte, so prefer it to what().
 // The message quotes the text as typed, however long: it is held once.
-// Quoted() and Rest() are its two parts, "'" + Quoted() + "'" + Rest(), for
-// a front end that must show the quoted text in a form of its own (a
-// terminal, where raw control bytes would act rather than show).
+// Lead(), Quoted() and Rest() are its parts,
+// Lead() + "'" + Quoted() + "'" + Rest(), for a front end that must show the
+// quoted text in a form of its own (a terminal, where raw control bytes
+// would act rather than show). Lead() is empty but for a complaint that
+// names where in the text the fault lies ("hsl(): saturation 'x' is not a
+// number").
 class EConvertError : public std::exception {
 public:
     explicit EConvertError(std::string message) : message_(std::move(message)) {}
     EConvertError(std::string_view quoted, std::string_view rest);
+    EConvertError(std::string_view lead, std::string_view quoted, std::string_view rest);
     const char* what() const noexcept override { return message_.c_str(); }
     const std::string& Message() const noexcept { return message_; }
-    // False, Quoted() empty and Rest() the whole message, when built from a
-    // message alone.
+    // False, Lead() and Quoted() empty and Rest() the whole message, when
+    // built from a message alone.
     bool HasQuote() const noexcept { return quoted_; }
+    std::string_view Lead() const noexcept
+    {
+        return std::string_view(message_).substr(0, leadLength_);
+    }
     std::string_view Quoted() const noexcept
     {
-        return quoted_ ? std::string_view(message_).substr(1, quoteLength_) : std::string_view();
+        return quoted_ ? std::string_view(message_).substr(leadLength_ + 1, quoteLength_)
+                       : std::string_view();
     }
     std::string_view Rest() const noexcept
     {
-        return std::string_view(message_).substr(quoted_ ? quoteLength_ + 2 : 0);
+        return std::string_view(message_).substr(quoted_ ? leadLength_ + quoteLength_ + 2 : 0);
     }
 
 private:
     std::string message_;
+    std::size_t leadLength_ = 0;
     std::size_t quoteLength_ = 0;
     bool quoted_ = false;
 };

@@ -24,7 +24,16 @@ struct TPaletteEntry {
 struct TPalette {
     std::string name;  // the "Name:" line, empty when there is none
     std::vector<TPaletteEntry> entries;
+    std::size_t cutNames = 0;  // entries whose name was cut to kLongestName
 };
+
+// The most characters (as FirstUtf8Char splits them) a colour's name keeps:
+// far more than any name a palette tool gives, few enough that a list of
+// them draws in a frame.
+inline constexpr std::size_t kLongestName = 1000;
+
+// Cuts `name` to its first kLongestName characters; whether it was longer.
+bool CutToLongestName(std::string& name);
 
 // A line of a file that cannot be read. what() is "Line N: REASON".
 class EPaletteLineError : public std::runtime_error {
@@ -40,7 +49,8 @@ private:
 // "Name: ..." and "Columns: N" lines, comments starting with "#", blank
 // lines, and colour lines "R G B" or "R G B NAME" (each number 0..255,
 // spaces or tabs around and between them; the name is the rest of the line
-// without the blanks around it, and may hold spaces). LF or CRLF line ends,
+// without the blanks around it, and may hold spaces; one longer than
+// kLongestName characters is cut to them, and counted in cutNames). LF or CRLF line ends,
 // a UTF-8 byte order mark at the start allowed. Throws EPaletteLineError
 // naming the first line (from 1) that is none of these.
 TPalette ReadGimpPalette(std::string_view text);
