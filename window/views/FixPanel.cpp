@@ -126,6 +126,10 @@ FixLine::FixLine(const QString& caption, QWidget* parent)
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(swatch_);
     layout->addWidget(text_, 1);
+    // Room for the longest text a line can hold, so that the window keeps
+    // its size as the answers come in.
+    text_->setMinimumWidth(fontMetrics().horizontalAdvance(
+        caption + QStringLiteral(": #WWWWWW, 21.00, difference 100.0")));
     ShowNothing();
 }
 
