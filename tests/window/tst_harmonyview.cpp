@@ -78,6 +78,7 @@ private slots:
     void addRowToPaletteIsOneStep();
     void theWheelChoiceIsKept();
     void aBlendRowComesWithAGoodColourOnly();
+    void aDoubleClickMakesACellThePrimary();
     void screenReadersReadNamesAndActions();
     void escClosesItAndUnticksTheItem();
 
@@ -98,6 +99,9 @@ void HarmonyViewTest::init()
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path()));
+    // The pointer away from where any window opens: a case's click must not
+    // leave it over the next case's windows, where its moves would play on.
+    RunTool(QStringLiteral("xdotool"), {"mousemove", "1270", "1010"});
     form_ = ActiveForm();
     QVERIFY(form_->isActiveWindow());
     form_->SetPrimaryFromCode(QStringLiteral("#FF0000"));
@@ -270,8 +274,9 @@ void HarmonyViewTest::theWheelChoiceIsKept()
     QCOMPARE(RowCodes(*view, 6),
              (QStringList{"#FF0000", "#FF5E4D", "#FF8D7B", "#FFB5A7", "#FFDAD3"}));
     // Closed and opened again, the window keeps the wheel.
-    QVERIFY(TypeKeysAndWait({"Escape"}));
-    QVERIFY(!view->isVisible());
+    // The window goes at the press: its release may reach no window of ours.
+    TypeKeys({"Escape"});
+    QTRY_VERIFY(!view->isVisible());
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     QCOMPARE(OpenWithKeys(), view);
@@ -301,12 +306,44 @@ void HarmonyViewTest::aBlendRowComesWithAGoodColourOnly()
     QString shown;
     ModalAnswer answer([&shown](QWidget* modal) { AnswerErrorBox(modal, shown); });
     view->BlendWith->selectAll();
-    QVERIFY(TypeKeysAndWait({"numbersign", "g", "g", "0", "0", "0", "0", "Return"}));
-    QTRY_COMPARE(answer.Count(), 1);
+    // The box opens at Return's press and may be answered before its
+    // release arrives: the box itself shows the keys came.
+    TypeKeys({"numbersign", "g", "g", "0", "0", "0", "0", "Return"});
+    QTRY_COMPARE_WITH_TIMEOUT(answer.Count(), 1, 10000);
     QCOMPARE(shown, QStringLiteral("'$gg' is not a valid integer value."));
     QCOMPARE(RowCodes(*view, HarmonyView::kBlendRow),
              (QStringList{"#FF0000", "#E58700", "#B3C700", "#00FF00"}));
     QCOMPARE(SliderCode(*form_), QStringLiteral("#FF0000"));
+
+    // An emptied field takes the row away. The closed box may have left
+    // the X focus nowhere (no window manager gives it back): give the
+    // window the keyboard again, as a click on it would.
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    view->BlendWith->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), view->BlendWith);
+    view->BlendWith->selectAll();
+    QVERIFY(TypeKeysAndWait({"BackSpace", "Return"}));
+    QVERIFY(view->RowLabels[HarmonyView::kBlendRow]->isHidden());
+    QVERIFY(view->RowColours(HarmonyView::kBlendRow).empty());
+    QCOMPARE(answer.Count(), 1);
+}
+
+void HarmonyViewTest::aDoubleClickMakesACellThePrimary()
+{
+    HarmonyView* view = OpenWithKeys();
+    QVERIFY(view);
+    view->Wheel->setCurrentIndex(1);
+    // Rectangle 2 of red on the HSL wheel: + 60 degrees, yellow. A real
+    // double-click of the X pointer on its swatch.
+    HarmonyCell* cell = view->Cells[5][1];
+    QCOMPARE(CodeOf(cell->Colour()), QStringLiteral("#FFFF00"));
+    const QPoint centre = cell->mapToGlobal(cell->rect().center());
+    RunTool(QStringLiteral("xdotool"),
+            {"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()),
+             "click", "--repeat", "2", "--delay", "80", "1"});
+    QTRY_COMPARE(SliderCode(*form_), QStringLiteral("#FFFF00"));
+    QCOMPARE(form_->ActionUndo->text(), QStringLiteral("Undo harmony color"));
 }
 
 void HarmonyViewTest::screenReadersReadNamesAndActions()
@@ -334,8 +371,9 @@ void HarmonyViewTest::escClosesItAndUnticksTheItem()
 {
     HarmonyView* view = OpenWithKeys();
     QVERIFY(view);
-    QVERIFY(TypeKeysAndWait({"Escape"}));
-    QVERIFY(!view->isVisible());
+    // The window goes at the press: its release may reach no window of ours.
+    TypeKeys({"Escape"});
+    QTRY_VERIFY(!view->isVisible());
     QVERIFY(!form_->ActionShowHarmonies->isChecked());
 }
 

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace huevora {
 
@@ -392,13 +393,15 @@ std::vector<TColor> HarmonyView::RowColours(int row) const
 void HarmonyView::ReadBlendColour()
 {
     Run([this] {
-        const std::optional<QString> code = PastedCode(BlendWith->text());
-        if (!code) {
+        // Read as a paste reads it: any CSS colour, with the paste's
+        // complaint for a bad one, which leaves the last good row.
+        std::optional<CssReadResult> read = ReadPastedColor(BlendWith->text());
+        if (!read) {
             blendWith_.reset();
         } else {
-            // A bad colour is reported as a paste reports it and leaves the
-            // last good row.
-            blendWith_ = PastedColor(*code);
+            if (read->error)
+                throw std::move(*read->error);
+            blendWith_ = read->color;
         }
         Refill();
     });
