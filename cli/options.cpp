@@ -56,6 +56,12 @@ constexpr std::string_view kHelpText =
     "                       (the default) percent: protanomaly and the like\n"
     "      --names          (json) add \"names\", the nearest CSS named colour of\n"
     "                       each: \"red\" when exact, else \"near steelblue\"\n"
+    "      --fix=RATIO      in place of each scheme, the colour nearest to CODE\n"
+    "                       (CIEDE2000) of all 16,777,216 whose WCAG 2 contrast\n"
+    "                       ratio with --against is at least RATIO: a number\n"
+    "                       from 1 to 21, or AA (4.5), AAA (7) or AA-large (3)\n"
+    "                       in any case; plain and json only, see below\n"
+    "      --against=CODE   (--fix) the colour the ratio is measured against\n"
     "      --harmony=RULE   print the row of RULE in place of the scheme, the\n"
     "                       colour itself first: complementary (hue + 180), split\n"
     "                       (+ 150, + 210), analogous (- 30, + 30), triadic (+ 120,\n"
@@ -125,6 +131,16 @@ constexpr std::string_view kHelpText =
     "         end); for several, one page a line.\n"
     "           <html><head><title>Colors created by Huevora</title>...</html>\n"
     "\n"
+    "With --fix, for huevora-scheme --fix=AA --against=FFF 777777:\n"
+    "  plain  the code, the colour found, its ratio (as --contrast writes\n"
+    "         ratios, exact ratio judged) and its CIEDE2000 difference from the\n"
+    "         code, two decimals; the code and \"none\" when no colour reaches\n"
+    "         RATIO against that colour. Codes are written #RRGGBB.\n"
+    "           #777777 #767676 4.54 0.40\n"
+    "  json   one object a code; \"target\" is RATIO as a number, and\n"
+    "         \"fixed\", \"ratio\" and \"difference\" are null for none:\n"
+    "           {\"code\":\"#777777\",\"against\":\"#FFFFFF\",\"target\":4.5,\n"
+    "           \"fixed\":\"#767676\",\"ratio\":4.54,\"difference\":0.40}   (on one line)\n"
     "With --harmony or --blend each format writes the row instead of the six:\n"
     "plain the row's codes on one line; css the properties named by the row's\n"
     "word and the colour's number, the colour itself being 1\n"
@@ -149,7 +165,10 @@ constexpr std::string_view kHelpText =
     "--harmony, --wheel, --blend or --steps, --wheel without --harmony or with\n"
     "tints, shades or tones, --steps without --blend, --harmony with --blend,\n"
     "--contrast with either, a CODE with --random or --palette-in, --random\n"
-    "with --palette-in, ase, aco or kpl to a terminal); a usage error\n"
+    "with --palette-in, ase, aco or kpl to a terminal, a bad value for --fix\n"
+    "or --against, --fix without --against, with --contrast, --vision,\n"
+    "--names, --notation, --random, --harmony or --blend or with any format\n"
+    "but plain and json, --against without --fix); a usage error\n"
     "prints nothing on standard output.\n";
 
 // A whole decimal number 0..4294967295: digits only, no sign or blank.
@@ -234,8 +253,7 @@ std::optional<HueWheel> ParseWheel(std::string_view text)
 // kFewestBlendSteps..kMostBlendSteps.
 std::optional<int> ParseSteps(std::string_view text)
 {
-    return ParseDigits(text,
-                       [](int n) { return n >= kFewestBlendSteps && n <= kMostBlendSteps; });
+    return ParseDigits(text, [](int n) { return n >= kFewestBlendSteps && n <= kMostBlendSteps; });
 }
 
 // --fix's RATIO: AA, AAA or AA-large in any case, or a decimal number (digits,
@@ -426,8 +444,7 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
         case kSeed:
             parsed.seed = ParseSeed(optarg);
             if (!parsed.seed)
-                return UsageError("bad seed " + Quoted(optarg) +
-                                  " (a whole number 0..4294967295)");
+                return UsageError("bad seed " + Quoted(optarg) + " (a whole number 0..4294967295)");
             parsed.random = true;
             break;
         case kColor:
@@ -443,8 +460,8 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             if (const auto value = ParseNotation(optarg))
                 format.options.notation = *value;
             else
-                return UsageError("bad value " + Quoted(optarg) +
-                                  " for --notation (" + std::string(kNotationNames) + ")");
+                return UsageError("bad value " + Quoted(optarg) + " for --notation (" +
+                                  std::string(kNotationNames) + ")");
             notationGiven = true;
             break;
         case kVision:
@@ -481,9 +498,7 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
                                   "' for --wheel (oklch or hsl)");
             wheelGiven = true;
             break;
-        case kBlend:
-            try {
-                row.other = RgbToColor(HtmlToRgb(optarg));
+        case kBlend: try { row.other = RgbToColor(HtmlToRgb(optarg));
             } catch (const EConvertError& error) {
                 return UsageError("--blend: " + ComplaintText(error, kLongestQuote));
             }

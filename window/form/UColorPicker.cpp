@@ -524,7 +524,7 @@ void ShowToolWindow(View*& view, QAction* item, bool on, Build build)
 void TForm1::ShowContrastToggled(bool on)
 {
     Handle([this, on] { ShowToolWindow(ContrastView1, ActionShowContrast, on,
-                       [this] { return new ContrastView(*door_); }); });
+                       [this] { return new ContrastView(*door_, *palette_); }); });
 }
 
 void TForm1::ShowVisionToggled(bool on)

@@ -112,9 +112,7 @@ void PaletteKeeper::Record(TColor colour)
 
 void PaletteKeeper::AddPrimary()
 {
-    const TColor primary = door_.RowColors()[0];
-    const Entry entry{primary, std::string(NearestColourName(primary))};
-    door_.PushStep(NewAddStep(Store(), {entry}, QStringLiteral("add to palette")));
+    AddColours({door_.RowColors()[0]}, QStringLiteral("add to palette"));
 }
 
 void PaletteKeeper::AddColours(const std::vector<TColor>& colours, const QString& step)

@@ -43,7 +43,8 @@ public:
     // "Add primary color to palette": the primary colour, named by its
     // nearest CSS colour name, appended to the saved list as one step.
     void AddPrimary();
-    // Colours from another window (the harmonies), each named by its
+    // Colours from another window (the harmonies, the contrast window's
+    // fixes), each named by its
     // nearest CSS colour name, appended to the saved list as one step named
     // `step`.
     void AddColours(const std::vector<TColor>& colours, const QString& step);
