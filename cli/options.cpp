@@ -4,6 +4,8 @@
 
 #include "options.h"
 
+#include <huevora/css_read.h>
+
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -66,8 +68,9 @@ constexpr std::string_view kHelpText =
     "                       oklch (the default: lightness and chroma held, then\n"
     "                       CSS Color 4's gamut mapping) or hsl (saturation and\n"
     "                       lightness held, exact); the wheels give other colours\n"
-    "      --blend=CODE     print the blend of each colour with CODE in place of\n"
-    "                       the scheme, mixed in Oklab, both ends included\n"
+    "      --blend=CODE     print the blend of each colour with CODE (read as any\n"
+    "                       CODE is) in place of the scheme, mixed in Oklab,\n"
+    "                       both ends included\n"
     "      --steps=N        (--blend) the blend's colours, 3 to 16 (default 5)\n"
     "      --color[=WHEN]   (plain) show each code on a block of its own colour:\n"
     "                       auto (the default: when standard output is a terminal\n"
@@ -454,11 +457,11 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             wheelGiven = true;
             break;
         case kBlend:
-            try {
-                row.other = RgbToColor(HtmlToRgb(optarg));
-            } catch (const EConvertError& error) {
-                return UsageError("--blend: " + ComplaintText(error, kLongestQuote));
-            }
+            // Read as every CODE is: any CSS colour.
+            if (const CssReadResult read = ReadCssColor(optarg))
+                row.other = read.color;
+            else
+                return UsageError("--blend: " + ComplaintText(*read.error, kLongestQuote));
             blendGiven = true;
             break;
         case kSteps:
