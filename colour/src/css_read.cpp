@@ -21,8 +21,9 @@
 namespace huevora {
 namespace {
 
+using detail::kLinearP3ToXyzD65;
+using detail::kXyzD65ToLinearSrgb;
 using detail::LinearOfEncoded;
-using detail::Matrix3;
 using detail::Multiply;
 using detail::Vector3;
 
@@ -257,19 +258,6 @@ RgbUnit HwbToRgb(double hue, double w, double b)
     return {pure.r * scale + w, pure.g * scale + w, pure.b * scale + w};
 }
 
-// Linear Display P3 to CIE XYZ (D65) and on to linear sRGB, as CSS Color 4
-// writes the matrices.
-constexpr Matrix3 kLinearP3ToXyzD65{{
-    {608311.0 / 1250200, 189793.0 / 714400, 198249.0 / 1000160},
-    {35783.0 / 156275, 247089.0 / 357200, 198249.0 / 2500400},
-    {0.0, 32229.0 / 714400, 5220557.0 / 5000800},
-}};
-constexpr Matrix3 kXyzD65ToLinearSrgb{{
-    {12831.0 / 3959, -329.0 / 214, -1974.0 / 3959},
-    {-851781.0 / 878810, 1648619.0 / 878810, 36519.0 / 878810},
-    {705.0 / 12673, -2585.0 / 12673, 705.0 / 667},
-}};
-
 bool InSrgbExactly(const RgbUnit& rgb)
 {
     return rgb.r >= 0 && rgb.r <= 1 && rgb.g >= 0 && rgb.g <= 1 && rgb.b >= 0 && rgb.b <= 1;
@@ -432,8 +420,7 @@ CssReadResult ReadFunction(std::string_view text, std::size_t open, const FormIn
         if (SameWord(space, "display-p3"))
             displayP3 = true;
         else if (!SameWord(space, "srgb"))
-            return Fail(
-                reader.Channel("color space", space, " is neither srgb nor display-p3"));
+            return Fail(reader.Channel("color space", space, " is neither srgb nor display-p3"));
         body = body.substr(end);
     }
 

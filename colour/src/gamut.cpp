@@ -10,6 +10,7 @@ namespace huevora {
 namespace {
 
 using detail::EncodedOfLinear;
+using detail::kXyzD65ToLinearSrgb;
 using detail::Matrix3;
 using detail::Multiply;
 using detail::Vector3;
@@ -45,17 +46,12 @@ constexpr Matrix3 kLmsToLinearSrgb{{
     {-0.0041960865418371093, -0.70341861445944961, 1.7076147009309449},
 }};
 
-// CIE XYZ (D50) to XYZ (D65), Bradford, and XYZ (D65) to linear sRGB, as
-// CSS Color 4 writes them: the inverses of the matrices LabOf uses.
+// CIE XYZ (D50) to XYZ (D65), Bradford, as CSS Color 4 writes it: with
+// kXyzD65ToLinearSrgb the inverse of the matrices LabOf uses.
 constexpr Matrix3 kD50ToD65{{
     {0.955473421488075, -0.02309845494876471, 0.06325924320057072},
     {-0.0283697093338637, 1.0099953980813041, 0.021041441191917323},
     {0.012314014864481998, -0.020507649298898964, 1.330365926242124},
-}};
-constexpr Matrix3 kXyzD65ToLinearSrgb{{
-    {12831.0 / 3959, -329.0 / 214, -1974.0 / 3959},
-    {-851781.0 / 878810, 1648619.0 / 878810, 36519.0 / 878810},
-    {705.0 / 12673, -2585.0 / 12673, 705.0 / 667},
 }};
 
 RgbUnit EncodedOf(const Vector3& linear)

@@ -79,6 +79,19 @@ inline constexpr Matrix3 kXyzD65ToLinearP3{{
     {11844.0 / 330415, -50337.0 / 660830, 316169.0 / 330415},
 }};
 
+// CIE XYZ (D65) to linear sRGB and linear Display P3 to XYZ (D65), the
+// inverses CSS Color 4 writes as exact fractions, for reading colours.
+inline constexpr Matrix3 kXyzD65ToLinearSrgb{{
+    {12831.0 / 3959, -329.0 / 214, -1974.0 / 3959},
+    {-851781.0 / 878810, 1648619.0 / 878810, 36519.0 / 878810},
+    {705.0 / 12673, -2585.0 / 12673, 705.0 / 667},
+}};
+inline constexpr Matrix3 kLinearP3ToXyzD65{{
+    {608311.0 / 1250200, 189793.0 / 714400, 198249.0 / 1000160},
+    {35783.0 / 156275, 247089.0 / 357200, 198249.0 / 2500400},
+    {0.0, 32229.0 / 714400, 5220557.0 / 5000800},
+}};
+
 // The D50 white point, from its chromaticity (0.3457, 0.3585), Y = 1.
 inline constexpr Vector3 kD50White{0.3457 / 0.3585, 1.0, (1.0 - 0.3457 - 0.3585) / 0.3585};
 

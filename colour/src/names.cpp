@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -579,12 +580,13 @@ template <typename List, int Bits>
 struct Grid {
     static constexpr int kSide = 1 << Bits;
     static constexpr std::size_t kPerSide = 256 >> Bits;
-    // A cell's slot fills one cache line.
+    static constexpr std::size_t kSlots = kPerSide * kPerSide * kPerSide;
+    using ListType = List;
+    // A cell's slot fills one cache line; all zero is empty.
     struct alignas(64) Slot {
-        std::atomic<std::uint8_t> state{kEmpty};
+        std::uint8_t state;  // through std::atomic_ref
         List list;
     };
-    std::array<Slot, kPerSide * kPerSide * kPerSide> slots{};
 
     static std::size_t IndexOf(TColor color)
     {
@@ -593,30 +595,41 @@ struct Grid {
                    kPerSide +
                std::size_t(BlueOf(color) >> Bits);
     }
+
+    // The slots, on first use, for as long as the program runs. calloc
+    // hands out fresh zero pages that stay untouched until a cell is filled,
+    // and the program's image stays small, so that it still starts in a
+    // small address space. None if there is no memory for them: every list
+    // is then worked out anew.
+    static Slot* Slots()
+    {
+        static Slot* const slots = []() -> Slot* {
+            std::size_t space = kSlots * sizeof(Slot) + alignof(Slot);
+            void* memory = std::calloc(space, 1);
+            if (memory == nullptr)
+                return nullptr;
+            return static_cast<Slot*>(
+                std::align(alignof(Slot), kSlots * sizeof(Slot), memory, space));
+        }();
+        return slots;
+    }
 };
-// On the heap, made on the first look-up: megabytes of static storage would
-// be mapped at every start of either program, and a tool run under a tight
-// memory limit that never names a colour could not even start.
-template <typename G>
-G& GridOnce()
-{
-    static const std::unique_ptr<G> grid = std::make_unique<G>();
-    return *grid;
-}
-Grid<CellList, kCellBits>& CellGrid() { return GridOnce<Grid<CellList, kCellBits>>(); }
-Grid<BlockList, kBlockBits>& BlockGrid() { return GridOnce<Grid<BlockList, kBlockBits>>(); }
+using CellGrid = Grid<CellList, kCellBits>;
+using BlockGrid = Grid<BlockList, kBlockBits>;
 
 // The names of `from` ranked by their bounds over the box of the codes of
 // `color`'s cell of the grid; the names `from` left out keep its own rest.
 // Either the grid's list or, while another thread fills that, `scratch`.
-template <typename List, int Bits, typename From>
-const List& ListOf(Grid<List, Bits>& grid, TColor color, const From& from, List& scratch)
+template <typename G, typename From>
+const typename G::ListType& ListOf(TColor color, const From& from, typename G::ListType& scratch)
 {
-    auto& slot = grid.slots[Grid<List, Bits>::IndexOf(color)];
-    if (slot.state.load(std::memory_order_acquire) == kReady)
-        return slot.list;
+    typename G::Slot* const slots = G::Slots();
+    typename G::Slot* const slot = slots != nullptr ? slots + G::IndexOf(color) : nullptr;
+    if (slot != nullptr &&
+        std::atomic_ref<std::uint8_t>(slot->state).load(std::memory_order_acquire) == kReady)
+        return slot->list;
 
-    constexpr int kSide = Grid<List, Bits>::kSide;
+    constexpr int kSide = G::kSide;
     const int r0 = RedOf(color) & ~(kSide - 1), g0 = GreenOf(color) & ~(kSide - 1),
               b0 = BlueOf(color) & ~(kSide - 1);
     const LabBox box = CellBox(r0, g0, b0, r0 + kSide - 1, g0 + kSide - 1, b0 + kSide - 1);
@@ -625,7 +638,7 @@ const List& ListOf(Grid<List, Bits>& grid, TColor color, const From& from, List&
     std::array<std::pair<std::uint16_t, std::uint8_t>, kNamedColours.size()> bounds{};
     for (std::size_t k = 0; k < from.count; ++k)
         bounds[k] = {StoredBound(Bound(tables, box, named.all[from.name[k]])), from.name[k]};
-    List& list = scratch;
+    typename G::ListType& list = scratch;
     const std::size_t kept = std::min(list.name.size(), std::size_t(from.count));
     const auto end = bounds.begin() + from.count;
     std::nth_element(bounds.begin(), bounds.begin() + kept, end);
@@ -642,11 +655,14 @@ const List& ListOf(Grid<List, Bits>& grid, TColor color, const From& from, List&
     list.hueHalfWidth = static_cast<std::uint16_t>(std::ceil(box.hue.halfWidth * kHueUnit) + 1);
     list.fromBlue = static_cast<std::uint16_t>(std::floor(box.fromBlue * kHueUnit));
 
+    if (slot == nullptr)
+        return list;
+    std::atomic_ref<std::uint8_t> state(slot->state);
     std::uint8_t expected = kEmpty;
-    if (slot.state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire)) {
-        slot.list = list;
-        slot.state.store(kReady, std::memory_order_release);
-        return slot.list;
+    if (state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire)) {
+        slot->list = list;
+        state.store(kReady, std::memory_order_release);
+        return slot->list;
     }
     return list;
 }
@@ -667,12 +683,13 @@ const NameList<kNamedColours.size()>& EveryName()
 
 const CellList& CellOf(TColor color, CellList& scratch)
 {
-    auto& cellGrid = CellGrid();
-    const auto& slot = cellGrid.slots[cellGrid.IndexOf(color)];
-    if (slot.state.load(std::memory_order_acquire) == kReady)
-        return slot.list;
+    if (CellGrid::Slot* const slots = CellGrid::Slots()) {
+        CellGrid::Slot& slot = slots[CellGrid::IndexOf(color)];
+        if (std::atomic_ref<std::uint8_t>(slot.state).load(std::memory_order_acquire) == kReady)
+            return slot.list;
+    }
     BlockList block;
-    return ListOf(cellGrid, color, ListOf(BlockGrid(), color, EveryName(), block), scratch);
+    return ListOf<CellGrid>(color, ListOf<BlockGrid>(color, EveryName(), block), scratch);
 }
 
 const NamedColour& NearestByCells(TColor color)
@@ -746,7 +763,7 @@ const NamedColour& NearestByCells(TColor color)
         for (std::size_t j = 0; j < list.count; ++j)
             tried[list.name[j]] = true;
         BlockList scratchBlock;
-        const BlockList& block = ListOf(BlockGrid(), color, EveryName(), scratchBlock);
+        const BlockList& block = ListOf<BlockGrid>(color, EveryName(), scratchBlock);
         for (std::size_t j = 0; j < block.count && BoundOf(block.bound[j]) <= bestDistance; ++j) {
             if (!tried[block.name[j]]) {
                 tried[block.name[j]] = true;

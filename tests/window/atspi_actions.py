@@ -56,11 +56,20 @@ def application(pid):
 
 
 def find_where(node, wanted):
-    """The first object from `node` down for which `wanted` holds."""
-    if wanted(node):
-        return node
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
+    """The first object from `node` down for which `wanted` holds. An object
+    that goes away while it is looked at (a box closing, a list refilled) is
+    passed over: the callers look again until what they wait for is there."""
+    try:
+        if wanted(node):
+            return node
+        count = node.get_child_count()
+    except gi.repository.GLib.Error:
+        return None
+    for i in range(count):
+        try:
+            child = node.get_child_at_index(i)
+        except gi.repository.GLib.Error:
+            continue
         if child is not None:
             found = find_where(child, wanted)
             if found is not None:

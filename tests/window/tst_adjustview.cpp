@@ -127,6 +127,7 @@ private slots:
     void ctrlJAndEscCloseItAndUntickTheItem();
     void keysOnEachControl_data();
     void keysOnEachControl();
+    void aWheelRunIsOneStep();
     void aDragIsOneStepAndKeepsHueAndSaturation();
     void aLightnessDragThroughBlackKeepsChromaAndHue();
     void greysKeepTheirHueAndAChangeElsewhereIsFollowed();
@@ -179,6 +180,12 @@ void AdjustViewTest::ctrlJAndEscCloseItAndUntickTheItem()
     QVERIFY(TypeKeysAndWait({"Escape"}));
     QTRY_VERIFY(!view->isVisible());
     QVERIFY(!form->ActionAdjust->isChecked());
+
+    // Shown again, it has caught up with what changed while it was closed.
+    form->SetPrimaryFromCode(QStringLiteral("#FF0000"));
+    QCOMPARE(OpenAdjust(*form), view);
+    QCOMPARE(Shown(view->Hsl), (QList<double>{0, 100, 50}));
+    QCOMPARE(Shown(view->Oklch), (QList<double>{62.8, 0.258, 29.2}));
 }
 
 void AdjustViewTest::keysOnEachControl_data()
@@ -255,6 +262,26 @@ void AdjustViewTest::keysOnEachControl()
     QCOMPARE(Shown(view->Oklch), (QList<double>{49.9, 0.099, 250.4}));
     QVERIFY(TypeKeysAndWait({"ctrl+y"}));
     QTRY_COMPARE(SliderCode(*form), primary);
+}
+
+void AdjustViewTest::aWheelRunIsOneStep()
+{
+    const auto form = ActiveForm();
+    form->SetPrimaryFromCode(QStringLiteral("#336699"));
+    AdjustView* view = OpenAdjust(*form);
+    QVERIFY(view);
+    QSlider* saturation = view->Hsl[1].slider;
+    const int steps = form->History().Stack()->count();
+    // Three notches up, three steps of 1 each: hsl(210, 59%, 40%).
+    Pointer({"click", "--repeat", "3", "--delay", "40", "4"},
+            saturation->mapToGlobal(saturation->rect().center()));
+    QTRY_COMPARE(SliderCode(*form), QStringLiteral("#2A66A2"));
+    QCOMPARE(Shown(view->Hsl), (QList<double>{210, 59, 40}));
+    // The run closes when the user undoes, and goes back as one step.
+    form->ActionUndo->trigger();
+    QCOMPARE(SliderCode(*form), QStringLiteral("#336699"));
+    QCOMPARE(form->History().Stack()->count(), steps + 1);
+    QCOMPARE(form->History().Stack()->redoText(), QStringLiteral("adjust HSL saturation"));
 }
 
 void AdjustViewTest::aDragIsOneStepAndKeepsHueAndSaturation()
@@ -453,6 +480,10 @@ void AdjustViewTest::screenReadersReadAndSetEachControl()
     QCOMPARE(form->History().Stack()->count(), steps + 1);
     QCOMPARE(UndoText(*form), QStringLiteral("Undo adjust OKLCH chroma"));
     QCOMPARE(chroma->text(QAccessible::Value), QStringLiteral("0.370"));
+    // Not a number: nothing changes.
+    chroma->valueInterface()->setCurrentValue(std::nan(""));
+    QCOMPARE(SliderCode(*form), QStringLiteral("#0062C3"));
+    QCOMPARE(form->History().Stack()->count(), steps + 1);
     QAccessibleInterface* hue = QAccessible::queryAccessibleInterface(view->Hsl[0].box);
     hue->valueInterface()->setCurrentValue(213.0);
     QCOMPARE(Shown(view->Hsl)[0], 213.0);

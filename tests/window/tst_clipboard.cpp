@@ -105,6 +105,8 @@ private slots:
     void copySchemeAs();
     void pasteSetsThePrimary_data();
     void pasteSetsThePrimary();
+    void everyNotationCopiedPastesBack_data();
+    void everyNotationCopiedPastesBack();
     void ownerThatNeverAnswersHoldsNothing();
 
 private:
@@ -278,6 +280,34 @@ void ClipboardTest::pasteSetsThePrimary()
     TypeKeys({"ctrl+v"});
 
     QTRY_COMPARE_WITH_TIMEOUT(LabelCodes(*form_), Codes(kSteelRow), 10000);
+    QCOMPARE(noBox.Count(), 0);
+}
+
+void ClipboardTest::everyNotationCopiedPastesBack_data()
+{
+    QTest::addColumn<QString>("primary");
+    QTest::addColumn<int>("notation");  // index in "Copy primary color as"
+    const char* names[] = {"rgb", "hsl", "hwb", "lab", "lch", "oklab", "oklch", "display-p3"};
+    for (const char* primary : {"#336699", "#C0FFEE", "#0A0B0C", "#80FF01"})
+        for (int k = 0; k < 8; ++k)
+            QTest::addRow("%s %s", names[k], primary) << QString::fromLatin1(primary) << k;
+}
+
+// "Copy primary color as" then Ctrl+V, through the real clipboard: each
+// notation's text brings back the very colour it was copied from.
+void ClipboardTest::everyNotationCopiedPastesBack()
+{
+    QFETCH(QString, primary);
+    QFETCH(int, notation);
+    form_->SetPrimaryFromCode(primary);
+    form_->ActionCopyPrimaryAs[std::size_t(notation)]->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(ClipboardFromOutside() != "previous contents", 10000);
+    form_->SetPrimaryFromCode(QStringLiteral("#FF0000"));
+    ModalAnswer noBox([](QWidget* modal) { QFAIL(qPrintable(modal->windowTitle())); });
+
+    TypeKeys({"ctrl+v"});
+
+    QTRY_COMPARE_WITH_TIMEOUT(LabelCodes(*form_).first(), primary, 10000);
     QCOMPARE(noBox.Count(), 0);
 }
 

@@ -26,10 +26,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +103,7 @@ private slots:
     void theListsCommandsAreRefusedDuringAPick();
     void theImportDialogTellsTypesByNameOnly();
     void aLongNameIsCutWithANotice();
+    void eachListsFailureIsToldOnce();
 
 private:
     QString PalettePath() const { return dir_->path() + QStringLiteral("/huevora/palette.gpl"); }
@@ -524,6 +527,33 @@ void PaletteTest::aLongNameIsCutWithANotice()
     QCOMPARE(shown, QStringLiteral("A name is kept to its first 1000 characters."));
     QCOMPARE(AccessibleNames(view->SavedList), QStringList{"#0000FF " + QString(1000, 'r')});
     QTRY_COMPARE(ReadFile(PalettePath()), Saved("  0   0 255\t" + QByteArray(1000, 'r') + "\n"));
+}
+
+// A folder that cannot be written: the palette's failure and the recent
+// list's are each told, once, whichever comes first.
+void PaletteTest::eachListsFailureIsToldOnce()
+{
+    const QString folder = dir_->path() + QStringLiteral("/huevora");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray where = QFile::encodeName(folder);
+    if (::mount("tmpfs", where.constData(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+        QSKIP("cannot mount a read-only tmpfs here (the test needs root or CAP_SYS_ADMIN)");
+    const auto unmount = qScopeGuard([&] { ::umount2(where.constData(), MNT_DETACH); });
+    QStringList shown;
+    ModalAnswer answer([&](QWidget* modal) {
+        QString text;
+        AnswerErrorBox(modal, text);
+        shown << text;
+    });
+    for (int k = 0; k < 3; ++k) {
+        form_->SetPrimary(TRGBColor{double(k), 0, 255});  // a step: the recent list
+        form_->ActionAddToPalette->trigger();             // the palette
+        QTest::qWait(400);  // past each write's delay
+    }
+    QTRY_COMPARE(shown.size(), 2);
+    shown.sort();
+    QVERIFY2(shown[0].contains(QDir::toNativeSeparators(PalettePath())), qPrintable(shown[0]));
+    QVERIFY2(shown[1].contains(QDir::toNativeSeparators(RecentPath())), qPrintable(shown[1]));
 }
 
 QTEST_MAIN(PaletteTest)

@@ -29,6 +29,7 @@
 
 #include <huevora/colour.h>
 
+#include "PaletteSteps.h"
 #include "PaletteStore.h"
 
 using huevora::ColorOfChannels;
@@ -133,6 +134,9 @@ private slots:
     void aLockHeldByAStoppedProgramIsToldAndTheExitIsShort();
     void aLockHeldLongIsToldOnceAndTheEditsWaitForIt();
     void aNameOfTenMegabytesIsCutOnceWithANotice();
+    void aReorderMovesTheMatchedEntries_data();
+    void aReorderMovesTheMatchedEntries();
+    void aReorderOfAMillionColoursIsLinear();
 
 private:
     QString Driver() const { return QStringLiteral(HUEVORA_PALETTE_DRIVER); }
@@ -577,6 +581,59 @@ void PaletteStoreTest::aNameOfTenMegabytesIsCutOnceWithANotice()
     const std::vector<Entry> written = Parsed(ReadAll(path));
     QCOMPARE(written.size(), std::size_t(3));
     QCOMPARE(written[0].name, std::string(1000, 'n'));
+}
+
+using Entries = QList<Entry>;
+
+void PaletteStoreTest::aReorderMovesTheMatchedEntries_data()
+{
+    const Entry a{ColorOfChannels(1, 0, 0), "a"};
+    const Entry b{ColorOfChannels(2, 0, 0), "b"};
+    const Entry c{ColorOfChannels(3, 0, 0), "c"};
+    const Entry x{ColorOfChannels(9, 0, 0), "x"};
+    QTest::addColumn<Entries>("list");
+    QTest::addColumn<Entries>("from");
+    QTest::addColumn<Entries>("to");
+    QTest::addColumn<Entries>("expected");
+    QTest::newRow("the list as it was") << Entries{a, b, c} << Entries{a, b, c} << Entries{c, a, b}
+                                        << Entries{c, a, b};
+    QTest::newRow("equal entries") << Entries{a, b, a} << Entries{a, b, a} << Entries{a, a, b}
+                                   << Entries{a, a, b};
+    QTest::newRow("one added elsewhere stays") << Entries{x, a, b, c} << Entries{a, b, c}
+                                               << Entries{b, c, a} << Entries{x, b, c, a};
+    QTest::newRow("one removed elsewhere") << Entries{a, c} << Entries{a, b, c} << Entries{c, b, a}
+                                           << Entries{c, a};
+    QTest::newRow("a copy added elsewhere keeps its row")
+        << Entries{a, b, c, a} << Entries{a, b, c} << Entries{c, b, a} << Entries{c, b, a, a};
+}
+
+void PaletteStoreTest::aReorderMovesTheMatchedEntries()
+{
+    QFETCH(Entries, list);
+    QFETCH(Entries, from);
+    QFETCH(Entries, to);
+    QFETCH(Entries, expected);
+    huevora::Reorder(list, from, to);
+    QCOMPARE(list, expected);
+}
+
+// One entry dragged from the top of a million to the bottom: matching each
+// entry by a search of the list would take hours here.
+void PaletteStoreTest::aReorderOfAMillionColoursIsLinear()
+{
+    constexpr int kCount = 1000000;
+    QList<Entry> before;
+    before.reserve(kCount);
+    for (int k = 0; k < kCount; ++k)
+        before.append({ColorOfChannels(k & 0xFF, (k >> 8) & 0xFF, (k >> 16) & 0xFF), "c"});
+    QList<Entry> after = before;
+    after.move(0, kCount - 1);
+    QList<Entry> list = before;
+    huevora::Reorder(list, before, after);
+    QCOMPARE(list.size(), kCount);
+    QCOMPARE(list.front(), before[1]);
+    QCOMPARE(list.back(), before[0]);
+    QVERIFY(list == after);
 }
 
 QTEST_GUILESS_MAIN(PaletteStoreTest)

@@ -4,10 +4,31 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace huevora {
+
+namespace {
+
+// An entry of a list that outlives the map, looked up by what it holds.
+struct EntryKey {
+    const PaletteStore::Entry* entry;
+    friend bool operator==(const EntryKey& a, const EntryKey& b) { return *a.entry == *b.entry; }
+};
+
+struct EntryKeyHash {
+    std::size_t operator()(const EntryKey& key) const noexcept
+    {
+        return std::hash<std::string>()(key.entry->name) * 31u + std::hash<TColor>()(key.entry->colour);
+    }
+};
+
+}  // namespace
 
 namespace {
 
@@ -125,28 +146,31 @@ QUndoCommand* NewReorderStep(PaletteStore& store, const QList<Entry>& before,
 
 void Reorder(QList<Entry>& list, const QList<Entry>& from, const QList<Entry>& to)
 {
-    // Match each entry of `from` to one entry of the list, in order.
-    std::vector<bool> taken(std::size_t(list.size()), false);
+    // Linear in the lists (a sort of the rows apart): a palette of a
+    // hundred thousand colours is reordered within a frame. Each entry of
+    // `from` takes the first row of the list holding an equal entry that no
+    // earlier one took.
+    std::unordered_map<EntryKey, std::deque<qsizetype>, EntryKeyHash> rowsOf;
+    rowsOf.reserve(std::size_t(list.size()));
+    for (qsizetype at = 0; at < list.size(); ++at)
+        rowsOf[EntryKey{&list.at(at)}].push_back(at);
     std::vector<qsizetype> places;
-    QList<Entry> matched;  // the matched entries, in the order of `to`
+    std::unordered_map<EntryKey, qsizetype, EntryKeyHash> found;  // how often each was matched
     for (const Entry& entry : from) {
-        for (qsizetype at = 0; at < list.size(); ++at) {
-            if (!taken[std::size_t(at)] && list[at] == entry) {
-                taken[std::size_t(at)] = true;
-                places.push_back(at);
-                break;
-            }
-        }
+        const auto rows = rowsOf.find(EntryKey{&entry});
+        if (rows == rowsOf.end() || rows->second.empty())
+            continue;
+        places.push_back(rows->second.front());
+        rows->second.pop_front();
+        ++found[EntryKey{&list.at(places.back())}];
     }
-    // Entries of `to` that were matched (a multiset: each as often as it
-    // was found).
-    QList<Entry> found;
-    for (const qsizetype at : places)
-        found.append(list[at]);
+    // The matched entries in the order of `to` (a multiset: each as often
+    // as it was found).
+    QList<Entry> matched;
     for (const Entry& entry : to) {
-        const qsizetype at = found.indexOf(entry);
-        if (at >= 0) {
-            found.removeAt(at);
+        const auto count = found.find(EntryKey{&entry});
+        if (count != found.end() && count->second > 0) {
+            --count->second;
             matched.append(entry);
         }
     }

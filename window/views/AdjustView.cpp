@@ -459,8 +459,9 @@ AdjustView::AdjustView(FormDoor& door)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const auto planeStep = QStringLiteral("adjust OKLCH plane");
-    connect(Plane, &OklchPlane::pressed, &door_, &FormDoor::BeginStep);
-    connect(Plane, &OklchPlane::released, &door_, [this, planeStep] { door_.EndStep(planeStep); });
+    connect(Plane, &OklchPlane::pressed, this, [this] { Handle([this] { door_.BeginStep(); }); });
+    connect(Plane, &OklchPlane::released, this,
+            [this, planeStep] { Handle([&] { door_.EndStep(planeStep); }); });
     connect(Plane, &OklchPlane::moved, this,
             [this, planeStep](double lightness, double chroma, bool byKey) {
                 SetValues(Oklch, {lightness, chroma, Oklch[2].box->value()});
@@ -473,7 +474,7 @@ AdjustView::AdjustView(FormDoor& door)
     connect(&door, &FormDoor::rowChanged, this, [this](const std::array<TColor, 6>& colors) {
         // This window's own move: the other group follows at once.
         if (moving_ != Group::None) {
-            Follow(colors[0]);
+            Handle([&] { Follow(colors[0]); });
             return;
         }
         // A command elsewhere sets the sliders one at a time, and the row
@@ -481,7 +482,8 @@ AdjustView::AdjustView(FormDoor& door)
         // through a colour on the way would take that colour's hue.
         const bool scheduled = pending_.has_value();
         pending_ = colors[0];
-        if (!scheduled)
+        // Hidden, it catches up when shown again.
+        if (!scheduled && isVisible())
             QMetaObject::invokeMethod(
                 this, [this] { FollowPending(); }, Qt::QueuedConnection);
     });
@@ -531,8 +533,10 @@ void AdjustView::BuildAxis(Axis& axis, QWidget* parent, Group group, const QStri
         }
         Moved(group, slider, step, slider->isSliderDown());
     });
-    connect(slider, &QSlider::sliderPressed, &door_, &FormDoor::BeginStep);
-    connect(slider, &QSlider::sliderReleased, &door_, [this, step] { door_.EndStep(step); });
+    connect(slider, &QSlider::sliderPressed, this,
+            [this] { Handle([this] { door_.BeginStep(); }); });
+    connect(slider, &QSlider::sliderReleased, this,
+            [this, step] { Handle([&] { door_.EndStep(step); }); });
     connect(box, &QDoubleSpinBox::valueChanged, this, [this, group, slider, box, step](double) {
         {
             const QSignalBlocker quiet(slider);
@@ -542,21 +546,23 @@ void AdjustView::BuildAxis(Axis& axis, QWidget* parent, Group group, const QStri
     });
     // Set through the accessibility bus: one step of its own.
     connect(slider, &AxisSlider::valueAsked, this, [this, group, slider, box, step](double value) {
-        door_.BeginStep();
-        {
-            const QSignalBlocker quietBox(box);
-            const QSignalBlocker quietSlider(slider);
-            box->setValue(value);
-            slider->setValue(int(std::lround(box->value() * slider->Scale())));
-        }
-        Moved(group, slider, step, true);
-        door_.EndStep(step);
+        Handle([&] {
+            door_.BeginStep();
+            {
+                const QSignalBlocker quietBox(box);
+                const QSignalBlocker quietSlider(slider);
+                box->setValue(value);
+                slider->setValue(int(std::lround(box->value() * slider->Scale())));
+            }
+            Moved(group, slider, step, true);
+            door_.EndStep(step);
+        });
     });
 }
 
 void AdjustView::Moved(Group group, const QObject* control, const QString& step, bool dragging)
 {
-    try {
+    Handle([&] {
         if (!door_.TakesCommands()) {
             // Refused like any command: the controls go back to the primary.
             moving_ = Group::None;
@@ -573,10 +579,7 @@ void AdjustView::Moved(Group group, const QObject* control, const QString& step,
         // The moved group's own strips and plane, even when the rounded
         // colour stayed the same.
         UpdateStrips();
-    } catch (const std::exception& error) {
-        moving_ = Group::None;
-        door_.ShowError(error);
-    }
+    });
 }
 
 std::array<double, 3> AdjustView::Values(const std::array<Axis, 3>& axes) const
@@ -628,13 +631,28 @@ void AdjustView::Follow(TColor primary)
     UpdateStrips();
 }
 
+void AdjustView::ShowFailure(const std::exception& error) noexcept
+{
+    try {
+        door_.ShowError(error);
+    } catch (...) {
+        // The error display itself failed: there is nowhere left to show it.
+    }
+}
+
+void AdjustView::showEvent(QShowEvent* event)
+{
+    ToolWindow::showEvent(event);
+    FollowPending();
+}
+
 void AdjustView::FollowPending()
 {
     if (!pending_)
         return;
     const TColor primary = *pending_;
     pending_.reset();
-    Follow(primary);
+    Handle([&] { Follow(primary); });
 }
 
 void AdjustView::UpdateStrips()

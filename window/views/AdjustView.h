@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -150,6 +151,9 @@ public:
     std::array<Axis, 3> Oklch;
     OklchPlane* Plane = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     enum class Group { None, Hsl, Oklch };
 
@@ -166,6 +170,19 @@ private:
     void SetValues(const std::array<Axis, 3>& axes, const std::array<double, 3>& values);
     std::array<double, 3> Values(const std::array<Axis, 3>& axes) const;
     void UpdateStrips();
+    // Every slot runs its body through here: a failure is shown through the
+    // one error display and never travels on into Qt's event loop.
+    template <typename Body>
+    void Handle(Body&& body) noexcept
+    {
+        try {
+            body();
+        } catch (const std::exception& error) {
+            moving_ = Group::None;
+            ShowFailure(error);
+        }
+    }
+    void ShowFailure(const std::exception& error) noexcept;
 
     FormDoor& door_;
     // The group whose move is making the primary now: it keeps its values.

@@ -36,6 +36,7 @@
 #include "huevora/css_read.h"
 #include "huevora/gamut.h"
 #include "huevora/harmony.h"
+#include "huevora/hsl.h"
 #include "huevora/lab.h"
 #include "huevora/model.h"
 #include "huevora/names.h"
