@@ -6,16 +6,11 @@
 
 #include <huevora/css_read.h>
 
+#include "huevora_version.h"
+
 #include <algorithm>
 #include <charconv>
 #include <string>
-
-#ifndef HUEVORA_SITE_ADDRESS
-#error "HUEVORA_SITE_ADDRESS must be defined by the build"
-#endif
-#ifndef HUEVORA_VERSION_TEXT
-#error "HUEVORA_VERSION_TEXT must be defined by the build"
-#endif
 
 namespace huevora {
 

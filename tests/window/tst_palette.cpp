@@ -153,8 +153,9 @@ void PaletteTest::addIsAStepAndTheFileHoldsItsBytes()
     QVERIFY(TypeKeysAndWait({"ctrl+d"}));
     form_->SetPrimary(TRGBColor{51, 102, 153});
     QVERIFY(TypeKeysAndWait({"ctrl+d"}));
-    const QByteArray both = Saved("255 255 255\twhite\n 51 102 153\t" +
-                                  QByteArray::fromStdString(std::string(NearestColourName(Packed(51, 102, 153)))) + "\n");
+    // #336699's nearest CSS name by CIEDE2000 (python3-colormath: royalblue
+    // 9.39, steelblue 10.61).
+    const QByteArray both = Saved("255 255 255\twhite\n 51 102 153\troyalblue\n");
     QTRY_COMPARE(ReadFile(PalettePath()), both);
     QCOMPARE(form_->ActionUndo->text(), QStringLiteral("Undo add to palette"));
 
@@ -179,8 +180,10 @@ void PaletteTest::everyStepLandsInTheRecentList()
     QCOMPARE(SliderCode(*form_), QStringLiteral("#0000FF"));
     form_->ActionUndo->trigger();
     form_->ActionRedo->trigger();
-    form_->History().Stack();
-    QTest::qWait(1500);
+    // Every write asked for so far has ended, and what it reported has
+    // arrived: only now can the file show that nothing was written.
+    form_->Palette().Store().Flush();
+    QCoreApplication::processEvents();
     QCOMPARE(ReadFile(RecentPath()), Recent("255 255 255\twhite\n  0   0 255\tblue\n"));
 
     // The list keeps the last 100 distinct colours.
@@ -339,7 +342,8 @@ void PaletteTest::importIsAllOrNothingAndOneStep()
         QVERIFY2(shown.contains(message) && shown.contains(QDir::toNativeSeparators(source)),
                  qPrintable(shown.left(500)));
         QVERIFY2(shown.size() < 500, qPrintable(shown.left(500)));
-        QTest::qWait(1200);
+        form_->Palette().Store().Flush();
+        QCoreApplication::processEvents();
         QCOMPARE(ReadFile(PalettePath()), Saved("  1   2   3\tfirst\n"));
         QVERIFY(!form_->ActionUndo->isEnabled());
         return;
@@ -430,7 +434,10 @@ void PaletteTest::aFileThatIsNotAPaletteIsReportedOnceAndKept()
     QVERIFY2(shown[0].contains(QDir::toNativeSeparators(PalettePath())), qPrintable(shown[0]));
     form_->SetPrimary(TRGBColor{1, 2, 3});
     form_->ActionAddToPalette->trigger();
-    QTest::qWait(1500);
+    // Every write asked for so far has ended, and what it reported has
+    // arrived: only now can the file show that nothing was written.
+    form_->Palette().Store().Flush();
+    QCoreApplication::processEvents();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(ReadFile(PalettePath()), notAPalette);
     // The window goes on with what it holds.
