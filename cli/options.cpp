@@ -4,6 +4,8 @@
 
 #include "options.h"
 
+#include <huevora/css_read.h>
+
 #include "huevora_version.h"
 
 #include <algorithm>
@@ -73,8 +75,9 @@ constexpr std::string_view kHelpText =
     "                       oklch (the default: lightness and chroma held, then\n"
     "                       CSS Color 4's gamut mapping) or hsl (saturation and\n"
     "                       lightness held, exact); the wheels give other colours\n"
-    "      --blend=CODE     print the blend of each colour with CODE in place of\n"
-    "                       the scheme, mixed in Oklab, both ends included\n"
+    "      --blend=CODE     print the blend of each colour with CODE (read as any\n"
+    "                       CODE is) in place of the scheme, mixed in Oklab,\n"
+    "                       both ends included\n"
     "      --steps=N        (--blend) the blend's colours, 3 to 16 (default 5)\n"
     "      --color[=WHEN]   (plain) show each code on a block of its own colour:\n"
     "                       auto (the default: when standard output is a terminal\n"
@@ -486,7 +489,7 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             if (const auto value = ParseHarmonyRule(optarg))
                 row.rule = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) + "' for --harmony (" +
+                return UsageError("bad value " + Quoted(optarg) + " for --harmony (" +
                                   std::string(kHarmonyWords) + ")");
             harmonyGiven = true;
             break;
@@ -494,22 +497,24 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             if (const auto value = ParseWheel(optarg))
                 row.wheel = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --wheel (oklch or hsl)");
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --wheel (oklch or hsl)");
             wheelGiven = true;
             break;
-        case kBlend: try { row.other = RgbToColor(HtmlToRgb(optarg));
-            } catch (const EConvertError& error) {
-                return UsageError("--blend: " + ComplaintText(error, kLongestQuote));
-            }
+        case kBlend:
+            // Read as every CODE is: any CSS colour.
+            if (const CssReadResult read = ReadCssColor(optarg))
+                row.other = read.color;
+            else
+                return UsageError("--blend: " + ComplaintText(*read.error, kLongestQuote));
             blendGiven = true;
             break;
         case kSteps:
             if (const auto value = ParseSteps(optarg))
                 row.steps = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --steps (a whole number 3 to 16)");
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --steps (a whole number 3 to 16)");
             stepsGiven = true;
             break;
         case kFix:
@@ -518,11 +523,13 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
                 return UsageError("bad value " + Quoted(optarg) +
                                   " for --fix (a number from 1 to 21, AA, AAA or AA-large)");
             break;
-        case kAgainst: try { parsed.changes.fixAgainst = RgbToColor(HtmlToRgb(optarg));
-            } catch (const EConvertError&) {
+        case kAgainst:
+            // Read as every CODE is: any CSS colour.
+            if (const CssReadResult read = ReadCssColor(optarg))
+                parsed.changes.fixAgainst = read.color;
+            else
                 return UsageError("bad value " + Quoted(optarg) +
                                   " for --against (a colour code such as #336699)");
-            }
             againstGiven = true;
             break;
         case kHelp: return Print(std::string(kSchemeToolSynopsis) + std::string(kHelpText));
