@@ -39,12 +39,14 @@ const QString kAfterOptions = QStringLiteral(
 QList<QCommandLineOption> QtOptions()
 {
     QList<QCommandLineOption> options;
-    const char* const withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                     "qmljsdebugger", "qwindowgeometry", "qwindowicon",
-                                     "qwindowtitle", "session", "display", "geometry", "style",
+    const char* const withValue[] = {"platform",    "platformpluginpath", "platformtheme",
+                                     "plugin",      "qmljsdebugger",      "qwindowgeometry",
+                                     "qwindowicon", "qwindowtitle",       "session",
+                                     "display",     "geometry",           "style",
                                      "stylesheet"};
     for (const char* name : withValue)
-        options.append(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+        options.append(
+            QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
     for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"})
         options.append(QCommandLineOption(QString::fromLatin1(name)));
     for (QCommandLineOption& option : options)
@@ -114,8 +116,8 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments)
         // Its other complaints name only options of ours, as they were
         // matched exactly.
         if (!parser.unknownOptionNames().isEmpty())
-            return UsageError(
-                QStringLiteral("Unknown option '%1'.").arg(Quoted(parser.unknownOptionNames().constFirst())));
+            return UsageError(QStringLiteral("Unknown option '%1'.")
+                                  .arg(Quoted(parser.unknownOptionNames().constFirst())));
         return UsageError(Quoted(parser.errorText(), std::string_view::npos));
     }
     if (parser.isSet(kHelp)) {
@@ -138,9 +140,10 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments)
         const QString name = parser.values(kNotation).constLast();
         const auto notation = ParseNotation(name.toStdString());
         if (!notation)
-            return UsageError(QStringLiteral("bad value '%1' for --notation (%2)")
-                                  .arg(Quoted(name), QString::fromLatin1(kNotationNames.data(),
-                                                                 qsizetype(kNotationNames.size()))));
+            return UsageError(
+                QStringLiteral("bad value '%1' for --notation (%2)")
+                    .arg(Quoted(name), QString::fromLatin1(kNotationNames.data(),
+                                                           qsizetype(kNotationNames.size()))));
         options.notation = *notation;
     }
     if (parser.isSet(kPick) && parser.isSet(kStartPicking))

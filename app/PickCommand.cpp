@@ -28,7 +28,8 @@ int Print(const TRGBColor& rgb, CssNotation notation)
 {
     const std::string line = CssColor(RgbToColor(rgb), notation) + '\n';
     errno = 0;
-    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fflush(stdout) != 0) {
+    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
+        std::fflush(stdout) != 0) {
         const int error = errno;
         Complain(QStringLiteral("cannot write the color to standard output: %1")
                      .arg(QString::fromLocal8Bit(std::strerror(error))));
@@ -63,7 +64,8 @@ int RunPickCommand(CssNotation notation)
     PortalPick pick(nullptr);
     Connect(&pick, &PortalPick::picked, notation);
     // Queued: the pick may fail at once, before the event loop runs.
-    QMetaObject::invokeMethod(&pick, [&pick] { pick.Start(QString()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &pick, [&pick] { pick.Start(QString()); }, Qt::QueuedConnection);
     return QApplication::exec();
 }
 

@@ -1,9 +1,9 @@
 #include "AppIcon.h"
-#include "huevora_version.h"
 #include "CommandLine.h"
 #include "PickCommand.h"
 #include "ProgramInfo.h"
 #include "UColorPicker.h"
+#include "huevora_version.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,8 +64,9 @@ protected:
     {
         if (event->type() == QEvent::Expose && form_.windowHandle()->isExposed()) {
             watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(&form_, [form = &form_] { form->ActionPickColor->trigger(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &form_, [form = &form_] { form->ActionPickColor->trigger(); },
+                Qt::QueuedConnection);
         }
         return false;
     }

@@ -123,8 +123,7 @@ bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out
         return false;
     }
     if (changes.fixRatio) {
-        AppendFixLine(format.format, read.color, *changes.fixRatio, changes.fixAgainst,
-                      out);
+        AppendFixLine(format.format, read.color, *changes.fixRatio, changes.fixAgainst, out);
         return true;
     }
     const RowChoice& choice = changes.row;

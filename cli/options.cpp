@@ -497,8 +497,7 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             if (const auto value = ParseWheel(optarg))
                 row.wheel = *value;
             else
-                return UsageError("bad value " + Quoted(optarg) +
-                                  " for --wheel (oklch or hsl)");
+                return UsageError("bad value " + Quoted(optarg) + " for --wheel (oklch or hsl)");
             wheelGiven = true;
             break;
         case kBlend:

@@ -254,9 +254,11 @@ std::string CssColor(TColor color, CssNotation notation)
 std::optional<CssNotation> ParseNotation(std::string_view name)
 {
     static constexpr std::pair<std::string_view, CssNotation> kNotations[] = {
-        {"hex", CssNotation::Hex},     {"rgb", CssNotation::Rgb},   {"hsl", CssNotation::Hsl},
-        {"oklch", CssNotation::Oklch}, {"hwb", CssNotation::Hwb},   {"lab", CssNotation::Lab},
-        {"lch", CssNotation::Lch},     {"oklab", CssNotation::Oklab}, {"p3", CssNotation::DisplayP3},
+        {"hex", CssNotation::Hex},      {"rgb", CssNotation::Rgb},
+        {"hsl", CssNotation::Hsl},      {"oklch", CssNotation::Oklch},
+        {"hwb", CssNotation::Hwb},      {"lab", CssNotation::Lab},
+        {"lch", CssNotation::Lch},      {"oklab", CssNotation::Oklab},
+        {"p3", CssNotation::DisplayP3},
     };
     for (const auto& [known, notation] : kNotations)
         if (name == known)

@@ -1,12 +1,12 @@
 // The scheme as text, in every format huevora-scheme writes: the one writer
 // behind both the tool and the window's "Copy scheme as", so the two cannot
 // drift apart.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -127,8 +127,9 @@ void AppendCode(const SchemeRun& run, TColor rgb, std::string_view code, Luminan
 
 void AppendCode(const SchemeRun& run, const Scheme& scheme, std::size_t k, std::string& out)
 {
-    AppendCode(run, scheme.colours[k], scheme.Code(k),
-               [&scheme, k] { return scheme.contrast.luminances[k]; }, out);
+    AppendCode(
+        run, scheme.colours[k], scheme.Code(k),
+        [&scheme, k] { return scheme.contrast.luminances[k]; }, out);
 }
 
 // A line's spaces at its end are noise in a terminal and in a diff.
@@ -246,7 +247,8 @@ void AppendJsonColours(std::string_view code, std::size_t count, Value value, st
 
 void AppendJson(const SchemeRun& run, std::string_view code, const Scheme& scheme, std::string& out)
 {
-    AppendJsonColours(code, 6, [&](std::size_t k) { AppendValue(run, scheme, k, out); }, out);
+    AppendJsonColours(
+        code, 6, [&](std::size_t k) { AppendValue(run, scheme, k, out); }, out);
     if (run.options.contrast) {
         out += ",\"contrast\":[";
         for (std::size_t i = 0; i < 6; ++i) {
@@ -304,8 +306,9 @@ void AppendRowPlain(const SchemeRun& run, const NamedRow& row,
         if (k > 0)
             out += ' ';
         const TColor colour = row.colours[k];
-        AppendCode(run, colour, {codes[k].data(), 7},
-                   [colour] { return RelativeLuminance(ColorToRgb(colour)); }, out);
+        AppendCode(
+            run, colour, {codes[k].data(), 7},
+            [colour] { return RelativeLuminance(ColorToRgb(colour)); }, out);
     }
     out += '\n';
 }
@@ -406,8 +409,7 @@ void AppendScheme(const SchemeRun& run, std::string_view code, const std::array<
     }
 }
 
-void AppendRowStart(const SchemeRun& run, std::string_view name, std::size_t size,
-                    std::string& out)
+void AppendRowStart(const SchemeRun& run, std::string_view name, std::size_t size, std::string& out)
 {
     if (run.format != SchemeFormat::Gpl)
         return;
@@ -431,11 +433,12 @@ void AppendRow(const SchemeRun& run, std::string_view code, const NamedRow& row,
     case SchemeFormat::Plain: AppendRowPlain(run, shown, codes, out); break;
     case SchemeFormat::Css: AppendRowCss(run, shown, codes, out); break;
     case SchemeFormat::Json:
-        AppendJsonColours(code, count,
-                          [&](std::size_t k) {
-                              AppendValue(run, shown.colours[k], {codes[k].data(), 7}, out);
-                          },
-                          out);
+        AppendJsonColours(
+            code, count,
+            [&](std::size_t k) {
+                AppendValue(run, shown.colours[k], {codes[k].data(), 7}, out);
+            },
+            out);
         out += "}\n";
         break;
     case SchemeFormat::Gpl: AppendRowGpl(shown, out); break;

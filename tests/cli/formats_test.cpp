@@ -319,9 +319,7 @@ std::vector<NotationCase> VisionAndNamesCases()
 {
     const std::string deuteranopia = "#425F98 #628EE4 #9A8B37 #D4C051 #666666 #999999\n";
     return {
-        {"DeuteranopiaPlain",
-         {"--vision=deuteranopia", "#336699"},
-         testing::Eq(deuteranopia)},
+        {"DeuteranopiaPlain", {"--vision=deuteranopia", "#336699"}, testing::Eq(deuteranopia)},
         {"DeuteranopiaIsFullSeverity",
          {"--vision=deuteranopia", "--severity=100", "#336699", "#336699"},
          testing::Eq(deuteranopia + deuteranopia)},
@@ -357,8 +355,9 @@ TEST(Vision, SimulatesStandardInputLikeArguments)
 {
     const ToolResult result =
         RunTool({.args = {"--vision=deuteranopia"}, .input = "#336699\n336699\n"});
-    EXPECT_EQ(result.out, "#425F98 #628EE4 #9A8B37 #D4C051 #666666 #999999\n"
-                          "#425F98 #628EE4 #9A8B37 #D4C051 #666666 #999999\n");
+    EXPECT_EQ(result.out,
+              "#425F98 #628EE4 #9A8B37 #D4C051 #666666 #999999\n"
+              "#425F98 #628EE4 #9A8B37 #D4C051 #666666 #999999\n");
     EXPECT_EQ(result.exitCode, 0);
 }
 
@@ -484,7 +483,9 @@ TEST(MachineFormats, BadCodeIsLeftOut)
 
     const ToolResult gpl = RunTool({.args = {"-f", "gpl", "#FF0000", "#1234"}});
     EXPECT_EQ(gpl.out, kPaletteHeader + kRedEntries);
-    EXPECT_EQ(gpl.err, "huevora-scheme: argument 4: '#1234' has an alpha below F: Huevora has no transparency.\n");
+    EXPECT_EQ(
+        gpl.err,
+        "huevora-scheme: argument 4: '#1234' has an alpha below F: Huevora has no transparency.\n");
     EXPECT_EQ(gpl.exitCode, 1);
 }
 

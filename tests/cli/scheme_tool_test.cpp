@@ -110,8 +110,8 @@ std::vector<Case> Cases()
         // Any CSS colour is a code: a notation is one argument, spaces and
         // all, and one line of standard input.
         {"CssNotationsAsArguments",
-         {.args = {"oklch(62.8% 0.2577 29.23)", "rgb(255 0 0)", "hsl(0, 100%, 50%)", "Red",
-                   "#f00f", "color(display-p3 0.9175 0.2003 0.1386)", "lab(54.29% 80.80 69.89)",
+         {.args = {"oklch(62.8% 0.2577 29.23)", "rgb(255 0 0)", "hsl(0, 100%, 50%)", "Red", "#f00f",
+                   "color(display-p3 0.9175 0.2003 0.1386)", "lab(54.29% 80.80 69.89)",
                    "rgb(300 -5 0 / 2)"}},
          Eq(kRed + kRed + kRed + kRed + kRed + kRed + kRed + kRed),
          IsEmpty(),

@@ -28,7 +28,7 @@ struct ToolRun {
     std::string outputPath{};        // standard output to this file
     bool outputThroughPipe = false;  // or into a pipe (for small outputs)
     bool outputToTerminal = false;   // or to a pseudo-terminal in raw mode
-    long fileSizeLimit = 0;          // the tool's RLIMIT_FSIZE in bytes (ulimit -f), 0: as the test's
+    long fileSizeLimit = 0;  // the tool's RLIMIT_FSIZE in bytes (ulimit -f), 0: as the test's
 };
 
 ToolResult RunTool(const ToolRun& run);

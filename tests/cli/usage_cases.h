@@ -17,11 +17,15 @@ struct UsageCase {
 inline const UsageCase kUsageCases[] = {
     {"UnknownFormat",
      {"--format=yaml", "#FF0000"},
-     "unknown format 'yaml' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or paintnet)"},
+     "unknown format 'yaml' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or "
+     "paintnet)"},
     {"FormatIsCaseSensitive",
      {"-f", "JSON", "#FF0000"},
-     "unknown format 'JSON' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or paintnet)"},
-    {"EmptyFormat", {"--format=", "#FF0000"}, "unknown format '' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or paintnet)"},
+     "unknown format 'JSON' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or "
+     "paintnet)"},
+    {"EmptyFormat",
+     {"--format=", "#FF0000"},
+     "unknown format '' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or paintnet)"},
     {"FormatWithoutValue", {"#FF0000", "--format"}, "option '--format' needs a value"},
     {"ShortFormatWithoutValue", {"-f"}, "option '-f' needs a value"},
     {"NegativeSeed", {"--seed=-1"}, "bad seed '-1' (a whole number 0..4294967295)"},
@@ -227,19 +231,27 @@ inline const UsageCase kUsageCases[] = {
      {"-f", "gpl", "--notation=rgb", "--contrast"},
      "--contrast works with the plain and json formats only"},
     {"RandomAfterACode", {"#FF0000", "F00", "--random"}, "--random takes no CODE (argument 1)"},
-    {"PaletteInWithACode", {"#FF0000", "--palette-in=p.gpl"}, "--palette-in takes no CODE (argument 1)"},
-    {"PaletteInWithRandom", {"--palette-in=p.gpl", "--seed=3"}, "--palette-in and --random cannot be combined"},
+    {"PaletteInWithACode",
+     {"#FF0000", "--palette-in=p.gpl"},
+     "--palette-in takes no CODE (argument 1)"},
+    {"PaletteInWithRandom",
+     {"--palette-in=p.gpl", "--seed=3"},
+     "--palette-in and --random cannot be combined"},
     // The first mistake is the one told, and --help after it is too late.
     {"FirstMistakeIsTold",
      {"--format=yaml", "--bogus"},
-     "unknown format 'yaml' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or paintnet)"},
+     "unknown format 'yaml' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or "
+     "paintnet)"},
     {"HelpAfterAMistake", {"--bogus", "--help"}, "unknown option '--bogus'"},
     // A value is quoted as a bad code is: escaped (a terminal must not act on
     // what was typed); options_test has those cut to their first 32 bytes.
     {"ControlCharactersInAValue",
      {"--format=\x1b[31m\x07\n", "#FF0000"},
-     "unknown format '\\x1B[31m\\x07\\n' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or paintnet)"},
-    {"NotUtf8InAValue", {"--color=\xff\xfe"}, "bad value '\\xFF\\xFE' for --color (auto, always or never)"},
+     "unknown format '\\x1B[31m\\x07\\n' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus "
+     "or paintnet)"},
+    {"NotUtf8InAValue",
+     {"--color=\xff\xfe"},
+     "bad value '\\xFF\\xFE' for --color (auto, always or never)"},
     {"ControlCharactersInAWheel",
      {"--harmony=triadic", "--wheel=\x1b[2J"},
      "bad value '\\x1B[2J' for --wheel (oklch or hsl)"},

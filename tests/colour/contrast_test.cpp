@@ -170,7 +170,7 @@ TEST(BlackTextOnTest, WhicheverStandsOutMore)
         TRGBColor background;
         bool black;
     } cases[] = {
-        {{0, 0, 0}, false},       {{255, 255, 255}, true}, {{0x75, 0x75, 0x75}, false},
+        {{0, 0, 0}, false},         {{255, 255, 255}, true}, {{0x75, 0x75, 0x75}, false},
         {{0x76, 0x76, 0x76}, true}, {{255, 0, 0}, true},     {{0, 0, 255}, false},
         {{0, 255, 0}, true},
     };

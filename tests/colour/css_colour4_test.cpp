@@ -43,24 +43,53 @@ TEST_P(CssColour4Test, WritesEveryNewNotation)
 }
 
 // TColor is 0x00BBGGRR: the literals read blue first.
-INSTANTIATE_TEST_SUITE_P(Colours, CssColour4Test,
-                         testing::Values(
-                             Colour4{"Red", 0x0000FF, "hwb(0 0% 0%)", "lab(54.29% 80.80 69.89)", "lch(54.29% 106.84 40.86)", "oklab(62.80% 0.2249 0.1258)", "color(display-p3 0.9175 0.2003 0.1386)"},
-                             Colour4{"Lime", 0x00FF00, "hwb(120 0% 0%)", "lab(87.82% -79.27 80.99)", "lch(87.82% 113.33 134.38)", "oklab(86.64% -0.2339 0.1795)", "color(display-p3 0.4584 0.9853 0.2983)"},
-                             Colour4{"Blue", 0xFF0000, "hwb(240 0% 0%)", "lab(29.57% 68.29 -112.03)", "lch(29.57% 131.20 301.36)", "oklab(45.20% -0.0325 -0.3115)", "color(display-p3 0.0000 0.0000 0.9596)"},
-                             Colour4{"Yellow", 0x00FFFF, "hwb(60 0% 0%)", "lab(97.61% -15.75 93.39)", "lch(97.61% 94.71 99.57)", "oklab(96.80% -0.0714 0.1986)", "color(display-p3 1.0000 1.0000 0.3309)"},
-                             Colour4{"Cyan", 0xFFFF00, "hwb(180 0% 0%)", "lab(90.67% -50.66 -14.96)", "lch(90.67% 52.82 196.45)", "oklab(90.54% -0.1494 -0.0394)", "color(display-p3 0.4584 0.9853 0.9925)"},
-                             Colour4{"Magenta", 0xFF00FF, "hwb(300 0% 0%)", "lab(60.17% 93.54 -60.50)", "lch(60.17% 111.40 327.11)", "oklab(70.17% 0.2746 -0.1692)", "color(display-p3 0.9175 0.2003 0.9675)"},
-                             Colour4{"Slate", 0x996633, "hwb(210 20% 40%)", "lab(41.52% -4.57 -33.49)", "lch(41.52% 33.80 262.23)", "oklab(49.93% -0.0330 -0.0930)", "color(display-p3 0.2499 0.3952 0.5840)"},
-                             Colour4{"Orange", 0x0080FF, "hwb(30.1 0% 0%)", "lab(67.82% 45.49 74.84)", "lch(67.82% 87.58 58.71)", "oklab(73.19% 0.1119 0.1484)", "color(display-p3 0.9361 0.5290 0.1987)"},
-                             Colour4{"Grey", 0x808080, "hwb(0 50.2% 49.8%)", "lab(53.59% 0 0)", "lch(53.59% 0 0)", "oklab(59.99% 0 0)", "color(display-p3 0.5020 0.5020 0.5020)"},
-                             Colour4{"White", 0xFFFFFF, "hwb(0 100% 0%)", "lab(100.00% 0 0)", "lch(100.00% 0 0)", "oklab(100.00% 0 0)", "color(display-p3 1.0000 1.0000 1.0000)"},
-                             Colour4{"Black", 0x000000, "hwb(0 0% 100%)", "lab(0.00% 0 0)", "lch(0.00% 0 0)", "oklab(0.00% 0 0)", "color(display-p3 0.0000 0.0000 0.0000)"},
-                             Colour4{"DarkestRed", 0x000001, "hwb(0 0% 99.6%)", "lab(0.06% 0.27 0.10)", "lch(0.06% 0.29 19.70)", "oklab(4.22% 0.0151 0.0085)", "color(display-p3 0.0032 0.0001 0.0001)"},
-                             Colour4{"DarkestBlue", 0x010000, "hwb(240 0% 99.6%)", "lab(0.02% 0.10 -0.38)", "lch(0.02% 0.39 285.25)", "oklab(3.04% -0.0022 -0.0209)", "color(display-p3 0.0000 0.0000 0.0036)"},
-                             Colour4{"NearWhite", 0xFEFFFF, "hwb(60 99.6% 0%)", "lab(99.98% -0.13 0.48)", "lch(99.98% 0.50 105.22)", "oklab(99.97% -0.0004 0.0013)", "color(display-p3 1.0000 1.0000 0.9964)"},
-                             Colour4{"HueTie", 0x000110, "hwb(3.8 0% 93.7%)", "lab(1.24% 4.26 1.94)", "lch(1.24% 4.68 24.52)", "oklab(11.42% 0.0324 0.0230)", "color(display-p3 0.0541 0.0060 0.0014)"}),
-                         test::RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    Colours, CssColour4Test,
+    testing::Values(Colour4{"Red", 0x0000FF, "hwb(0 0% 0%)", "lab(54.29% 80.80 69.89)",
+                            "lch(54.29% 106.84 40.86)", "oklab(62.80% 0.2249 0.1258)",
+                            "color(display-p3 0.9175 0.2003 0.1386)"},
+                    Colour4{"Lime", 0x00FF00, "hwb(120 0% 0%)", "lab(87.82% -79.27 80.99)",
+                            "lch(87.82% 113.33 134.38)", "oklab(86.64% -0.2339 0.1795)",
+                            "color(display-p3 0.4584 0.9853 0.2983)"},
+                    Colour4{"Blue", 0xFF0000, "hwb(240 0% 0%)", "lab(29.57% 68.29 -112.03)",
+                            "lch(29.57% 131.20 301.36)", "oklab(45.20% -0.0325 -0.3115)",
+                            "color(display-p3 0.0000 0.0000 0.9596)"},
+                    Colour4{"Yellow", 0x00FFFF, "hwb(60 0% 0%)", "lab(97.61% -15.75 93.39)",
+                            "lch(97.61% 94.71 99.57)", "oklab(96.80% -0.0714 0.1986)",
+                            "color(display-p3 1.0000 1.0000 0.3309)"},
+                    Colour4{"Cyan", 0xFFFF00, "hwb(180 0% 0%)", "lab(90.67% -50.66 -14.96)",
+                            "lch(90.67% 52.82 196.45)", "oklab(90.54% -0.1494 -0.0394)",
+                            "color(display-p3 0.4584 0.9853 0.9925)"},
+                    Colour4{"Magenta", 0xFF00FF, "hwb(300 0% 0%)", "lab(60.17% 93.54 -60.50)",
+                            "lch(60.17% 111.40 327.11)", "oklab(70.17% 0.2746 -0.1692)",
+                            "color(display-p3 0.9175 0.2003 0.9675)"},
+                    Colour4{"Slate", 0x996633, "hwb(210 20% 40%)", "lab(41.52% -4.57 -33.49)",
+                            "lch(41.52% 33.80 262.23)", "oklab(49.93% -0.0330 -0.0930)",
+                            "color(display-p3 0.2499 0.3952 0.5840)"},
+                    Colour4{"Orange", 0x0080FF, "hwb(30.1 0% 0%)", "lab(67.82% 45.49 74.84)",
+                            "lch(67.82% 87.58 58.71)", "oklab(73.19% 0.1119 0.1484)",
+                            "color(display-p3 0.9361 0.5290 0.1987)"},
+                    Colour4{"Grey", 0x808080, "hwb(0 50.2% 49.8%)", "lab(53.59% 0 0)",
+                            "lch(53.59% 0 0)", "oklab(59.99% 0 0)",
+                            "color(display-p3 0.5020 0.5020 0.5020)"},
+                    Colour4{"White", 0xFFFFFF, "hwb(0 100% 0%)", "lab(100.00% 0 0)",
+                            "lch(100.00% 0 0)", "oklab(100.00% 0 0)",
+                            "color(display-p3 1.0000 1.0000 1.0000)"},
+                    Colour4{"Black", 0x000000, "hwb(0 0% 100%)", "lab(0.00% 0 0)", "lch(0.00% 0 0)",
+                            "oklab(0.00% 0 0)", "color(display-p3 0.0000 0.0000 0.0000)"},
+                    Colour4{"DarkestRed", 0x000001, "hwb(0 0% 99.6%)", "lab(0.06% 0.27 0.10)",
+                            "lch(0.06% 0.29 19.70)", "oklab(4.22% 0.0151 0.0085)",
+                            "color(display-p3 0.0032 0.0001 0.0001)"},
+                    Colour4{"DarkestBlue", 0x010000, "hwb(240 0% 99.6%)", "lab(0.02% 0.10 -0.38)",
+                            "lch(0.02% 0.39 285.25)", "oklab(3.04% -0.0022 -0.0209)",
+                            "color(display-p3 0.0000 0.0000 0.0036)"},
+                    Colour4{"NearWhite", 0xFEFFFF, "hwb(60 99.6% 0%)", "lab(99.98% -0.13 0.48)",
+                            "lch(99.98% 0.50 105.22)", "oklab(99.97% -0.0004 0.0013)",
+                            "color(display-p3 1.0000 1.0000 0.9964)"},
+                    Colour4{"HueTie", 0x000110, "hwb(3.8 0% 93.7%)", "lab(1.24% 4.26 1.94)",
+                            "lch(1.24% 4.68 24.52)", "oklab(11.42% 0.0324 0.0230)",
+                            "color(display-p3 0.0541 0.0060 0.0014)"}),
+    test::RowName{});
 
 // ---------------------------------------------------------------------------
 // Every colour. The same steps in long double (64-bit mantissa; powl, cbrtl,
@@ -108,11 +137,11 @@ const std::array<Real, 256>& Linear()
 }
 
 struct Exact {
-    Vec lab;   // L, a, b
-    Real c;    // chroma of Lab
-    Real h;    // hue of Lab, [0, 360)
-    Vec oklab; // L, a, b
-    Vec p3;    // encoded
+    Vec lab;    // L, a, b
+    Real c;     // chroma of Lab
+    Real h;     // hue of Lab, [0, 360)
+    Vec oklab;  // L, a, b
+    Vec p3;     // encoded
 };
 
 Exact ExactOf(TColor color)
@@ -132,9 +161,12 @@ Exact ExactOf(TColor color)
     e.h = std::atan2(e.lab[2], e.lab[1]) * 180 / std::numbers::pi_v<Real>;
     if (e.h < 0)
         e.h += 360;
-    const Real l = std::cbrt(0.4122214708L * rgb[0] + 0.5363325363L * rgb[1] + 0.0514459929L * rgb[2]);
-    const Real m = std::cbrt(0.2119034982L * rgb[0] + 0.6806995451L * rgb[1] + 0.1073969566L * rgb[2]);
-    const Real s = std::cbrt(0.0883024619L * rgb[0] + 0.2817188376L * rgb[1] + 0.6299787005L * rgb[2]);
+    const Real l =
+        std::cbrt(0.4122214708L * rgb[0] + 0.5363325363L * rgb[1] + 0.0514459929L * rgb[2]);
+    const Real m =
+        std::cbrt(0.2119034982L * rgb[0] + 0.6806995451L * rgb[1] + 0.1073969566L * rgb[2]);
+    const Real s =
+        std::cbrt(0.0883024619L * rgb[0] + 0.2817188376L * rgb[1] + 0.6299787005L * rgb[2]);
     e.oklab = {0.2104542553L * l + 0.7936177850L * m - 0.0040720468L * s,
                1.9779984951L * l - 2.4285922050L * m + 0.4505937099L * s,
                0.0259040371L * l + 0.7827717662L * m - 0.8086757660L * s};

@@ -316,15 +316,18 @@ TEST(CssColorTest, IgnoresTheGlobalLocale)
 TEST(ParseNotationTest, TakesExactlyTheListedNames)
 {
     const std::pair<std::string_view, CssNotation> names[] = {
-        {"hex", CssNotation::Hex},   {"rgb", CssNotation::Rgb},     {"hsl", CssNotation::Hsl},
-        {"hwb", CssNotation::Hwb},   {"lab", CssNotation::Lab},     {"lch", CssNotation::Lch},
-        {"oklab", CssNotation::Oklab}, {"oklch", CssNotation::Oklch}, {"p3", CssNotation::DisplayP3},
+        {"hex", CssNotation::Hex},      {"rgb", CssNotation::Rgb},
+        {"hsl", CssNotation::Hsl},      {"hwb", CssNotation::Hwb},
+        {"lab", CssNotation::Lab},      {"lch", CssNotation::Lch},
+        {"oklab", CssNotation::Oklab},  {"oklch", CssNotation::Oklch},
+        {"p3", CssNotation::DisplayP3},
     };
     for (const auto& [name, notation] : names) {
         EXPECT_EQ(ParseNotation(name), notation) << name;
         EXPECT_NE(kNotationNames.find(name), std::string_view::npos) << name;
     }
-    for (const std::string_view bad : {"", "HEX", "Rgb", "hex ", " hex", "display-p3", "oklc", "color"})
+    for (const std::string_view bad :
+         {"", "HEX", "Rgb", "hex ", " hex", "display-p3", "oklc", "color"})
         EXPECT_EQ(ParseNotation(bad), std::nullopt) << '"' << bad << '"';
 }
 

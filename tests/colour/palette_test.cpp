@@ -55,7 +55,8 @@ TEST(GimpPaletteWriting, ReadsBackWhatItWrote)
     for (int k = 0; k < 300; ++k)
         entries.push_back({ColorOfChannels(k % 256, (k * 7) % 256, 255 - k % 256),
                            k % 3 == 0 ? "" : "name " + std::to_string(k) + " ünï"});
-    const huevora::TPalette back = huevora::ReadGimpPalette(huevora::WriteGimpPalette("Mine", entries));
+    const huevora::TPalette back =
+        huevora::ReadGimpPalette(huevora::WriteGimpPalette("Mine", entries));
     EXPECT_EQ(back.name, "Mine");
     EXPECT_EQ(back.entries, entries);
 }
@@ -93,23 +94,36 @@ INSTANTIATE_TEST_SUITE_P(
                  {{ColorOfChannels(0, 0, 0), "Black"},
                   {ColorOfChannels(128, 128, 128), "50% Gray"},
                   {ColorOfChannels(255, 255, 255), "White"}}},
-        ReadCase{"CRLFLineEnds", "GIMP Palette\r\nName: X\r\n#\r\n1 2 3\tOne\r\n4 5 6\r\n", "X",
+        ReadCase{"CRLFLineEnds",
+                 "GIMP Palette\r\nName: X\r\n#\r\n1 2 3\tOne\r\n4 5 6\r\n",
+                 "X",
                  {{ColorOfChannels(1, 2, 3), "One"}, {ColorOfChannels(4, 5, 6), ""}}},
-        ReadCase{"NoFinalLineBreak", "GIMP Palette\n1 2 3 last", "",
+        ReadCase{"NoFinalLineBreak",
+                 "GIMP Palette\n1 2 3 last",
+                 "",
                  {{ColorOfChannels(1, 2, 3), "last"}}},
-        ReadCase{"AnyBlanksBetweenTheNumbers", "GIMP Palette\n\t1\t \t2  3\t \tfar  apart  \n", "",
+        ReadCase{"AnyBlanksBetweenTheNumbers",
+                 "GIMP Palette\n\t1\t \t2  3\t \tfar  apart  \n",
+                 "",
                  {{ColorOfChannels(1, 2, 3), "far  apart"}}},
-        ReadCase{"NoNameBlanksAfterTheNumbers", "GIMP Palette\n10 20 30 \t\n", "",
+        ReadCase{"NoNameBlanksAfterTheNumbers",
+                 "GIMP Palette\n10 20 30 \t\n",
+                 "",
                  {{ColorOfChannels(10, 20, 30), ""}}},
         ReadCase{"CommentsAndBlankLinesAnywhere",
-                 "GIMP Palette\n# one\n\n   \n#Name: not a name\n9 9 9\n  # indented\n", "",
+                 "GIMP Palette\n# one\n\n   \n#Name: not a name\n9 9 9\n  # indented\n",
+                 "",
                  {{ColorOfChannels(9, 9, 9), ""}}},
-        ReadCase{"NameWithDigitsFirst", "GIMP Palette\n1 2 3 4 5\n", "",
+        ReadCase{"NameWithDigitsFirst",
+                 "GIMP Palette\n1 2 3 4 5\n",
+                 "",
                  {{ColorOfChannels(1, 2, 3), "4 5"}}},
         ReadCase{"OnlyTheHeader", "GIMP Palette\n", "", {}},
         ReadCase{"ByteOrderMark", "\xEF\xBB\xBFGIMP Palette\nName: B\n", "B", {}},
         ReadCase{"EmptyNameLine", "GIMP Palette\nName:\nColumns: 0\n", "", {}},
-        ReadCase{"LeadingZeros", "GIMP Palette\n000 010 255\n", "",
+        ReadCase{"LeadingZeros",
+                 "GIMP Palette\n000 010 255\n",
+                 "",
                  {{ColorOfChannels(0, 10, 255), ""}}}),
     huevora::test::RowName{});
 
@@ -137,7 +151,8 @@ class GimpPaletteBadLine : public testing::TestWithParam<BadCase> {};
 
 TEST_P(GimpPaletteBadLine, NamesTheLine)
 {
-    ExpectBadLine([](const std::string& text) { return huevora::ReadGimpPalette(text); }, GetParam());
+    ExpectBadLine([](const std::string& text) { return huevora::ReadGimpPalette(text); },
+                  GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {ColorOfChannels(255, 0, 0), ColorOfChannels(0, 255, 0),
                                   ColorOfChannels(0, 0, 255), ColorOfChannels(0x11, 0x22, 0x33),
                                   ColorOfChannels(0xAB, 0xCD, 0xEF)}},
-                    CodeListCase{"BlankLinesAndCRLF", "\r\n#010203\r\n  \r\n\t\n#040506", {ColorOfChannels(1, 2, 3), ColorOfChannels(4, 5, 6)}},
+                    CodeListCase{"BlankLinesAndCRLF",
+                                 "\r\n#010203\r\n  \r\n\t\n#040506",
+                                 {ColorOfChannels(1, 2, 3), ColorOfChannels(4, 5, 6)}},
                     CodeListCase{"EmptyFile", "", {}}),
     huevora::test::RowName{});
 
@@ -185,14 +202,13 @@ TEST_P(CodeListBadLine, NothingAndTheLine)
     ExpectBadLine([](const std::string& text) { return huevora::ReadCodeList(text); }, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllOrNothing, CodeListBadLine,
-    testing::Values(BadCase{"BadDigit", "#FF0000\n\n#GG0000\n#000000\n", 3},
-                    BadCase{"TooLong", "#FF00001\n", 1},
-                    BadCase{"BlankAroundACode", "#FF0000\n #00FF00\n", 2},
-                    BadCase{"APaletteLine", "#FF0000\r\n255 0 0\r\n", 2},
-                    BadCase{"LastLineWithoutBreak", "#FF0000\nxyz", 2}),
-    huevora::test::RowName{});
+INSTANTIATE_TEST_SUITE_P(AllOrNothing, CodeListBadLine,
+                         testing::Values(BadCase{"BadDigit", "#FF0000\n\n#GG0000\n#000000\n", 3},
+                                         BadCase{"TooLong", "#FF00001\n", 1},
+                                         BadCase{"BlankAroundACode", "#FF0000\n #00FF00\n", 2},
+                                         BadCase{"APaletteLine", "#FF0000\r\n255 0 0\r\n", 2},
+                                         BadCase{"LastLineWithoutBreak", "#FF0000\nxyz", 2}),
+                         huevora::test::RowName{});
 
 TEST(CodeListComplaint, KeepsTheCodeReadersWords)
 {
@@ -239,22 +255,27 @@ INSTANTIATE_TEST_SUITE_P(
                     LongNameCase{"AThousand", std::string(1000, 'a'), std::string(1000, 'a')},
                     LongNameCase{"AThousandAndOne", std::string(1001, 'a'), std::string(1000, 'a')},
                     // Characters, not bytes: 1,001 two-byte letters keep 2,000 bytes.
-                    LongNameCase{"TwoByteLetters", [] {
+                    LongNameCase{"TwoByteLetters",
+                                 [] {
                                      std::string s;
-                                     for (int k = 0; k < 1001; ++k) s += "\xc3\xa9";
+                                     for (int k = 0; k < 1001; ++k)
+                                         s += "\xc3\xa9";
                                      return s;
                                  }(),
                                  [] {
                                      std::string s;
-                                     for (int k = 0; k < 1000; ++k) s += "\xc3\xa9";
+                                     for (int k = 0; k < 1000; ++k)
+                                         s += "\xc3\xa9";
                                      return s;
                                  }()},
-                    LongNameCase{"TenMegabytes", std::string(10 << 20, 'n'), std::string(1000, 'n')}),
+                    LongNameCase{"TenMegabytes", std::string(10 << 20, 'n'),
+                                 std::string(1000, 'n')}),
     huevora::test::RowName{});
 
 TEST(GimpPaletteLongName, IsCutAndCounted)
 {
-    const std::string text = "GIMP Palette\n1 2 3 " + std::string(10 << 20, 'x') + "\n4 5 6 short\n";
+    const std::string text =
+        "GIMP Palette\n1 2 3 " + std::string(10 << 20, 'x') + "\n4 5 6 short\n";
     const huevora::TPalette palette = huevora::ReadGimpPalette(text);
     ASSERT_EQ(palette.entries.size(), 2u);
     EXPECT_EQ(palette.entries[0].name, std::string(1000, 'x'));
@@ -285,12 +306,14 @@ TEST_P(CodeListQuote, IsShortAndEscaped)
 INSTANTIATE_TEST_SUITE_P(
     ToolsRule, CodeListQuote,
     testing::Values(
-        ComplaintCase{"MegabyteLine", "#FF0000\n" + std::string(1000000, 'Z') + "\n",
-                      "Line 2: '" + std::string(32, 'Z') + "...' is not a valid HTML hex color code"},
+        ComplaintCase{
+            "MegabyteLine", "#FF0000\n" + std::string(1000000, 'Z') + "\n",
+            "Line 2: '" + std::string(32, 'Z') + "...' is not a valid HTML hex color code"},
         ComplaintCase{"ControlBytesAndNotUtf8", "\x1b[31m\x16\xff!!\r\n",
                       "Line 1: '\\x1B[31m\\x16\\xFF!!' is not a valid HTML hex color code"},
-        ComplaintCase{"CutBeforeAWholeCharacter", std::string(31, 'e') + "\xc3\xa9\xc3\xa9\n",
-                      "Line 1: '" + std::string(31, 'e') + "...' is not a valid HTML hex color code"}),
+        ComplaintCase{
+            "CutBeforeAWholeCharacter", std::string(31, 'e') + "\xc3\xa9\xc3\xa9\n",
+            "Line 1: '" + std::string(31, 'e') + "...' is not a valid HTML hex color code"}),
     huevora::test::RowName{});
 
 struct CssNameCase {
@@ -311,14 +334,22 @@ TEST_P(CssNames, Rule)
 
 INSTANTIATE_TEST_SUITE_P(
     NameRule, CssNames,
-    testing::Values(CssNameCase{"LowerCase", {"Red", "SkyBlue"}, {"red", "skyblue"}},
-                    CssNameCase{"RunsBecomeOneDash", {"Dark  red", "a_-_b", "50% Gray!"}, {"dark-red", "a-b", "50-gray"}},
-                    CssNameCase{"NonASCIIIsAnotherCharacter", {"Grün", "café au lait"}, {"gr-n", "caf-au-lait"}},
-                    CssNameCase{"NothingLeft", {"", "Red", "!!!", " "}, {"color-1", "red", "color-3", "color-4"}},
-                    CssNameCase{"EqualNames", {"Red", "red", "RED!", "Blue", "red"}, {"red", "red-2", "red-3", "blue", "red-4"}},
-                    CssNameCase{"ASuffixAlreadyTaken", {"red-2", "red", "red"}, {"red-2", "red", "red-3"}},
-                    CssNameCase{"ASuffixTakenLater", {"red", "red", "red-2", "red", "red-3"},
-                                {"red", "red-2", "red-2-2", "red-3", "red-3-2"}}),
+    testing::Values(
+        CssNameCase{"LowerCase", {"Red", "SkyBlue"}, {"red", "skyblue"}},
+        CssNameCase{"RunsBecomeOneDash",
+                    {"Dark  red", "a_-_b", "50% Gray!"},
+                    {"dark-red", "a-b", "50-gray"}},
+        CssNameCase{
+            "NonASCIIIsAnotherCharacter", {"Grün", "café au lait"}, {"gr-n", "caf-au-lait"}},
+        CssNameCase{
+            "NothingLeft", {"", "Red", "!!!", " "}, {"color-1", "red", "color-3", "color-4"}},
+        CssNameCase{"EqualNames",
+                    {"Red", "red", "RED!", "Blue", "red"},
+                    {"red", "red-2", "red-3", "blue", "red-4"}},
+        CssNameCase{"ASuffixAlreadyTaken", {"red-2", "red", "red"}, {"red-2", "red", "red-3"}},
+        CssNameCase{"ASuffixTakenLater",
+                    {"red", "red", "red-2", "red", "red-3"},
+                    {"red", "red-2", "red-2-2", "red-3", "red-3-2"}}),
     huevora::test::RowName{});
 
 const Entries kExported = {{ColorOfChannels(255, 0, 0), "Red"},
@@ -341,7 +372,8 @@ TEST(PaletteExport, Json)
 {
     EXPECT_EQ(huevora::PaletteJsonText(kExported),
               "{\"name\":\"Huevora\",\"colors\":[{\"code\":\"#FF0000\",\"name\":\"Red\"},"
-              "{\"code\":\"#0080FF\",\"name\":\"\"},{\"code\":\"#010203\",\"name\":\"say \\\"hi\\\"\\\\\"}]}\n");
+              "{\"code\":\"#0080FF\",\"name\":\"\"},{\"code\":\"#010203\",\"name\":\"say "
+              "\\\"hi\\\"\\\\\"}]}\n");
     EXPECT_EQ(huevora::PaletteJsonText({}), "{\"name\":\"Huevora\",\"colors\":[]}\n");
 }
 

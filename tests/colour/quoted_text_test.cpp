@@ -34,20 +34,25 @@ const std::string kLongCode = "#" + std::string(299, 'A') + "\xc3\xa9";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, QuotedTextTest,
-    testing::Values(
-        QuoteCase{"Nul", std::string("#00FF00\0junk", 12), "#00FF00\\x00junk"},
-        QuoteCase{"EscapeSequence", "\x1b[31m#F00\x1b[0m", "\\x1B[31m#F00\\x1B[0m"},
-        QuoteCase{"RightToLeftOverride", "#\xe2\x80\xae" "00F", "#\\xE2\\x80\\xAE00F"},
-        QuoteCase{"ZeroWidthSpace", "#F\xe2\x80\x8b" "00", "#F\\xE2\\x80\\x8B00"},
-        QuoteCase{"ByteOrderMark", "\xef\xbb\xbf#F00", "\\xEF\\xBB\\xBF#F00"},
-        QuoteCase{"TabReturnNewline", "#F\t0\r0\n", "#F\\t0\\r0\\n"},
-        QuoteCase{"DeleteAndC1", "#F\x7f\xc2\x85", "#F\\x7F\\xC2\\x85"},
-        QuoteCase{"NotUtf8", "#\xff\xc3", "#\\xFF\\xC3"},
-        // Printable text of any script, any length, exactly as given.
-        QuoteCase{"LongPrintableCodeUnchanged", kLongCode, kLongCode},
-        QuoteCase{"PrintableNonAscii", "\xc2\xa3\xe2\x82\xac\xf0\x9f\x8e\xa8 \xc2\xa0",
-                  "\xc2\xa3\xe2\x82\xac\xf0\x9f\x8e\xa8 \xc2\xa0"},
-        QuoteCase{"Empty", "", ""}),
+    testing::Values(QuoteCase{"Nul", std::string("#00FF00\0junk", 12), "#00FF00\\x00junk"},
+                    QuoteCase{"EscapeSequence", "\x1b[31m#F00\x1b[0m", "\\x1B[31m#F00\\x1B[0m"},
+                    QuoteCase{"RightToLeftOverride",
+                              "#\xe2\x80\xae"
+                              "00F",
+                              "#\\xE2\\x80\\xAE00F"},
+                    QuoteCase{"ZeroWidthSpace",
+                              "#F\xe2\x80\x8b"
+                              "00",
+                              "#F\\xE2\\x80\\x8B00"},
+                    QuoteCase{"ByteOrderMark", "\xef\xbb\xbf#F00", "\\xEF\\xBB\\xBF#F00"},
+                    QuoteCase{"TabReturnNewline", "#F\t0\r0\n", "#F\\t0\\r0\\n"},
+                    QuoteCase{"DeleteAndC1", "#F\x7f\xc2\x85", "#F\\x7F\\xC2\\x85"},
+                    QuoteCase{"NotUtf8", "#\xff\xc3", "#\\xFF\\xC3"},
+                    // Printable text of any script, any length, exactly as given.
+                    QuoteCase{"LongPrintableCodeUnchanged", kLongCode, kLongCode},
+                    QuoteCase{"PrintableNonAscii", "\xc2\xa3\xe2\x82\xac\xf0\x9f\x8e\xa8 \xc2\xa0",
+                              "\xc2\xa3\xe2\x82\xac\xf0\x9f\x8e\xa8 \xc2\xa0"},
+                    QuoteCase{"Empty", "", ""}),
     [](const testing::TestParamInfo<QuoteCase>& info) { return std::string(info.param.name); });
 
 // A cut quote ends at a whole character and says that more followed.

@@ -335,8 +335,8 @@ private slots:
         QCOMPARE(QFileInfo(link).symLinkTarget(), target);
         QCOMPARE(ReadFile(target), kPage);
         QCOMPARE(Mode(target), mode_t(0640));
-        QCOMPARE(Entries(folder.path()), (QStringList{QStringLiteral("colors.html"),
-                                                      QStringLiteral("real.html")}));
+        QCOMPARE(Entries(folder.path()),
+                 (QStringList{QStringLiteral("colors.html"), QStringLiteral("real.html")}));
     }
 
     // The yardstick for the refusals below: the same unprivileged child does

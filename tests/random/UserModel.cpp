@@ -60,9 +60,8 @@ TypedOutcome ExpectedOutcome(const QString& typed)
     case 4: pairs = {{{1, 1}, {2, 2}, {3, 3}}}; break;
     case 3: pairs = {{{0, 0}, {1, 1}, {2, 2}}}; break;
     default:
-        return {std::nullopt,
-                QLatin1Char('\'') + Quoted(text) +
-                    QStringLiteral("' is not a valid HTML hex color code.")};
+        return {std::nullopt, QLatin1Char('\'') + Quoted(text) +
+                                  QStringLiteral("' is not a valid HTML hex color code.")};
     }
     std::array<int, 3> rgb{};
     for (std::size_t k = 0; k < 3; ++k) {

@@ -14,8 +14,8 @@
 #include <QRect>
 #include <QRgb>
 #include <QStringList>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
 
 #include <memory>

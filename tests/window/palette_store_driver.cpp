@@ -15,9 +15,9 @@
 #include <QLockFile>
 #include <QTimer>
 
+#include <unistd.h>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include <huevora/colour.h>
 
@@ -53,7 +53,8 @@ int main(int argc, char* argv[])
     if (args.value(1) == QLatin1String("churn")) {
         const std::string prefix = std::to_string(::getpid());
         for (int k = 0;; ++k) {
-            store.AddSaved({huevora::ColorOfChannels(k % 256, (k / 256) % 256, 77), prefix + "-" + std::to_string(k)});
+            store.AddSaved({huevora::ColorOfChannels(k % 256, (k / 256) % 256, 77),
+                            prefix + "-" + std::to_string(k)});
             store.Flush();
             QCoreApplication::processEvents();
         }
@@ -80,7 +81,8 @@ int main(int argc, char* argv[])
     }
 
     if (args.size() != 5 || args.value(1) != QLatin1String("add")) {
-        std::fprintf(stderr, "usage: palette_store_driver add COUNT TAG TOTAL | churn | hold | once\n");
+        std::fprintf(stderr,
+                     "usage: palette_store_driver add COUNT TAG TOTAL | churn | hold | once\n");
         return 2;
     }
     const int count = args.value(2).toInt();
@@ -99,7 +101,8 @@ int main(int argc, char* argv[])
             QCoreApplication::exit(0);
         }
     };
-    QObject::connect(&store, &PaletteStore::changed, &app, finishWhenComplete, Qt::QueuedConnection);
+    QObject::connect(&store, &PaletteStore::changed, &app, finishWhenComplete,
+                     Qt::QueuedConnection);
     QTimer::singleShot(0, &app, finishWhenComplete);
     QTimer::singleShot(20000, &app, [&store] {
         PrintEntries(store);

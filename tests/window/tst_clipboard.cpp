@@ -57,10 +57,7 @@ enum class Source { XclipUtf8, XclipLatin1Only, OwnCopy };
 // clipboard from its start until the end of the test.
 class SilentOwner {
 public:
-    SilentOwner()
-    {
-        process_.start(QStringLiteral(HUEVORA_SILENT_OWNER), {});
-    }
+    SilentOwner() { process_.start(QStringLiteral(HUEVORA_SILENT_OWNER), {}); }
     ~SilentOwner()
     {
         process_.kill();

@@ -189,9 +189,8 @@ void CommandGuardTest::keysTypedDuringAPickRunNothing()
     KeyReleaseCounter released;
     TypeKeys(keys);
     // Every key has arrived (a modifier alone is not counted).
-    const int typed = int(std::count_if(keys.begin(), keys.end(), [](const QString& key) {
-        return key != QLatin1String("alt");
-    }));
+    const int typed = int(std::count_if(
+        keys.begin(), keys.end(), [](const QString& key) { return key != QLatin1String("alt"); }));
     QTRY_COMPARE_WITH_TIMEOUT(released.Count(), typed, 10000);
     QTest::qWait(100);
 

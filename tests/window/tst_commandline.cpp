@@ -86,14 +86,13 @@ void CommandLineTest::goodLines_data()
     QTest::newRow("the last --notation counts")
         << QStringList{"--pick", "--notation=hsl", "--notation=p3"} << Action::Pick << false
         << CssNotation::DisplayP3;
-    QTest::newRow("--notation=hex") << QStringList{"--pick", "--notation=hex"} << Action::Pick
-                                    << false << CssNotation::Hex;
+    QTest::newRow("--notation=hex")
+        << QStringList{"--pick", "--notation=hex"} << Action::Pick << false << CssNotation::Hex;
     QTest::newRow("Qt's own options are Qt's")
         << QStringList{"-platform", "offscreen", "-reverse", "--style", "Fusion"} << Action::Window
         << false << CssNotation::Hex;
-    QTest::newRow("Qt's with ours")
-        << QStringList{"-platform", "xcb", "--pick", "--notation=lab"} << Action::Pick << false
-        << CssNotation::Lab;
+    QTest::newRow("Qt's with ours") << QStringList{"-platform", "xcb", "--pick", "--notation=lab"}
+                                    << Action::Pick << false << CssNotation::Lab;
     QTest::newRow("--help wins over the rest")
         << QStringList{"--pick", "--help"} << Action::Print << false << CssNotation::Hex;
     QTest::newRow("--version") << QStringList{"--version"} << Action::Print << false

@@ -246,9 +246,8 @@ void KeyboardTest::pasteOfABadCodeShowsTheErrorAndChangesNothing_data()
         << QByteArray("#FF000\n") << "'$#F' is not a valid integer value.";
     QTest::newRow("a notation with a bad value")
         << QByteArray("hsl(120 x 50%)") << "hsl(): saturation 'x' is not a number.";
-    QTest::newRow("transparency")
-        << QByteArray("rgb(0 0 0 / 50%)")
-        << "rgb(): alpha '50%' is below 1: Huevora has no transparency.";
+    QTest::newRow("transparency") << QByteArray("rgb(0 0 0 / 50%)")
+                                  << "rgb(): alpha '50%' is below 1: Huevora has no transparency.";
     // The code is quoted as huevora-scheme quotes it: a control or invisible
     // character is shown, not let act (a NUL would end the text there).
     QTest::newRow("a line break inside")
@@ -267,7 +266,8 @@ void KeyboardTest::pasteOfABadCodeShowsTheErrorAndChangesNothing_data()
     const QByteArray longNotation = "rgb(" + QByteArray(300, ' ') + "0 0 0)";
     QTest::newRow("notation longer than the box")
         << longNotation
-        << "rgb(): '" + QString::fromLatin1(longNotation.left(255)) + "' does not end with its closing parenthesis.";
+        << "rgb(): '" + QString::fromLatin1(longNotation.left(255)) +
+               "' does not end with its closing parenthesis.";
 }
 
 void KeyboardTest::pasteOfABadCodeShowsTheErrorAndChangesNothing()

@@ -59,8 +59,8 @@ public:
 
     QPoint Pointer() const
     {
-        auto* reply = xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, screen_->root),
-                                              nullptr);
+        auto* reply = xcb_query_pointer_reply(
+            connection_, xcb_query_pointer(connection_, screen_->root), nullptr);
         const QPoint at(reply->root_x, reply->root_y);
         std::free(reply);
         return at;
@@ -73,19 +73,19 @@ public:
     QImage Screenshot() const
     {
         const QSize size = Size();
-        auto* reply = xcb_get_image_reply(
-            connection_,
-            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, 0, 0,
-                          static_cast<std::uint16_t>(size.width()),
-                          static_cast<std::uint16_t>(size.height()), ~0u),
-            nullptr);
+        auto* reply =
+            xcb_get_image_reply(connection_,
+                                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root,
+                                              0, 0, static_cast<std::uint16_t>(size.width()),
+                                              static_cast<std::uint16_t>(size.height()), ~0u),
+                                nullptr);
         if (reply == nullptr)
             return {};
         QImage image;
         if (xcb_get_image_data_length(reply) == size.width() * size.height() * 4)
-            image = QImage(xcb_get_image_data(reply), size.width(), size.height(),
-                           QImage::Format_RGB32)
-                        .copy();
+            image =
+                QImage(xcb_get_image_data(reply), size.width(), size.height(), QImage::Format_RGB32)
+                    .copy();
         std::free(reply);
         return image;
     }
@@ -133,7 +133,8 @@ public:
 private:
     void xcb_aux_sync()
     {
-        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     }
 
     xcb_connection_t* connection_;
@@ -273,7 +274,9 @@ QString LoupeDifference(const QImage& shot, QPoint corner, QPoint device, int sa
             const QRgb want = ring ? outline : onScreen ? TileAt(shown) : qRgb(0, 0, 0);
             const QPoint at = corner + QPoint(x, y);
             if (!shot.rect().contains(at))
-                return QStringLiteral("the loupe leaves the screen at %1,%2").arg(at.x()).arg(at.y());
+                return QStringLiteral("the loupe leaves the screen at %1,%2")
+                    .arg(at.x())
+                    .arg(at.y());
             const QRgb got = shot.pixel(at) & 0xFFFFFF;
             if (got != (want & 0xFFFFFF))
                 return QStringLiteral("device pixel %1,%2 of the loupe is %3, not %4")
@@ -370,8 +373,9 @@ void LivePickTest::theLoupeShowsTheDevicePixelsAroundThePointer()
     const QRgb outline = centre == kInk ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     const QPoint corner = LoupeCorner(device, DeviceSize(*loupe), x.Size());
     QString difference;
-    QTRY_VERIFY2((difference = LoupeDifference(x.Screenshot(), corner, device, 0, outline)).isEmpty(),
-                 qPrintable(difference));
+    QTRY_VERIFY2(
+        (difference = LoupeDifference(x.Screenshot(), corner, device, 0, outline)).isEmpty(),
+        qPrintable(difference));
     // The code under the grid is written in some pixels of the band.
     TypeKeys({QStringLiteral("Escape")});
     QTRY_VERIFY(!form->IsPicking());
@@ -464,9 +468,10 @@ void LivePickTest::plusMinusAndTheWheelStepTheSample()
     const struct {
         QString key;
         QString code;
-    } steps[] = {{"plus", kChequer3},  {"plus", kChequer5}, {"plus", kChequer5},  // stops at 5 x 5
-                 {"minus", kChequer3}, {"minus", kTeal},    {"minus", kTeal},     // and at 1 x 1
-                 {"KP_Add", kChequer3}, {"KP_Subtract", kTeal}};
+    } steps[] = {
+        {"plus", kChequer3},   {"plus", kChequer5},   {"plus", kChequer5},  // stops at 5 x 5
+        {"minus", kChequer3},  {"minus", kTeal},      {"minus", kTeal},     // and at 1 x 1
+        {"KP_Add", kChequer3}, {"KP_Subtract", kTeal}};
     for (const auto& step : steps) {
         QVERIFY(TypeKeysAndWait({step.key}));
         QCOMPARE(SliderCode(*form), step.code);
@@ -476,8 +481,8 @@ void LivePickTest::plusMinusAndTheWheelStepTheSample()
     // scroll axes for XInput 2.1, so Qt takes in no wheel from xdotool:
     // the window is handed the wheel events Qt would make of a real one.
     const auto wheel = [&](int delta) {
-        QWheelEvent event(QPointF(10, 10), QPointF(teal), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(10, 10), QPointF(teal), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(form->windowHandle(), &event);
     };
     wheel(120);
@@ -538,7 +543,8 @@ void LivePickTest::theCornerCutsTheAreaAndTheLoupe()
     QCOMPARE(corner, QPoint(kOffset, kOffset));
     const QImage shot = x.Screenshot();
     for (const QPoint block : {QPoint(0, 0), QPoint(4, 4), QPoint(10, 0), QPoint(0, 10)})
-        QCOMPARE(Code(shot.pixel(corner + block * kBlock + QPoint(5, 5))), QStringLiteral("#000000"));
+        QCOMPARE(Code(shot.pixel(corner + block * kBlock + QPoint(5, 5))),
+                 QStringLiteral("#000000"));
     QCOMPARE(Code(shot.pixel(corner + QPoint(5, 5) * kBlock + QPoint(5, 5))), kTeal);
     QCOMPARE(Code(shot.pixel(corner + QPoint(6, 5) * kBlock + QPoint(5, 5))), kRose);
     QVERIFY(TypeKeysAndWait({QStringLiteral("minus"), QStringLiteral("minus")}));
@@ -601,9 +607,11 @@ void LivePickTest::anUnmappedWindowTakesThePointerAgain()
     QVERIFY(PointerTo(QPoint(100, 700)));
     CHECKED(StartPick(*form));
     const QString id = QString::number(form->windowHandle()->winId());
-    QVERIFY(Run(QStringLiteral("xdotool"), {QStringLiteral("windowunmap"), QStringLiteral("--sync"), id}));
+    QVERIFY(Run(QStringLiteral("xdotool"),
+                {QStringLiteral("windowunmap"), QStringLiteral("--sync"), id}));
     QTRY_VERIFY(!form->windowHandle()->isExposed());
-    QVERIFY(Run(QStringLiteral("xdotool"), {QStringLiteral("windowmap"), QStringLiteral("--sync"), id}));
+    QVERIFY(Run(QStringLiteral("xdotool"),
+                {QStringLiteral("windowmap"), QStringLiteral("--sync"), id}));
     QTRY_VERIFY(form->windowHandle()->isExposed());
     QVERIFY(form->IsPicking());
     // The pick holds the pointer again: another client cannot take it...

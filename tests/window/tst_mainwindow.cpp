@@ -1,9 +1,9 @@
 // The main window driven as a user drives it: sliders, mouse on the
 // swatches and labels, menu commands and their modal boxes.
 #include "FormTestSupport.h"
-#include "huevora_version.h"
 #include "KnownRows.h"
 #include "ModalAnswer.h"
+#include "huevora_version.h"
 
 #include "FormDoor.h"
 #include "HintStyle.h"
@@ -882,9 +882,9 @@ void MainWindowTest::accessibleNamesAndDescriptionsFollow()
         Swatch* shape = form->Shapes()[std::size_t(k - 1)];
         QLabel* label = form->Labels()[std::size_t(k - 1)];
         QCOMPARE(text(shape, QAccessible::Name), QStringLiteral("Swatch %1").arg(k));
-        const QString named =
-            codes.at(k - 1) + QStringLiteral(", ") +
-            QString::fromStdString(ColourName(RgbToColor(HtmlToRgb(codes.at(k - 1).toStdString()))));
+        const QString named = codes.at(k - 1) + QStringLiteral(", ") +
+                              QString::fromStdString(
+                                  ColourName(RgbToColor(HtmlToRgb(codes.at(k - 1).toStdString()))));
         QCOMPARE(text(shape, QAccessible::Description), named);
         QCOMPARE(text(label, QAccessible::Name), QStringLiteral("Code %1").arg(k));
         QCOMPARE(text(label, QAccessible::Description), named);

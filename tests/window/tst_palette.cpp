@@ -24,10 +24,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
-#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -173,10 +173,10 @@ void PaletteTest::addIsAStepAndTheFileHoldsItsBytes()
 void PaletteTest::everyStepLandsInTheRecentList()
 {
     form_->TrackBarChangedClick();
-    form_->ActionPromote[4]->trigger();                  // white
-    form_->SetPrimary(TRGBColor{0, 0, 255});             // blue
-    form_->SetPrimary(TRGBColor{255, 255, 255});         // white again: to the front
-    form_->SetPrimary(TRGBColor{255, 255, 255});         // no change: no step
+    form_->ActionPromote[4]->trigger();           // white
+    form_->SetPrimary(TRGBColor{0, 0, 255});      // blue
+    form_->SetPrimary(TRGBColor{255, 255, 255});  // white again: to the front
+    form_->SetPrimary(TRGBColor{255, 255, 255});  // no change: no step
     QTRY_COMPARE(ReadFile(RecentPath()), Recent("255 255 255\twhite\n  0   0 255\tblue\n"));
     // Undo and redo walk the colours without recording them.
     form_->ActionUndo->trigger();
@@ -207,8 +207,7 @@ void PaletteTest::theWindowChoosesRemovesRenamesAndReorders()
     QCOMPARE(view->windowTitle(), QStringLiteral("Huevora - Palette"));
     QVERIFY(form_->ActionShowPalette->isChecked());
     QListView* saved = view->SavedList;
-    QTRY_COMPARE(AccessibleNames(saved),
-                 (QStringList{"#123456 ink", "#FFCC00", "#336699 sea"}));
+    QTRY_COMPARE(AccessibleNames(saved), (QStringList{"#123456 ink", "#FFCC00", "#336699 sea"}));
 
     // Enter makes the entry the primary colour, as one step.
     saved->setFocus();
@@ -223,7 +222,8 @@ void PaletteTest::theWindowChoosesRemovesRenamesAndReorders()
     QTRY_COMPARE(ReadFile(PalettePath()), Saved(" 51 102 153\tsea\n"));
     QTRY_COMPARE(AccessibleNames(saved), QStringList{"#336699 sea"});
     QVERIFY(TypeKeysAndWait({"ctrl+z"}));
-    QTRY_COMPARE(ReadFile(PalettePath()), Saved(" 18  52  86\tink\n255 204   0\n 51 102 153\tsea\n"));
+    QTRY_COMPARE(ReadFile(PalettePath()),
+                 Saved(" 18  52  86\tink\n255 204   0\n 51 102 153\tsea\n"));
     QCOMPARE(SliderCode(*form_), QStringLiteral("#FFCC00"));  // the colour stays
 
     // F2 renames; the name is typed as a user types it.
@@ -299,73 +299,91 @@ void PaletteTest::importIsAllOrNothingAndOneStep_data()
     QTest::addColumn<QString>("message");     // the error shown, if any
 
     // Written by hand from GIMP's and Inkscape's documented format.
-    QTest::newRow("GIMP's own file") << QByteArray("GIMP Palette\nName: Web\nColumns: 4\n#\n"
-                                                   "  0   0 255\tBlue sky\n255\t255\t255\n")
-                                     << QByteArray("  0   0 255\tBlue sky\n255 255 255\n")
-                                     << QString();
-    QTest::newRow("Inkscape's, CRLF") << QByteArray("GIMP Palette\r\nName: Ink\r\n# comment\r\n"
-                                                    "18 52 86 deep ink \r\n")
+    QTest::newRow("GIMP's own file")
+        << QByteArray(
+               "GIMP Palette\nName: Web\nColumns: 4\n#\n"
+               "  0   0 255\tBlue sky\n255\t255\t255\n")
+        << QByteArray("  0   0 255\tBlue sky\n255 255 255\n") << QString();
+    QTest::newRow("Inkscape's, CRLF") << QByteArray(
+                                             "GIMP Palette\r\nName: Ink\r\n# comment\r\n"
+                                             "18 52 86 deep ink \r\n")
                                       << QByteArray(" 18  52  86\tdeep ink\n") << QString();
     QTest::newRow("codes") << QByteArray("#336699\n\n  \nfc0\r\n")
                            << QByteArray(" 51 102 153\n255 204   0\n") << QString();
     QTest::newRow("a bad code") << QByteArray("#336699\n\n#GGGGGG\n") << QByteArray()
                                 << QStringLiteral("Line 3");
-    QTest::newRow("a bad palette line")
-        << QByteArray("GIMP Palette\n1 2 3\n256 0 0 red\n") << QByteArray()
-        << QStringLiteral("Line 3");
+    QTest::newRow("a bad palette line") << QByteArray("GIMP Palette\n1 2 3\n256 0 0 red\n")
+                                        << QByteArray() << QStringLiteral("Line 3");
 
     // The other formats, each told by its contents whatever the file's name
     // (the file is always "colours.txt" here). Built by hand from each
     // format's documented layout.
     QTest::newRow("Adobe Swatch Exchange, a group")
-        << QByteArray::fromHex("41534546 0001 0000 00000003"
-                               "C001 0000000A 0004 004700720070 0000"
-                               "0001 00000016 0005 00470072 00FC 006E 0000 47726179 3F000000 0002"
-                               "C002 00000000")
+        << QByteArray::fromHex(
+               "41534546 0001 0000 00000003"
+               "C001 0000000A 0004 004700720070 0000"
+               "0001 00000016 0005 00470072 00FC 006E 0000 47726179 3F000000 0002"
+               "C002 00000000")
         << QByteArray("128 128 128\tGrp / Gr\xC3\xBCn\n") << QString();
     QTest::newRow("Adobe Color Swatch, named")
-        << QByteArray::fromHex("0001 0001 0000 FFFF 0000 0000 0000"
-                               "0002 0001 0000 FFFF 0000 0000 0000 00000004 0052 006F 0074 0000")
+        << QByteArray::fromHex(
+               "0001 0001 0000 FFFF 0000 0000 0000"
+               "0002 0001 0000 FFFF 0000 0000 0000 00000004 0052 006F 0074 0000")
         << QByteArray("255   0   0\tRot\n") << QString();
     QTest::newRow("Krita palette, a stored zip")
         << QByteArray::fromHex(
-               "504b0304140000000000000021280d3cd21b1b0000001b000000080000006d696d65747970656170706c69636174696f"
-               "6e2f782d6b726974612d70616c65747465504b030414000000000000002128290d03acb2000000b20000000c00000063"
-               "6f6c6f727365742e786d6c3c436f6c6f72736574206e616d653d224b223e3c436f6c6f72536574456e747279206e616d"
-               "653d224772c3bc6e223e3c52474220723d22302220673d22312220623d2230222f3e3c2f436f6c6f72536574456e7472"
-               "793e3c47726f7570206e616d653d2247223e3c436f6c6f72536574456e747279206e616d653d2248656c6c223e3c4772"
-               "617920673d2231222f3e3c2f436f6c6f72536574456e7472793e3c2f47726f75703e3c2f436f6c6f727365743e504b01"
-               "021403140000000000000021280d3cd21b1b0000001b0000000800000000000000000000008001000000006d696d6574"
-               "797065504b0102140314000000000000002128290d03acb2000000b20000000c00000000000000000000008001410000"
+               "504b0304140000000000000021280d3cd21b1b0000001b000000080000006d696d65747970656170706"
+               "c69636174696f"
+               "6e2f782d6b726974612d70616c65747465504b030414000000000000002128290d03acb2000000b2000"
+               "0000c00000063"
+               "6f6c6f727365742e786d6c3c436f6c6f72736574206e616d653d224b223e3c436f6c6f72536574456e7"
+               "47279206e616d"
+               "653d224772c3bc6e223e3c52474220723d22302220673d22312220623d2230222f3e3c2f436f6c6f725"
+               "36574456e7472"
+               "793e3c47726f7570206e616d653d2247223e3c436f6c6f72536574456e747279206e616d653d2248656"
+               "c6c223e3c4772"
+               "617920673d2231222f3e3c2f436f6c6f72536574456e7472793e3c2f47726f75703e3c2f436f6c6f727"
+               "365743e504b01"
+               "021403140000000000000021280d3cd21b1b0000001b000000080000000000000000000000800100000"
+               "0006d696d6574"
+               "797065504b0102140314000000000000002128290d03acb2000000b20000000c0000000000000000000"
+               "0008001410000"
                "00636f6c6f727365742e786d6c504b05060000000002000200700000001d0100000000")
         << QByteArray("  0 255   0\tGr\xC3\xBCn\n255 255 255\tG / Hell\n") << QString();
     QTest::newRow("LibreOffice palette")
-        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ooo:color-table "
-                      "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
-                      "xmlns:ooo=\"http://openoffice.org/2004/office\">\n  <draw:color "
-                      "draw:name=\"Dunkel &amp; blau\" draw:color=\"#123456\"/>\n</ooo:color-table>\n")
+        << QByteArray(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ooo:color-table "
+               "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+               "xmlns:ooo=\"http://openoffice.org/2004/office\">\n  <draw:color "
+               "draw:name=\"Dunkel &amp; blau\" draw:color=\"#123456\"/>\n</ooo:color-table>\n")
         << QByteArray(" 18  52  86\tDunkel & blau\n") << QString();
-    QTest::newRow("Scribus colors, CMYK")
-        << QByteArray("<SCRIBUSCOLORS Name=\"S\">\n<COLOR NAME=\"Cyan\" CMYK=\"#ff000000\"/>\n</SCRIBUSCOLORS>\n")
-        << QByteArray("  0 255 255\tCyan\n") << QString();
+    QTest::newRow("Scribus colors, CMYK") << QByteArray(
+                                                 "<SCRIBUSCOLORS Name=\"S\">\n<COLOR NAME=\"Cyan\" "
+                                                 "CMYK=\"#ff000000\"/>\n</SCRIBUSCOLORS>\n")
+                                          << QByteArray("  0 255 255\tCyan\n") << QString();
     QTest::newRow("Paint.NET palette") << QByteArray("; paint.net Palette File\r\nFF336699\r\n")
                                        << QByteArray(" 51 102 153\n") << QString();
     QTest::newRow("a truncated ASE")
-        << QByteArray::fromHex("41534546 0001 0000 00000001 0001 00000016 0001")
-        << QByteArray() << QStringLiteral("Offset 12: a block of 22 bytes runs past the end");
+        << QByteArray::fromHex("41534546 0001 0000 00000001 0001 00000016 0001") << QByteArray()
+        << QStringLiteral("Offset 12: a block of 22 bytes runs past the end");
     QTest::newRow("a zip without colorset.xml")
         << QByteArray::fromHex(
-               "504b0304140000000000000021280d3cd21b1b0000001b000000080000006d696d65747970656170706c69636174696f"
-               "6e2f782d6b726974612d70616c65747465504b01021403140000000000000021280d3cd21b1b0000001b000000080000"
-               "0000000000000000008001000000006d696d6574797065504b0506000000000100010036000000410000000000")
+               "504b0304140000000000000021280d3cd21b1b0000001b000000080000006d696d65747970656170706"
+               "c69636174696f"
+               "6e2f782d6b726974612d70616c65747465504b01021403140000000000000021280d3cd21b1b0000001"
+               "b000000080000"
+               "0000000000000000008001000000006d696d6574797065504b050600000000010001003600000041000"
+               "0000000")
         << QByteArray() << QStringLiteral("the zip holds no colorset.xml");
     QTest::newRow("an entity in a Scribus file")
-        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE x [<!ENTITY a \"b\">]>\n<SCRIBUSCOLORS/>\n")
+        << QByteArray(
+               "<?xml version=\"1.0\"?>\n<!DOCTYPE x [<!ENTITY a \"b\">]>\n<SCRIBUSCOLORS/>\n")
         << QByteArray() << QStringLiteral("Line 2: a document type declaration is not accepted");
     // Quoted as huevora-scheme quotes a bad code: its start, escaped.
     QTest::newRow("a bad line of 8 MB")
         << (QByteArray("#336699\n") + QByteArray(8 * 1024 * 1024, 'Z') + '\n') << QByteArray()
-        << QStringLiteral("Line 2: '%1...' is not a valid HTML hex color code.").arg(QString(32, 'Z'));
+        << QStringLiteral("Line 2: '%1...' is not a valid HTML hex color code.")
+               .arg(QString(32, 'Z'));
     QTest::newRow("control bytes and no UTF-8")
         << QByteArray("\x1b[31m\x16\xff!!\n") << QByteArray()
         << QStringLiteral("Line 1: '\\x1B[31m\\x16\\xFF!!' is not a valid HTML hex color code.");
@@ -493,15 +511,28 @@ void PaletteTest::exportWritesEveryFormat_data()
     const QByteArray txt = "#FF0000\n#008000\n#112233\n";
     const QByteArray css =
         ":root {\n  --brand-red: #FF0000;\n  --brand-red-2: #008000;\n  --color-3: #112233;\n}\n";
-    const QByteArray json = "{\"name\":\"Huevora\",\"colors\":[{\"code\":\"#FF0000\",\"name\":\"Brand "
-                            "Red\"},{\"code\":\"#008000\",\"name\":\"brand red\"},{\"code\":"
-                            "\"#112233\",\"name\":\"\"}]}\n";
-    QTest::newRow("gpl by filter") << "out" << "GIMP palette (*.gpl)" << "out.gpl" << gpl;
-    QTest::newRow("txt by filter") << "out" << "Codes (*.txt)" << "out.txt" << txt;
-    QTest::newRow("css by filter") << "out" << "CSS custom properties (*.css)" << "out.css" << css;
-    QTest::newRow("json by filter") << "out" << "JSON (*.json)" << "out.json" << json;
-    QTest::newRow("typed .css wins") << "out.CSS" << "Codes (*.txt)" << "out.CSS" << css;
-    QTest::newRow("typed .json wins") << "a.json" << "GIMP palette (*.gpl)" << "a.json" << json;
+    const QByteArray json =
+        "{\"name\":\"Huevora\",\"colors\":[{\"code\":\"#FF0000\",\"name\":\"Brand "
+        "Red\"},{\"code\":\"#008000\",\"name\":\"brand red\"},{\"code\":"
+        "\"#112233\",\"name\":\"\"}]}\n";
+    QTest::newRow("gpl by filter") << "out"
+                                   << "GIMP palette (*.gpl)"
+                                   << "out.gpl" << gpl;
+    QTest::newRow("txt by filter") << "out"
+                                   << "Codes (*.txt)"
+                                   << "out.txt" << txt;
+    QTest::newRow("css by filter") << "out"
+                                   << "CSS custom properties (*.css)"
+                                   << "out.css" << css;
+    QTest::newRow("json by filter") << "out"
+                                    << "JSON (*.json)"
+                                    << "out.json" << json;
+    QTest::newRow("typed .css wins") << "out.CSS"
+                                     << "Codes (*.txt)"
+                                     << "out.CSS" << css;
+    QTest::newRow("typed .json wins") << "a.json"
+                                      << "GIMP palette (*.gpl)"
+                                      << "a.json" << json;
 
     // Worked out by hand from each format's layout, for the three entries.
     const QByteArray ase = QByteArray::fromHex(
@@ -527,24 +558,39 @@ void PaletteTest::exportWritesEveryFormat_data()
         "  <draw:color draw:name=\"brand red\" draw:color=\"#008000\"/>\n"
         "  <draw:color draw:name=\"#112233\" draw:color=\"#112233\"/>\n"
         "</ooo:color-table>\n";
-    const QByteArray scribus = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                               "<SCRIBUSCOLORS Name=\"Huevora\">\n"
-                               "  <COLOR NAME=\"Brand Red\" RGB=\"#ff0000\"/>\n"
-                               "  <COLOR NAME=\"brand red\" RGB=\"#008000\"/>\n"
-                               "  <COLOR NAME=\"#112233\" RGB=\"#112233\"/>\n"
-                               "</SCRIBUSCOLORS>\n";
-    const QByteArray paintNet = "; paint.net Palette File\n; Palette: Huevora\n"
-                                "; Colors are written as AARRGGBB, one a line\n"
-                                "FFFF0000\nFF008000\nFF112233\n";
-    QTest::newRow("ase by filter") << "out" << "Adobe Swatch Exchange (*.ase)" << "out.ase" << ase;
-    QTest::newRow("aco typed") << "out.aco" << "GIMP palette (*.gpl)" << "out.aco" << aco;
-    QTest::newRow("soc by filter") << "out" << "LibreOffice palette (*.soc)" << "out.soc" << soc;
-    QTest::newRow("scribus typed .xml") << "s.xml" << "Codes (*.txt)" << "s.xml" << scribus;
-    QTest::newRow("Paint.NET by filter") << "out" << "Paint.NET palette (*.txt)" << "out.txt" << paintNet;
+    const QByteArray scribus =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<SCRIBUSCOLORS Name=\"Huevora\">\n"
+        "  <COLOR NAME=\"Brand Red\" RGB=\"#ff0000\"/>\n"
+        "  <COLOR NAME=\"brand red\" RGB=\"#008000\"/>\n"
+        "  <COLOR NAME=\"#112233\" RGB=\"#112233\"/>\n"
+        "</SCRIBUSCOLORS>\n";
+    const QByteArray paintNet =
+        "; paint.net Palette File\n; Palette: Huevora\n"
+        "; Colors are written as AARRGGBB, one a line\n"
+        "FFFF0000\nFF008000\nFF112233\n";
+    QTest::newRow("ase by filter") << "out"
+                                   << "Adobe Swatch Exchange (*.ase)"
+                                   << "out.ase" << ase;
+    QTest::newRow("aco typed") << "out.aco"
+                               << "GIMP palette (*.gpl)"
+                               << "out.aco" << aco;
+    QTest::newRow("soc by filter") << "out"
+                                   << "LibreOffice palette (*.soc)"
+                                   << "out.soc" << soc;
+    QTest::newRow("scribus typed .xml") << "s.xml"
+                                        << "Codes (*.txt)"
+                                        << "s.xml" << scribus;
+    QTest::newRow("Paint.NET by filter") << "out"
+                                         << "Paint.NET palette (*.txt)"
+                                         << "out.txt" << paintNet;
     // Two formats share ".txt": the chosen filter's, else codes.
-    QTest::newRow("typed .txt under Paint.NET")
-        << "p.txt" << "Paint.NET palette (*.txt)" << "p.txt" << paintNet;
-    QTest::newRow("typed .txt under JSON") << "c.txt" << "JSON (*.json)" << "c.txt" << txt;
+    QTest::newRow("typed .txt under Paint.NET") << "p.txt"
+                                                << "Paint.NET palette (*.txt)"
+                                                << "p.txt" << paintNet;
+    QTest::newRow("typed .txt under JSON") << "c.txt"
+                                           << "JSON (*.json)"
+                                           << "c.txt" << txt;
 }
 
 void PaletteTest::exportWritesEveryFormat()
@@ -659,7 +705,8 @@ void PaletteTest::theImportDialogTellsTypesByNameOnly()
 {
     const QString folder = dir_->path() + QStringLiteral("/choose");
     QVERIFY(QDir().mkpath(folder));
-    const QStringList names{QStringLiteral("colors"), QStringLiteral("notes.gpl"), QStringLiteral("list.txt")};
+    const QStringList names{QStringLiteral("colors"), QStringLiteral("notes.gpl"),
+                            QStringLiteral("list.txt")};
     for (const QString& name : names)
         WriteFile(folder + QLatin1Char('/') + name, "GIMP Palette\n");
     bool shown = false;
@@ -670,8 +717,8 @@ void PaletteTest::theImportDialogTellsTypesByNameOnly()
         dialog.show();
         auto* model = dialog.findChild<QFileSystemModel*>();
         const bool listed = model && QTest::qWaitFor([&] {
-            return model->rowCount(model->index(folder)) == names.size();
-        });
+                                return model->rowCount(model->index(folder)) == names.size();
+                            });
         if (listed) {
             for (const QString& name : names) {
                 const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
@@ -723,7 +770,7 @@ void PaletteTest::eachListsFailureIsToldOnce()
     for (int k = 0; k < 3; ++k) {
         form_->SetPrimary(TRGBColor{double(k), 0, 255});  // a step: the recent list
         form_->ActionAddToPalette->trigger();             // the palette
-        QTest::qWait(400);  // past each write's delay
+        QTest::qWait(400);                                // past each write's delay
     }
     QTRY_COMPARE(shown.size(), 2);
     shown.sort();

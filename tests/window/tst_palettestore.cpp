@@ -7,12 +7,12 @@
 // cases are skipped and say so.
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLockFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,13 +61,15 @@ std::vector<Entry> SomeEntries(int count)
 {
     std::vector<Entry> entries;
     for (int k = 0; k < count; ++k)
-        entries.push_back({ColorOfChannels(k % 256, 255 - k % 256, (k / 256) % 256), "colour " + std::to_string(k)});
+        entries.push_back({ColorOfChannels(k % 256, 255 - k % 256, (k / 256) % 256),
+                           "colour " + std::to_string(k)});
     return entries;
 }
 
 std::vector<Entry> Parsed(const QByteArray& bytes)
 {
-    return huevora::ReadGimpPalette(std::string_view(bytes.constData(), std::size_t(bytes.size()))).entries;
+    return huevora::ReadGimpPalette(std::string_view(bytes.constData(), std::size_t(bytes.size())))
+        .entries;
 }
 
 struct stat StatOf(const QString& path)
@@ -160,12 +162,14 @@ void PaletteStoreTest::editsReachTheFileAsGimpWritesIt()
                                              {ColorOfChannels(255, 0, 0), "Red"},
                                              {ColorOfChannels(0, 0, 255), "Blue"}};
         // Shown at once, before anything is on disk.
-        QCOMPARE(std::vector<Entry>(store.Entries(List::Saved).cbegin(), store.Entries(List::Saved).cend()),
+        QCOMPARE(std::vector<Entry>(store.Entries(List::Saved).cbegin(),
+                                    store.Entries(List::Saved).cend()),
                  expected);
         // The store's end waits for the write, as the program's exit does.
     }
     QCOMPARE(ReadAll(folder + QStringLiteral("/palette.gpl")),
-             QByteArray("GIMP Palette\nName: Huevora\n#\n  1   2   3\tThree\n255   0   0\tRed\n  0   0 255\tBlue\n"));
+             QByteArray("GIMP Palette\nName: Huevora\n#\n  1   2   3\tThree\n255   0   0\tRed\n  0 "
+                        "  0 255\tBlue\n"));
 
     PaletteStore again(folder, nullptr);
     QSignalSpy changed(&again, &PaletteStore::changed);
@@ -193,7 +197,8 @@ void PaletteStoreTest::recentKeepsOneOfEachNewestFirst()
     const std::vector<Entry> onDisk = Parsed(ReadAll(dir.path() + QStringLiteral("/recent.gpl")));
     QCOMPARE(onDisk.size(), std::size_t(100));
     QCOMPARE(onDisk.front().colour, ColorOfChannels(120, 0, 0));
-    QCOMPARE(ReadAll(dir.path() + QStringLiteral("/palette.gpl")), QByteArray("GIMP Palette\nName: Huevora\n#\n"));
+    QCOMPARE(ReadAll(dir.path() + QStringLiteral("/palette.gpl")),
+             QByteArray("GIMP Palette\nName: Huevora\n#\n"));
 }
 
 void PaletteStoreTest::twoProcessesKeepEachOthersColours()
@@ -220,10 +225,12 @@ void PaletteStoreTest::twoProcessesKeepEachOthersColours()
         for (int k = 0; k < kEach; ++k) {
             char code[8] = {};
             huevora::WriteHtml(ColorOfChannels(tag, k / 256, k % 256), code);
-            wanted.insert(std::string(code) + " process " + std::to_string(tag) + " colour " + std::to_string(k));
+            wanted.insert(std::string(code) + " process " + std::to_string(tag) + " colour " +
+                          std::to_string(k));
         }
     std::set<std::string> onDisk;
-    for (const Entry& entry : Parsed(ReadAll(dir.path() + QStringLiteral("/huevora/palette.gpl")))) {
+    for (const Entry& entry :
+         Parsed(ReadAll(dir.path() + QStringLiteral("/huevora/palette.gpl")))) {
         char code[8] = {};
         huevora::WriteHtml(entry.colour, code);
         onDisk.insert(std::string(code) + " " + entry.name);
@@ -271,7 +278,8 @@ void PaletteStoreTest::killedWriterLeavesAWholePalette()
         try {
             now = Parsed(after);
         } catch (const std::exception& error) {
-            QFAIL(qPrintable(QStringLiteral("round %1 (seed %2): %3").arg(round).arg(seed).arg(error.what())));
+            QFAIL(qPrintable(
+                QStringLiteral("round %1 (seed %2): %3").arg(round).arg(seed).arg(error.what())));
         }
         const std::multiset<std::string> nowNames = [&now] {
             std::multiset<std::string> names;
@@ -281,7 +289,9 @@ void PaletteStoreTest::killedWriterLeavesAWholePalette()
         }();
         for (const Entry& entry : kept)
             QVERIFY2(nowNames.count(entry.name) > 0,
-                     qPrintable(QStringLiteral("round %1 (seed %2) lost %3").arg(round).arg(seed)
+                     qPrintable(QStringLiteral("round %1 (seed %2) lost %3")
+                                    .arg(round)
+                                    .arg(seed)
                                     .arg(QString::fromStdString(entry.name))));
         grownTo = now.size();
     }
@@ -302,10 +312,14 @@ void PaletteStoreTest::refusalsAreToldOnceAndTheFileKept_data()
 {
     QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("words");
-    QTest::newRow("not a palette") << "not a palette" << "is not a GIMP palette (Line 1:";
-    QTest::newRow("read-only folder") << "read-only" << "cannot be written";
-    QTest::newRow("full disk") << "full" << "the disk is full";
-    QTest::newRow("full disk, room for the lock alone") << "nearly full" << "No space left on device";
+    QTest::newRow("not a palette") << "not a palette"
+                                   << "is not a GIMP palette (Line 1:";
+    QTest::newRow("read-only folder") << "read-only"
+                                      << "cannot be written";
+    QTest::newRow("full disk") << "full"
+                               << "the disk is full";
+    QTest::newRow("full disk, room for the lock alone") << "nearly full"
+                                                        << "No space left on device";
 }
 
 void PaletteStoreTest::refusalsAreToldOnceAndTheFileKept()
@@ -386,19 +400,37 @@ void PaletteStoreTest::oddFilesAreToldOnceWithoutWaiting_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("named");  // the file the message names
     QTest::addColumn<QString>("words");
-    QTest::newRow("palette a link to /dev/zero")
-        << "palette.gpl" << "/dev/zero" << "palette.gpl" << "it is not a regular file";
-    QTest::newRow("palette a link to /dev/urandom")
-        << "palette.gpl" << "/dev/urandom" << "palette.gpl" << "it is not a regular file";
-    QTest::newRow("recent a link to /dev/zero")
-        << "recent.gpl" << "/dev/zero" << "recent.gpl" << "it is not a regular file";
-    QTest::newRow("palette a FIFO") << "palette.gpl" << "fifo" << "palette.gpl" << "it is not a regular file";
-    QTest::newRow("recent a FIFO") << "recent.gpl" << "fifo" << "recent.gpl" << "it is not a regular file";
-    QTest::newRow("palette's lock a FIFO")
-        << "palette.gpl.lock" << "fifo" << "palette.gpl" << "palette.gpl.lock is not a regular file";
-    QTest::newRow("palette's lock a folder")
-        << "palette.gpl.lock" << "folder" << "palette.gpl" << "palette.gpl.lock is not a regular file";
-    QTest::newRow("palette of 100 MB") << "palette.gpl" << "huge" << "palette.gpl"
+    QTest::newRow("palette a link to /dev/zero") << "palette.gpl"
+                                                 << "/dev/zero"
+                                                 << "palette.gpl"
+                                                 << "it is not a regular file";
+    QTest::newRow("palette a link to /dev/urandom") << "palette.gpl"
+                                                    << "/dev/urandom"
+                                                    << "palette.gpl"
+                                                    << "it is not a regular file";
+    QTest::newRow("recent a link to /dev/zero") << "recent.gpl"
+                                                << "/dev/zero"
+                                                << "recent.gpl"
+                                                << "it is not a regular file";
+    QTest::newRow("palette a FIFO") << "palette.gpl"
+                                    << "fifo"
+                                    << "palette.gpl"
+                                    << "it is not a regular file";
+    QTest::newRow("recent a FIFO") << "recent.gpl"
+                                   << "fifo"
+                                   << "recent.gpl"
+                                   << "it is not a regular file";
+    QTest::newRow("palette's lock a FIFO") << "palette.gpl.lock"
+                                           << "fifo"
+                                           << "palette.gpl"
+                                           << "palette.gpl.lock is not a regular file";
+    QTest::newRow("palette's lock a folder") << "palette.gpl.lock"
+                                             << "folder"
+                                             << "palette.gpl"
+                                             << "palette.gpl.lock is not a regular file";
+    QTest::newRow("palette of 100 MB") << "palette.gpl"
+                                       << "huge"
+                                       << "palette.gpl"
                                        << "it is larger than any palette";
 }
 
@@ -440,7 +472,8 @@ void PaletteStoreTest::oddFilesAreToldOnceWithoutWaiting()
     }
     QCOMPARE(driver.exitStatus(), QProcess::NormalExit);
     QCOMPARE(driver.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(driver.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(driver.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     const QStringList failures = lines.filter(QRegularExpression(QStringLiteral("^failed: ")));
     QVERIFY2(failures.size() == 1, qPrintable(lines.join('\n')));
     QVERIFY2(failures[0].contains(folder + QLatin1Char('/') + named) && failures[0].contains(words),
@@ -472,7 +505,8 @@ void PaletteStoreTest::aListThatBecomesAFifoIsRefusedAtTheNextWrite()
     store.Flush();  // returns: nothing waits on the pipe
     QTRY_COMPARE(failures.size(), 1);
     const QString message = failures.at(0).at(0).toString();
-    QVERIFY2(message.contains(path) && message.contains(QStringLiteral("not a regular file")), qPrintable(message));
+    QVERIFY2(message.contains(path) && message.contains(QStringLiteral("not a regular file")),
+             qPrintable(message));
     QCOMPARE(store.Entries(List::Saved).size(), 4);  // kept in memory
     QVERIFY(S_ISFIFO(StatOf(path).st_mode));
 }
@@ -482,9 +516,10 @@ void PaletteStoreTest::aListThatBecomesAFifoIsRefusedAtTheNextWrite()
 void PaletteStoreTest::theUsersFilesBesideTheListsAreKept()
 {
     QTemporaryDir dir;
-    const QStringList names{QStringLiteral("palette.gpl.backup"), QStringLiteral("palette.gpl.before"),
-                            QStringLiteral("recent.gpl.backup"), QStringLiteral("palette.gpl.1"),
-                            QStringLiteral(".palette.gpl.old"), QStringLiteral("palette.gpl.lock.mine")};
+    const QStringList names{
+        QStringLiteral("palette.gpl.backup"), QStringLiteral("palette.gpl.before"),
+        QStringLiteral("recent.gpl.backup"),  QStringLiteral("palette.gpl.1"),
+        QStringLiteral(".palette.gpl.old"),   QStringLiteral("palette.gpl.lock.mine")};
     for (const QString& name : names)
         WriteAll(dir.filePath(name), name.toUtf8());
     {
@@ -533,10 +568,12 @@ void PaletteStoreTest::aLockHeldByAStoppedProgramIsToldAndTheExitIsShort()
     // five for each list, and a wait for the holder would take for ever.
     QVERIFY2(took < 6000, qPrintable(QString::number(took)));
     QCOMPARE(driver.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(driver.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(driver.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QVERIFY2(lines.size() == 1, qPrintable(lines.join('\n')));
     const QString lock = dir.path() + QStringLiteral("/huevora/palette.gpl.lock");
-    QVERIFY2(lines[0].contains(QStringLiteral("another program holds its lock ") + lock), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains(QStringLiteral("another program holds its lock ") + lock),
+             qPrintable(lines[0]));
 }
 
 // While the lock is held the edit waits in memory, said once; it reaches
@@ -551,8 +588,9 @@ void PaletteStoreTest::aLockHeldLongIsToldOnceAndTheEditsWaitForIt()
     QSignalSpy failures(&store, &PaletteStore::failed);
     store.AddSaved({ColorOfChannels(1, 2, 3), "waiting"});
     QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, 10000);
-    QVERIFY2(failures.at(0).at(0).toString().contains(QStringLiteral("another program holds its lock")),
-             qPrintable(failures.at(0).at(0).toString()));
+    QVERIFY2(
+        failures.at(0).at(0).toString().contains(QStringLiteral("another program holds its lock")),
+        qPrintable(failures.at(0).at(0).toString()));
     QCOMPARE(store.Entries(List::Saved).size(), 1);
     QVERIFY(!QFile::exists(path));
     held.unlock();
@@ -575,7 +613,8 @@ void PaletteStoreTest::aNameOfTenMegabytesIsCutOnceWithANotice()
         QCOMPARE(store.Entries(List::Saved).at(0).name, std::string(1000, 'n'));
         QTRY_COMPARE(failures.size(), 1);
         const QString message = failures.at(0).at(0).toString();
-        QVERIFY2(message.contains(path) && message.contains(QStringLiteral("longer than 1000 characters")),
+        QVERIFY2(message.contains(path) &&
+                     message.contains(QStringLiteral("longer than 1000 characters")),
                  qPrintable(message));
         store.AddSaved({ColorOfChannels(7, 8, 9), "added"});
     }
@@ -597,14 +636,14 @@ void PaletteStoreTest::aReorderMovesTheMatchedEntries_data()
     QTest::addColumn<Entries>("from");
     QTest::addColumn<Entries>("to");
     QTest::addColumn<Entries>("expected");
-    QTest::newRow("the list as it was") << Entries{a, b, c} << Entries{a, b, c} << Entries{c, a, b}
-                                        << Entries{c, a, b};
-    QTest::newRow("equal entries") << Entries{a, b, a} << Entries{a, b, a} << Entries{a, a, b}
-                                   << Entries{a, a, b};
-    QTest::newRow("one added elsewhere stays") << Entries{x, a, b, c} << Entries{a, b, c}
-                                               << Entries{b, c, a} << Entries{x, b, c, a};
-    QTest::newRow("one removed elsewhere") << Entries{a, c} << Entries{a, b, c} << Entries{c, b, a}
-                                           << Entries{c, a};
+    QTest::newRow("the list as it was")
+        << Entries{a, b, c} << Entries{a, b, c} << Entries{c, a, b} << Entries{c, a, b};
+    QTest::newRow("equal entries")
+        << Entries{a, b, a} << Entries{a, b, a} << Entries{a, a, b} << Entries{a, a, b};
+    QTest::newRow("one added elsewhere stays")
+        << Entries{x, a, b, c} << Entries{a, b, c} << Entries{b, c, a} << Entries{x, b, c, a};
+    QTest::newRow("one removed elsewhere")
+        << Entries{a, c} << Entries{a, b, c} << Entries{c, b, a} << Entries{c, a};
     QTest::newRow("a copy added elsewhere keeps its row")
         << Entries{a, b, c, a} << Entries{a, b, c} << Entries{c, b, a} << Entries{c, b, a, a};
 }

@@ -33,7 +33,8 @@ Run Pick(const QStringList& arguments, const QString& outputFile = QString())
     QProcess program;
     if (!outputFile.isEmpty())
         program.setStandardOutputFile(outputFile);
-    program.start(QStringLiteral(HUEVORA_PROGRAM), QStringList{QStringLiteral("--pick")} + arguments);
+    program.start(QStringLiteral(HUEVORA_PROGRAM),
+                  QStringList{QStringLiteral("--pick")} + arguments);
     Run run;
     if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
         return run;
@@ -51,8 +52,8 @@ QStringList Colour(const char* answer, double red, double green, double blue)
 // What huevora-scheme -f css --notation=N writes for the primary `code`.
 QByteArray SchemePrimary(const QString& code, const QString& notation)
 {
-    const QByteArray css = SchemeToolOutput(
-        {QStringLiteral("-f"), QStringLiteral("css"), QStringLiteral("--notation=") + notation, code});
+    const QByteArray css = SchemeToolOutput({QStringLiteral("-f"), QStringLiteral("css"),
+                                             QStringLiteral("--notation=") + notation, code});
     const QRegularExpression primary(QStringLiteral("--huevora-primary: ([^;]*);"));
     const auto match = primary.match(QString::fromUtf8(css));
     return match.hasMatch() ? match.captured(1).toUtf8() : "no primary in: " + css;
@@ -103,12 +104,14 @@ void PickCommandTest::answers_data()
                                << QByteArray();
     QTest::newRow("portal error")
         << Colour("failed", 1, 0, 0) << QStringList() << 2 << QByteArray()
-        << QByteArray("huevora: Cannot pick a color from the screen: the desktop portal could "
-                      "not pick a color\n");
+        << QByteArray(
+               "huevora: Cannot pick a color from the screen: the desktop portal could "
+               "not pick a color\n");
     QTest::newRow("no picker")
         << Colour("version1", 1, 0, 0) << QStringList() << 2 << QByteArray()
-        << QByteArray("huevora: Cannot pick a color from the screen: the desktop portal of this "
-                      "session has no color picker\n");
+        << QByteArray(
+               "huevora: Cannot pick a color from the screen: the desktop portal of this "
+               "session has no color picker\n");
     QTest::newRow("no portal") << QStringList() << QStringList() << 2 << QByteArray() << kNoPortal;
 }
 

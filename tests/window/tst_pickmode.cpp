@@ -280,10 +280,9 @@ void PickModeTest::eachSampleIsReportedAndMovesTheSlidersRedGreenBlue()
     QStringList changes;
     QStringList primaries;
     for (QSlider* slider : {form->TrackBarRed, form->TrackBarGreen, form->TrackBarBlue}) {
-        connect(slider, &QSlider::valueChanged, form.get(),
-                [&changes, slider](int value) {
-                    changes << slider->objectName() + QLatin1Char('=') + QString::number(value);
-                });
+        connect(slider, &QSlider::valueChanged, form.get(), [&changes, slider](int value) {
+            changes << slider->objectName() + QLatin1Char('=') + QString::number(value);
+        });
     }
     connect(&form->Door(), &FormDoor::rowChanged, form.get(),
             [&primaries](const std::array<TColor, 6>& row) { primaries << CodeOf(row[0]); });
@@ -294,9 +293,9 @@ void PickModeTest::eachSampleIsReportedAndMovesTheSlidersRedGreenBlue()
     form->Timer2Timer();
     QCOMPARE(samples.size(), 1);
     QCOMPARE(CodeOf(samples.at(0).at(0).value<TColor>()), QStringLiteral("#129ACD"));
-    QCOMPARE(changes, (QStringList{QStringLiteral("TrackBarRed=18"),
-                                   QStringLiteral("TrackBarGreen=154"),
-                                   QStringLiteral("TrackBarBlue=205")}));
+    QCOMPARE(changes,
+             (QStringList{QStringLiteral("TrackBarRed=18"), QStringLiteral("TrackBarGreen=154"),
+                          QStringLiteral("TrackBarBlue=205")}));
     QCOMPARE(primaries, (QStringList{QStringLiteral("#126699"), QStringLiteral("#129A99"),
                                      QStringLiteral("#129ACD")}));
     QCOMPARE(CodeOf(form->PrimaryColor->color()), QStringLiteral("#129ACD"));

@@ -247,7 +247,8 @@ void PortalPickTest::escapeClosesAPickThatNeverAnswers()
     QTest::keyClick(form->TrackBarRed, Qt::Key_Escape);
     QVERIFY(!form->IsAwaitingPortal());
     QTRY_COMPARE(portal.Log().size(), 4);
-    QVERIFY2(portal.Log()[3].startsWith(QStringLiteral("Close /org/freedesktop/portal/desktop/request/")),
+    QVERIFY2(portal.Log()[3].startsWith(
+                 QStringLiteral("Close /org/freedesktop/portal/desktop/request/")),
              qPrintable(portal.Log()[3]));
 
     QTest::keyClick(form->TrackBarRed, Qt::Key_P);
@@ -266,8 +267,8 @@ void PortalPickTest::escapeClosesAPickThatNeverAnswers()
 // among them, and none once the pick is over.
 void PortalPickTest::floodedAnswersStayFewAndTheRightOneCounts()
 {
-    StandIn portal({QStringLiteral("flood"), QStringLiteral("0"), QStringLiteral("0.4"),
-                    QStringLiteral("1")});
+    StandIn portal(
+        {QStringLiteral("flood"), QStringLiteral("0"), QStringLiteral("0.4"), QStringLiteral("1")});
     QVERIFY(portal.Ready());
     PortalPick pick(nullptr);
     std::optional<TRGBColor> picked;

@@ -184,7 +184,9 @@ void UndoTest::everyKindOfStepUndoesAndRedoes()
         {"keys", ThreeKeysOnGreen, "#FFD0EF"},
         {"kept pick", [](TForm1& f) { Pick(f, true); }, "#129ACD"},
         {"palette choice",
-         [](TForm1& f) { f.Palette().Choose(PaletteKeeper::List::Recent, Packed(0xFE, 0xDC, 0xBA)); },
+         [](TForm1& f) {
+             f.Palette().Choose(PaletteKeeper::List::Recent, Packed(0xFE, 0xDC, 0xBA));
+         },
          "#FEDCBA"},
     };
 

@@ -98,8 +98,8 @@ void VisionViewTest::cellsAreTheToolsBeforeAndAfterAChange()
     QVERIFY(view);
     QVERIFY(view->isVisible());
     QCOMPARE(view->windowTitle(), QStringLiteral("Huevora - Color vision"));
-    QCOMPARE(Captions(*view), (QStringList{"Typical", "Protanopia", "Deuteranopia",
-                                           "Tritanopia", "Achromatopsia"}));
+    QCOMPARE(Captions(*view),
+             (QStringList{"Typical", "Protanopia", "Deuteranopia", "Tritanopia", "Achromatopsia"}));
     VerifyCellsAreTheTools(*view, QStringLiteral("#336699"), 100);
     // It follows the row, a promotion included.
     form->ActionPromote[3]->trigger();

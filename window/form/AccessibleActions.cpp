@@ -85,7 +85,6 @@ public:
                                QStringLiteral("Makes this color the primary color"))
     {
     }
-
 };
 
 class CodeLabelAccessible : public RowCommandAccessible {

@@ -7,9 +7,8 @@
 #include "ColorTransfer.h"
 #include "ColourHistory.h"
 #include "ContrastView.h"
-#include "HarmonyView.h"
 #include "FormDoor.h"
-#include "VisionView.h"
+#include "HarmonyView.h"
 #include "HtmlExport.h"
 #include "PaletteKeeper.h"
 #include "PaletteView.h"
@@ -19,6 +18,7 @@
 #include "SchemeExport.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
+#include "VisionView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -57,7 +57,8 @@ class TypesByName : public QFileIconProvider {
 public:
     QIcon icon(const QFileInfo& info) const override
     {
-        return QFileIconProvider::icon(info.isDir() ? QFileIconProvider::Folder : QFileIconProvider::File);
+        return QFileIconProvider::icon(info.isDir() ? QFileIconProvider::Folder
+                                                    : QFileIconProvider::File);
     }
     QString type(const QFileInfo& info) const override
     {
@@ -494,7 +495,9 @@ void TForm1::ExportSchemeClick()
         const QString filter = SaveDialog2->selectedNameFilter();
         const QString path = PathOf(SchemeExportChoices(), chosen, filter);
         lastSchemeExportPath_ = path;
-        WriteExportFile(path, SchemeBytes(SchemeFormat(FormatOf(SchemeExportChoices(), path, filter)), RowCodes()));
+        WriteExportFile(
+            path,
+            SchemeBytes(SchemeFormat(FormatOf(SchemeExportChoices(), path, filter)), RowCodes()));
     });
 }
 
@@ -523,14 +526,18 @@ void ShowToolWindow(View*& view, QAction* item, bool on, Build build)
 
 void TForm1::ShowContrastToggled(bool on)
 {
-    Handle([this, on] { ShowToolWindow(ContrastView1, ActionShowContrast, on,
-                       [this] { return new ContrastView(*door_, *palette_); }); });
+    Handle([this, on] {
+        ShowToolWindow(ContrastView1, ActionShowContrast, on,
+                       [this] { return new ContrastView(*door_, *palette_); });
+    });
 }
 
 void TForm1::ShowVisionToggled(bool on)
 {
-    Handle([this, on] { ShowToolWindow(VisionView1, ActionShowVision, on,
-                       [this] { return new VisionView(*door_); }); });
+    Handle([this, on] {
+        ShowToolWindow(VisionView1, ActionShowVision, on,
+                       [this] { return new VisionView(*door_); });
+    });
 }
 
 void TForm1::AdjustToggled(bool on)
@@ -542,8 +549,10 @@ void TForm1::AdjustToggled(bool on)
 
 void TForm1::ShowHarmoniesToggled(bool on)
 {
-    Handle([this, on] { ShowToolWindow(HarmonyView1, ActionShowHarmonies, on,
-                       [this] { return new HarmonyView(*door_, *palette_); }); });
+    Handle([this, on] {
+        ShowToolWindow(HarmonyView1, ActionShowHarmonies, on,
+                       [this] { return new HarmonyView(*door_, *palette_); });
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -573,7 +582,8 @@ void TForm1::ImportColorsClick()
             OpenDialog1->setFileMode(QFileDialog::ExistingFile);
             // The file is told by its contents, so "All files" imports as well.
             OpenDialog1->setNameFilters(
-                {QStringLiteral("Palettes and code lists (*.gpl *.txt *.ase *.aco *.kpl *.soc *.xml)"),
+                {QStringLiteral(
+                     "Palettes and code lists (*.gpl *.txt *.ase *.aco *.kpl *.soc *.xml)"),
                  QStringLiteral("All files (*)")});
             DetectTypesByName(*OpenDialog1);
         }

@@ -10,8 +10,8 @@
 
 #include "huevora/colour.h"
 
-#include <QMainWindow>
 #include <QList>
+#include <QMainWindow>
 #include <QString>
 
 #include <array>
@@ -89,14 +89,14 @@ public:
     std::array<QAction*, 4> ActionCopySchemeAs{};  // Codes, CSS, JSON, GIMP palette
     QAction* ActionExportScheme = nullptr;         // Export scheme as...
     QAction* ActionShowContrast = nullptr;         // Show contrast (Ctrl+K), checkable
-    QAction* ActionShowVision = nullptr;  // Show color vision (Ctrl+Shift+K), checkable
-    QAction* ActionShowHarmonies = nullptr;  // Show harmonies (Ctrl+H), checkable
+    QAction* ActionShowVision = nullptr;           // Show color vision (Ctrl+Shift+K), checkable
+    QAction* ActionShowHarmonies = nullptr;        // Show harmonies (Ctrl+H), checkable
     QMenu* MenuPalette = nullptr;
-    QAction* ActionAddToPalette = nullptr;   // Add primary color to palette (Ctrl+D)
-    QAction* ActionShowPalette = nullptr;    // Show palette (Ctrl+L), checkable
-    QAction* ActionImportColors = nullptr;   // Import colors...
-    QAction* ActionExportPalette = nullptr;  // Export palette as...
-    QMenu* MenuSortPalette = nullptr;        // Sort palette
+    QAction* ActionAddToPalette = nullptr;        // Add primary color to palette (Ctrl+D)
+    QAction* ActionShowPalette = nullptr;         // Show palette (Ctrl+L), checkable
+    QAction* ActionImportColors = nullptr;        // Import colors...
+    QAction* ActionExportPalette = nullptr;       // Export palette as...
+    QMenu* MenuSortPalette = nullptr;             // Sort palette
     std::array<QAction*, 3> ActionSortPalette{};  // By hue, By lightness, By chroma
     QAction* ActionRemoveDuplicates = nullptr;    // Remove duplicates
     // Keys only: Ctrl+1..Ctrl+6 copy code k; 2..6 promote swatch k ([0] is

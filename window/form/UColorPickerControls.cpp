@@ -4,8 +4,8 @@
 
 #include "AccessibleActions.h"
 #include "ChannelStrip.h"
-#include "ColourHistory.h"
 #include "CodeLabel.h"
+#include "ColourHistory.h"
 #include "FormDoor.h"
 #include "HintStyle.h"
 #include "LiveSample.h"

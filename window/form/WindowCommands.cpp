@@ -183,9 +183,9 @@ void TForm1::CreateColorsMenu()
                    [this] { PasteCodeClick(); });
     menu->addAction(ActionPasteCode);
 
-    ActionAdjust = NewCommand(QStringLiteral("Adjust primary color"),
-                              {QKeySequence(Qt::CTRL | Qt::Key_J)},
-                              [this] { AdjustToggled(ActionAdjust->isChecked()); });
+    ActionAdjust =
+        NewCommand(QStringLiteral("Adjust primary color"), {QKeySequence(Qt::CTRL | Qt::Key_J)},
+                   [this] { AdjustToggled(ActionAdjust->isChecked()); });
     ActionAdjust->setCheckable(true);
     menu->addAction(ActionAdjust);
     menu->addSeparator();

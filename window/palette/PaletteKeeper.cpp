@@ -32,7 +32,8 @@ std::runtime_error ImportError(const QString& path, const QString& reason)
 
 QString LongNamesNotice(std::size_t count, const QString& path)
 {
-    return QStringLiteral("%1 of the names in %2 were longer than %3 characters and are cut to them")
+    return QStringLiteral(
+               "%1 of the names in %2 were longer than %3 characters and are cut to them")
         .arg(count)
         .arg(QDir::toNativeSeparators(path))
         .arg(kLongestName);
@@ -154,7 +155,8 @@ void PaletteKeeper::Import(const QString& path)
                         .toStdString()));
             emit imported(int(result->entries.size()));
             if (result->cutNames > 0)
-                door_.ShowError(std::runtime_error(LongNamesNotice(result->cutNames, path).toStdString()));
+                door_.ShowError(
+                    std::runtime_error(LongNamesNotice(result->cutNames, path).toStdString()));
         } catch (const std::exception& error) {
             door_.ShowError(error);
             emit imported(0);
@@ -213,8 +215,10 @@ void PaletteKeeper::Rename(int row, const std::string& name)
     if (QUndoCommand* step = NewRenameStep(Store(), row, kept))
         door_.PushStep(step);
     if (cut) {
-        door_.ShowError(std::runtime_error(
-            QStringLiteral("A name is kept to its first %1 characters").arg(kLongestName).toStdString()));
+        door_.ShowError(
+            std::runtime_error(QStringLiteral("A name is kept to its first %1 characters")
+                                   .arg(kLongestName)
+                                   .toStdString()));
     }
 }
 

@@ -24,7 +24,8 @@ struct EntryKey {
 struct EntryKeyHash {
     std::size_t operator()(const EntryKey& key) const noexcept
     {
-        return std::hash<std::string>()(key.entry->name) * 31u + std::hash<TColor>()(key.entry->colour);
+        return std::hash<std::string>()(key.entry->name) * 31u +
+               std::hash<TColor>()(key.entry->colour);
     }
 };
 

@@ -127,8 +127,10 @@ public:
         reloadTimer_->setSingleShot(true);
         reloadTimer_->setInterval(kReloadDelayMs);
         connect(reloadTimer_, &QTimer::timeout, this, [this] { ReloadAll(); });
-        connect(watcher_, &QFileSystemWatcher::directoryChanged, reloadTimer_, qOverload<>(&QTimer::start));
-        connect(watcher_, &QFileSystemWatcher::fileChanged, reloadTimer_, qOverload<>(&QTimer::start));
+        connect(watcher_, &QFileSystemWatcher::directoryChanged, reloadTimer_,
+                qOverload<>(&QTimer::start));
+        connect(watcher_, &QFileSystemWatcher::fileChanged, reloadTimer_,
+                qOverload<>(&QTimer::start));
         ReloadAll();
     }
 
@@ -138,7 +140,8 @@ public:
         file.pending.push_back({sequence, std::move(edit)});
         if (!file.writeScheduled) {
             file.writeScheduled = true;
-            QTimer::singleShot(kWriteDelayMs, this, [this, which] { Write(which, QDeadlineTimer(kLockTryMs)); });
+            QTimer::singleShot(kWriteDelayMs, this,
+                               [this, which] { Write(which, QDeadlineTimer(kLockTryMs)); });
         }
     }
 
@@ -164,7 +167,7 @@ private:
         std::optional<FileIdentity> known;
         bool writeScheduled = false;
         QElapsedTimer lockWanted;  // running while the lock is held elsewhere
-        QStringList reported;  // the problems told about since the last success
+        QStringList reported;      // the problems told about since the last success
     };
 
     FileState& Of(List which) { return which == List::Saved ? saved_ : recent_; }
@@ -208,7 +211,8 @@ private:
                 file.known = FileIdentity{};
                 return true;
             }
-            Fail(file, QStringLiteral("read"), CannotRead(file, QString::fromLocal8Bit(std::strerror(errno))));
+            Fail(file, QStringLiteral("read"),
+                 CannotRead(file, QString::fromLocal8Bit(std::strerror(errno))));
             return false;
         }
         QFile in;
@@ -219,11 +223,13 @@ private:
         }
         struct stat info {};
         if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-            Fail(file, QStringLiteral("kind"), CannotRead(file, QStringLiteral("it is not a regular file")));
+            Fail(file, QStringLiteral("kind"),
+                 CannotRead(file, QStringLiteral("it is not a regular file")));
             return false;
         }
         if (info.st_size > kPaletteLimit) {
-            Fail(file, QStringLiteral("size"), CannotRead(file, QStringLiteral("it is larger than any palette")));
+            Fail(file, QStringLiteral("size"),
+                 CannotRead(file, QStringLiteral("it is larger than any palette")));
             return false;
         }
         // At most the limit, even from a file that grows while it is read.
@@ -233,16 +239,19 @@ private:
             return false;
         }
         if (bytes.size() > kPaletteLimit) {
-            Fail(file, QStringLiteral("size"), CannotRead(file, QStringLiteral("it is larger than any palette")));
+            Fail(file, QStringLiteral("size"),
+                 CannotRead(file, QStringLiteral("it is larger than any palette")));
             return false;
         }
         try {
-            TPalette palette = ReadGimpPalette(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+            TPalette palette =
+                ReadGimpPalette(std::string_view(bytes.constData(), std::size_t(bytes.size())));
             if (palette.cutNames > 0) {
                 // Said once; the file keeps the cut names from its next write on.
                 Fail(file, QStringLiteral("long names"),
-                     QStringLiteral("%1 of the names in the palette file %2 were longer than %3 characters "
-                                    "and are cut to them")
+                     QStringLiteral(
+                         "%1 of the names in the palette file %2 were longer than %3 characters "
+                         "and are cut to them")
                          .arg(palette.cutNames)
                          .arg(Native(file.path))
                          .arg(kLongestName));
@@ -251,8 +260,9 @@ private:
                                    std::make_move_iterator(palette.entries.end()));
         } catch (const EPaletteLineError& error) {
             Fail(file, QStringLiteral("palette"),
-                 QStringLiteral("The palette file %1 is not a GIMP palette (%2); it is kept as it is "
-                                "and not overwritten, and the changes stay only until Huevora ends")
+                 QStringLiteral(
+                     "The palette file %1 is not a GIMP palette (%2); it is kept as it is "
+                     "and not overwritten, and the changes stay only until Huevora ends")
                      .arg(Native(file.path), QString::fromStdString(error.what())));
             return false;
         }
@@ -274,18 +284,22 @@ private:
         // from a pipe that read would never end.
         if (!IsRegularOrMissing(lockPath)) {
             Fail(file, QStringLiteral("lock"),
-                 CannotWrite(file, QStringLiteral("its lock %1 is not a regular file").arg(Native(lockPath))));
+                 CannotWrite(
+                     file,
+                     QStringLiteral("its lock %1 is not a regular file").arg(Native(lockPath))));
             return;
         }
         QLockFile lock(lockPath);
         lock.setStaleLockTime(kLockStaleMs);
-        if (!lock.tryLock(int(std::clamp<qint64>(lockDeadline.remainingTime(), 0, kExitLockWaitMs)))) {
+        if (!lock.tryLock(
+                int(std::clamp<qint64>(lockDeadline.remainingTime(), 0, kExitLockWaitMs)))) {
             if (lock.error() == QLockFile::LockFailedError) {
                 if (!file.lockWanted.isValid())
                     file.lockWanted.start();
                 if (last || file.lockWanted.hasExpired(kLockPatienceMs)) {
                     Fail(file, QStringLiteral("held"),
-                         CannotWrite(file, QStringLiteral("another program holds its lock %1").arg(Native(lockPath))));
+                         CannotWrite(file, QStringLiteral("another program holds its lock %1")
+                                               .arg(Native(lockPath))));
                 }
                 if (!file.writeScheduled) {
                     file.writeScheduled = true;
@@ -303,8 +317,8 @@ private:
             return;
         for (const PaletteStore::Pending& pending : file.pending)
             pending.edit(entries);
-        const std::string text =
-            WriteGimpPalette(file.paletteName, std::vector<Entry>(entries.cbegin(), entries.cend()));
+        const std::string text = WriteGimpPalette(
+            file.paletteName, std::vector<Entry>(entries.cbegin(), entries.cend()));
 
         QString reason;
         if (!WriteAtomically(file, text, reason)) {
@@ -326,7 +340,8 @@ private:
     static QString PartialPath(const FileState& file)
     {
         const QFileInfo target(file.path);
-        return target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".huevora-partial"));
+        return target.dir().filePath(QLatin1Char('.') + target.fileName() +
+                                     QStringLiteral(".huevora-partial"));
     }
 
     // `text` into a new temporary file, made to disk, then renamed over the
@@ -349,7 +364,8 @@ private:
         if (::stat(QFile::encodeName(file.path).constData(), &before) == 0)
             ::fchmod(out.handle(), before.st_mode & 07777);
         const auto size = static_cast<qint64>(text.size());
-        bool written = out.write(text.data(), size) == size && out.flush() && out.error() == QFileDevice::NoError;
+        bool written = out.write(text.data(), size) == size && out.flush() &&
+                       out.error() == QFileDevice::NoError;
         if (written && ::fsync(out.handle()) != 0) {
             reason = QString::fromLocal8Bit(std::strerror(errno));
             written = false;
@@ -357,7 +373,8 @@ private:
             reason = out.errorString();
         }
         out.close();
-        if (written && ::rename(QFile::encodeName(partial).constData(), QFile::encodeName(file.path).constData()) != 0) {
+        if (written && ::rename(QFile::encodeName(partial).constData(),
+                                QFile::encodeName(file.path).constData()) != 0) {
             reason = QString::fromLocal8Bit(std::strerror(errno));
             written = false;
         }
@@ -383,7 +400,8 @@ private:
             return;
         file.reported.append(problem);
         QMetaObject::invokeMethod(
-            store_, [store = store_, message] { store->TakeFailure(message); }, Qt::QueuedConnection);
+            store_, [store = store_, message] { store->TakeFailure(message); },
+            Qt::QueuedConnection);
     }
 
     QString FolderReason() const
@@ -396,14 +414,16 @@ private:
 
     static QString CannotWrite(const FileState& file, const QString& reason)
     {
-        return QStringLiteral("Cannot write the palette file %1: %2. The changes stay only until Huevora ends")
+        return QStringLiteral(
+                   "Cannot write the palette file %1: %2. The changes stay only until Huevora ends")
             .arg(Native(file.path), reason);
     }
 
     static QString CannotRead(const FileState& file, const QString& reason)
     {
-        return QStringLiteral("Cannot read the palette file %1: %2. It is kept as it is and not "
-                              "overwritten, and the changes stay only until Huevora ends")
+        return QStringLiteral(
+                   "Cannot read the palette file %1: %2. It is kept as it is and not "
+                   "overwritten, and the changes stay only until Huevora ends")
             .arg(Native(file.path), reason);
     }
 
@@ -417,14 +437,18 @@ private:
 
 PaletteStore::PaletteStore(QObject* parent) : PaletteStore(DefaultFolder(), parent) {}
 
-PaletteStore::PaletteStore(const QString& folder, QObject* parent) : QObject(parent), folder_(folder) {}
+PaletteStore::PaletteStore(const QString& folder, QObject* parent)
+    : QObject(parent), folder_(folder)
+{
+}
 
 PaletteStore::~PaletteStore()
 {
     if (!worker_)
         return;
     Flush();
-    QMetaObject::invokeMethod(worker_, [worker = worker_] { delete worker; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [worker = worker_] { delete worker; }, Qt::BlockingQueuedConnection);
     thread_->quit();
     thread_->wait();
     delete thread_;
@@ -432,12 +456,14 @@ PaletteStore::~PaletteStore()
 
 QString PaletteStore::DefaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/huevora");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/huevora");
 }
 
 QString PaletteStore::FilePath(List which) const
 {
-    return folder_ + (which == List::Saved ? QStringLiteral("/palette.gpl") : QStringLiteral("/recent.gpl"));
+    return folder_ +
+           (which == List::Saved ? QStringLiteral("/palette.gpl") : QStringLiteral("/recent.gpl"));
 }
 
 void PaletteStore::Open()
@@ -449,7 +475,8 @@ void PaletteStore::Open()
     worker_ = new PaletteWorker(this, folder_);
     worker_->moveToThread(thread_);
     thread_->start();
-    QMetaObject::invokeMethod(worker_, [worker = worker_] { worker->Start(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [worker = worker_] { worker->Start(); }, Qt::QueuedConnection);
 }
 
 bool PaletteStore::IsLoaded(List which) const
@@ -511,8 +538,10 @@ void PaletteStore::RemoveRows(List which, const QList<int>& rows)
         if (row >= 0 && row < now.size())
             gone.emplace_back(row, now[row]);
     // From the last row up, so each preferred row still means what it did.
-    std::sort(gone.begin(), gone.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    gone.erase(std::unique(gone.begin(), gone.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+    std::sort(gone.begin(), gone.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    gone.erase(std::unique(gone.begin(), gone.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }),
                gone.end());
     if (gone.empty())
         return;
@@ -562,13 +591,15 @@ void PaletteStore::Clear(List which)
 void PaletteStore::Flush()
 {
     if (worker_)
-        QMetaObject::invokeMethod(worker_, [worker = worker_] { worker->WriteAll(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            worker_, [worker = worker_] { worker->WriteAll(); }, Qt::BlockingQueuedConnection);
 }
 
 void PaletteStore::TakeDiskState(List which, QList<Entry> disk, quint64 writtenThrough)
 {
     State& state = StateOf(which);
-    state.unwritten.removeIf([writtenThrough](const Pending& p) { return p.sequence <= writtenThrough; });
+    state.unwritten.removeIf(
+        [writtenThrough](const Pending& p) { return p.sequence <= writtenThrough; });
     for (const Pending& pending : state.unwritten)
         pending.edit(disk);
     state.entries = std::move(disk);

@@ -65,8 +65,8 @@ public:
     // The edits the window makes, built on Apply. Rows identify entries by
     // what they hold, so the same entries are changed on disk even where
     // another program has added or moved some meanwhile.
-    void AddSaved(const Entry& entry);                         // appended
-    void AddRecent(const Entry& entry);                        // in front, once, 100 kept
+    void AddSaved(const Entry& entry);   // appended
+    void AddRecent(const Entry& entry);  // in front, once, 100 kept
     void RemoveRows(List which, const QList<int>& rows);
     void Rename(List which, int row, const std::string& name);
     void Move(List which, int from, int to);                   // to: the row it ends up in

@@ -57,14 +57,10 @@ public:
         const Entry& entry = entries_[index.row()];
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            return PaletteEntryText(entry);
-        case Qt::EditRole:
-            return QString::fromStdString(entry.name);
-        case Qt::DecorationRole:
-            return ToQColor(entry.colour);
-        default:
-            return {};
+        case Qt::AccessibleTextRole: return PaletteEntryText(entry);
+        case Qt::EditRole: return QString::fromStdString(entry.name);
+        case Qt::DecorationRole: return ToQColor(entry.colour);
+        default: return {};
         }
     }
 
@@ -96,8 +92,8 @@ public:
     bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
                   const QModelIndex& destinationParent, int destinationChild) override
     {
-        if (sourceParent.isValid() || destinationParent.isValid() || count != 1 ||
-            sourceRow < 0 || sourceRow >= entries_.size() || destinationChild < 0 ||
+        if (sourceParent.isValid() || destinationParent.isValid() || count != 1 || sourceRow < 0 ||
+            sourceRow >= entries_.size() || destinationChild < 0 ||
             destinationChild > entries_.size() || destinationChild == sourceRow ||
             destinationChild == sourceRow + 1)
             return false;
@@ -105,8 +101,8 @@ public:
             return false;
         if (!moveBefore_)
             moveBefore_ = entries_;
-        entries_.move(sourceRow, destinationChild > sourceRow ? destinationChild - 1
-                                                              : destinationChild);
+        entries_.move(sourceRow,
+                      destinationChild > sourceRow ? destinationChild - 1 : destinationChild);
         endMoveRows();
         QTimer::singleShot(0, this, [this] {
             if (!moveBefore_)
@@ -192,7 +188,8 @@ QListView* PaletteView::NewList(PaletteStore::List which, const QString& name)
     auto* remove = new QAction(QStringLiteral("Remove"), list);
     remove->setShortcut(QKeySequence::Delete);
     remove->setShortcutContext(Qt::WidgetShortcut);
-    connect(remove, &QAction::triggered, this, [this, list, which] { RemoveSelected(list, which); });
+    connect(remove, &QAction::triggered, this,
+            [this, list, which] { RemoveSelected(list, which); });
     list->addAction(remove);
     if (which == PaletteStore::List::Saved) {
         // The saved list's own menu: its edits beside "Remove", each one step.

@@ -28,8 +28,8 @@ QRect DeviceGeometry(const QScreen& screen)
 {
     const QRect logical = screen.geometry();
     const qreal scale = screen.devicePixelRatio();
-    return QRect(logical.topLeft(), QSize(qRound(logical.width() * scale),
-                                          qRound(logical.height() * scale)));
+    return QRect(logical.topLeft(),
+                 QSize(qRound(logical.width() * scale), qRound(logical.height() * scale)));
 }
 
 const QScreen* ScreenAtDevice(QPoint device)
@@ -52,7 +52,8 @@ QPoint LogicalOf(QPoint device, const QScreen& screen)
 
 }  // namespace
 
-Loupe::Loupe() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+Loupe::Loupe()
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     // Never the active window: the keys stay where the pick wants them.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -104,8 +105,9 @@ void Loupe::Show(const ScreenArea& area, int sampleRadius, TColor sample)
         QPainter painter(&image);
         painter.setPen(palette().color(QPalette::WindowText));
         painter.setFont(font());
-        painter.drawText(QRectF(0, kGrid / scale, logical.width(), logical.height() - kGrid / scale),
-                         Qt::AlignCenter, code);
+        painter.drawText(
+            QRectF(0, kGrid / scale, logical.width(), logical.height() - kGrid / scale),
+            Qt::AlignCenter, code);
     }
     image_ = image;
     if (accessibleDescription() != code)

@@ -113,8 +113,7 @@ QString PortalParentWindow(const QWidget& window)
 }
 
 PortalPick::PortalPick(QObject* parent)
-    : QObject(parent),
-      bus_(QString())  // none yet: connected on the first pick
+    : QObject(parent), bus_(QString())  // none yet: connected on the first pick
 {
 }
 

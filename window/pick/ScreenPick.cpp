@@ -85,8 +85,9 @@ bool ScreenPick::HoldsGrabs()
     if (keyboard_ && pointer_)
         return true;
     if (waiting_.elapsed() >= kGrabPatienceMs) {
-        Fail(keyboard_ ? QStringLiteral("Cannot pick a color: another program holds the mouse pointer")
-                       : QStringLiteral("Cannot pick a color: another program holds the keyboard"));
+        Fail(keyboard_
+                 ? QStringLiteral("Cannot pick a color: another program holds the mouse pointer")
+                 : QStringLiteral("Cannot pick a color: another program holds the keyboard"));
     }
     return false;
 }

@@ -127,7 +127,8 @@ std::optional<ScreenArea> NativeArea(xcb_connection_t* connection, int radius)
         return std::nullopt;
     const int bytes = std::min(layout->bytesPerPixel, 4);
     const int rowBits = width * layout->bytesPerPixel * 8;
-    const int stride = (rowBits + layout->scanlinePad - 1) / layout->scanlinePad * layout->scanlinePad / 8;
+    const int stride =
+        (rowBits + layout->scanlinePad - 1) / layout->scanlinePad * layout->scanlinePad / 8;
     if (xcb_get_image_data_length(image.get()) < stride * height)
         return std::nullopt;
     const std::uint8_t* data = xcb_get_image_data(image.get());

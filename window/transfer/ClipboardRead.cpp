@@ -60,8 +60,8 @@ public:
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
                 return Owned<xcb_generic_event_t>(nullptr);
-            std::array<pollfd, 2> fds{{{xcb_get_file_descriptor(c_), POLLIN, 0},
-                                       {cancel, POLLIN, 0}}};
+            std::array<pollfd, 2> fds{
+                {{xcb_get_file_descriptor(c_), POLLIN, 0}, {cancel, POLLIN, 0}}};
             if (::poll(fds.data(), fds.size(), static_cast<int>(left.count())) < 0 &&
                 errno != EINTR)
                 return Owned<xcb_generic_event_t>(nullptr);
@@ -260,7 +260,8 @@ void ClipboardRead::Start(std::function<void(const QString&)> then)
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kLongestWaitMs);
     worker_ = std::thread([this, deadline] {
         const QString text = ConvertClipboard(cancel_, deadline);
-        QMetaObject::invokeMethod(this, [this, text] { Finish(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, text] { Finish(text); }, Qt::QueuedConnection);
     });
 }
 

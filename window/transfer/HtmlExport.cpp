@@ -161,8 +161,8 @@ void ReplaceFile(const QString& path, const QByteArray& bytes)
     } while (synced != 0 && errno == EINTR);
     const bool kept = (!replacing || ::fchmod(fd, old.st_mode & 0777) == 0);
     const bool closed = Closed(fd);
-    if (written.done < static_cast<std::size_t>(bytes.size()) || synced != 0 || !kept ||
-        !closed || std::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
+    if (written.done < static_cast<std::size_t>(bytes.size()) || synced != 0 || !kept || !closed ||
+        std::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
         ::unlink(temporary.constData());
         ThrowWriteError();
     }

@@ -122,8 +122,7 @@ inline constexpr std::size_t kLongestQuote = 32;
 // The message of `error` as the user should read it (before the error
 // display adds its full stop): its quoted text as AppendQuotedText writes
 // it, with the same `longest`.
-std::string ComplaintText(const EConvertError& error,
-                          std::size_t longest = std::string_view::npos);
+std::string ComplaintText(const EConvertError& error, std::size_t longest = std::string_view::npos);
 
 // The text an error display shows for `message`: a full stop is appended
 // when the last character's code is greater than that of '.', so a message

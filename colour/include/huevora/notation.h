@@ -70,6 +70,7 @@ std::string CssColor(TColor color, CssNotation notation);
 std::optional<CssNotation> ParseNotation(std::string_view name);
 
 // The names ParseNotation takes, in the order the complaints list them.
-inline constexpr std::string_view kNotationNames = "hex, rgb, hsl, hwb, lab, lch, oklab, oklch or p3";
+inline constexpr std::string_view kNotationNames =
+    "hex, rgb, hsl, hwb, lab, lch, oklab, oklch or p3";
 
 }  // namespace huevora
