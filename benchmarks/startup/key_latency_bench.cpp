@@ -169,6 +169,9 @@ public:
         return {last_, static_cast<int>(drawn_.size())};
     }
 
+    // How many drawing reports each window gave in the last wait.
+    const std::map<xcb_window_t, int>& Drawn() const { return drawn_; }
+
     void Key(xcb_keysym_t keysym, bool press)
     {
         const auto code = keycodes_.find(keysym);
@@ -255,7 +258,7 @@ private:
             const auto owner = owners_.find(damaged->drawable);
             if (counting_ >= 0 && owner != owners_.end() && owner->second == counting_) {
                 last_ = received;
-                drawn_[damaged->drawable] = true;
+                ++drawn_[damaged->drawable];
             }
         }
     }
@@ -269,7 +272,7 @@ private:
     int owner_ = -1;
     int counting_ = -1;
     std::optional<Clock::time_point> last_;
-    std::map<xcb_window_t, bool> drawn_;
+    std::map<xcb_window_t, int> drawn_;  // reports a window
     int next_x_ = 0, next_y_ = 0, row_bottom_ = 0;
 };
 
@@ -372,6 +375,14 @@ int main(int argc, char* argv[])
                         continue;
                     }
                     measured[p].ms.push_back(Ms(*last - pressed));
+                    if (verbose) {
+                        std::fprintf(stderr, "%s key %3d: %6.1f ms, reports",
+                                     p == kHuevora ? "huevora" : "trivial", done + k + 1,
+                                     Ms(*last - pressed));
+                        for (const auto& [window, reports] : screen.Drawn())
+                            std::fprintf(stderr, " %d", reports);
+                        std::fprintf(stderr, "\n");
+                    }
                     measured[p].windows.push_back(windows);
                 }
             }
