@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "huevora_version.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

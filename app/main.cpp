@@ -1,4 +1,5 @@
 #include "AppIcon.h"
+#include "huevora_version.h"
 #include "CommandLine.h"
 #include "PickCommand.h"
 #include "ProgramInfo.h"

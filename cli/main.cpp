@@ -18,6 +18,10 @@
 #include <unistd.h>
 
 #include <huevora/colour.h>
+#include <huevora/palette_io.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "format_line.h"
 #include "line_reader.h"
@@ -326,6 +330,108 @@ int PrintAndExit(std::string_view text)
     return 0;
 }
 
+// Which -f palette formats are bytes no terminal should be sent.
+bool IsBinary(huevora::PaletteFileFormat format)
+{
+    using huevora::PaletteFileFormat;
+    return format == PaletteFileFormat::Ase || format == PaletteFileFormat::Aco ||
+           format == PaletteFileFormat::Kpl;
+}
+
+// The codes of a palette file's colours, in order; a file that cannot be
+// read (or is larger than any palette) gets one complaint naming it.
+std::optional<std::vector<std::string>> PaletteCodes(const std::string& path)
+{
+    const auto fail = [&path](std::string_view reason) {
+        Complain(path, MessageWithFullStop(std::string(reason)));
+        return std::nullopt;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return fail("is a folder, not a palette");
+    }
+    // Read whole, at most one byte beyond the cap (also from a pipe).
+    std::string bytes;
+    char chunk[65536];
+    while (bytes.size() <= huevora::kMaxPaletteBytes) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            return fail(std::strerror(error));
+        }
+        if (got == 0)
+            break;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    try {
+        const huevora::TPaletteRead read = huevora::ReadPaletteFile(bytes);
+        if (read.alphaDropped)
+            Complain(path, "colors that are not opaque are read without their alpha.");
+        std::vector<std::string> codes;
+        codes.reserve(read.palette.entries.size());
+        for (const huevora::TPaletteEntry& entry : read.palette.entries)
+            codes.push_back(huevora::RgbToHtml(huevora::ColorToRgb(entry.colour)));
+        return codes;
+    } catch (const huevora::EPaletteError& error) {
+        return fail(error.what());
+    }
+}
+
+// -f ase and the like: every scheme gathered as the gpl format writes it,
+// read back into entries, and written once as the whole file the format
+// needs (their counts and zips come before the colours).
+int SchemePalette(SchemeRun& format, const huevora::SchemeChanges& changes,
+                  huevora::PaletteFileFormat palette,
+                  const std::vector<std::pair<int, std::string_view>>& codes, bool fromInput)
+{
+    std::string gpl;
+    huevora::AppendStart(format, changes, gpl);
+    std::string error;
+    bool allGood = true;
+    const auto add = [&](std::string_view code, std::string_view where, unsigned long long number) {
+        if (!huevora::FormatLine(format, code, gpl, error, changes)) {
+            allGood = false;
+            Complain(std::string(where) + std::to_string(number), error);
+        }
+    };
+    if (fromInput) {
+        huevora::LineReader in(STDIN_FILENO, kLineLimits, [] {});
+        std::string_view line;
+        unsigned long long number = 0;
+        while (in.Next(line))
+            add(line, "line ", ++number);
+        if (in.ReadError() != 0) {
+            ComplainOfStream(Stream::Input, in.ReadError());
+            allGood = false;
+        }
+    } else {
+        for (const auto& [position, code] : codes)
+            add(code, "argument ", static_cast<unsigned long long>(position));
+    }
+    std::string file;
+    try {
+        // The gpl format's own name and entries, so both formats agree.
+        const huevora::TPalette read = huevora::ReadGimpPalette(gpl);
+        file = huevora::WritePaletteFile(palette, read.name, read.entries);
+    } catch (const huevora::EPaletteError& refused) {
+        Complain(MessageWithFullStop(refused.what()));
+        return 1;
+    }
+    if (const int writeError = huevora::WriteAll(STDOUT_FILENO, file); writeError != 0) {
+        ComplainOfStream(Stream::Output, writeError);
+        return 1;
+    }
+    return allGood ? 0 : 1;
+}
+
 int Run(int argc, char* argv[])
 {
     huevora::SchemeToolOptions options = huevora::ParseSchemeToolOptions(argc, argv);
@@ -337,11 +443,36 @@ int Run(int argc, char* argv[])
     SchemeRun& format = options.format;
     format.terminalColour = format.format == SchemeFormat::Plain && ColourWanted(options.colour);
 
-    if (options.random) {
-        const std::string code = huevora::RgbToHtml(huevora::RandomPrimary(
-            options.seed ? *options.seed : huevora::MillisecondsSinceMidnightUtc()));
-        return SchemeOfArguments(format, options.changes, {{0, code}});
+    if (options.palette && IsBinary(*options.palette) && ::isatty(STDOUT_FILENO) == 1)
+        return UsageError(
+            "ase, aco and kpl files are binary and not written to a terminal; "
+            "send standard output to a file or a pipe");
+    std::vector<std::string> paletteCodes;
+    if (options.paletteIn) {
+        std::optional<std::vector<std::string>> read = PaletteCodes(*options.paletteIn);
+        if (!read)
+            return 1;
+        paletteCodes = std::move(*read);
+        for (std::size_t k = 0; k < paletteCodes.size(); ++k)
+            options.codes.emplace_back(static_cast<int>(k + 1), paletteCodes[k]);
+        if (options.codes.empty() && !options.palette) {
+            // An empty palette gives no schemes, not a read of standard input.
+            std::string start;
+            huevora::AppendStart(format, options.changes, start);
+            return PrintAndExit(start);
+        }
     }
+    std::string randomCode;
+    if (options.random) {
+        randomCode = huevora::RgbToHtml(huevora::RandomPrimary(
+            options.seed ? *options.seed : huevora::MillisecondsSinceMidnightUtc()));
+        options.codes = {{0, randomCode}};
+    }
+    if (options.palette)
+        return SchemePalette(format, options.changes, *options.palette, options.codes,
+                             options.codes.empty() && !options.paletteIn);
+    if (options.random)
+        return SchemeOfArguments(format, options.changes, options.codes);
     // Like cat, "--" alone still reads standard input.
     if (options.codes.empty())
         return SchemeOfStandardInput(format, options.changes);

@@ -4,16 +4,13 @@
 
 #include "options.h"
 
+#include <huevora/css_read.h>
+
+#include "huevora_version.h"
+
 #include <algorithm>
 #include <charconv>
 #include <string>
-
-#ifndef HUEVORA_SITE_ADDRESS
-#error "HUEVORA_SITE_ADDRESS must be defined by the build"
-#endif
-#ifndef HUEVORA_VERSION_TEXT
-#error "HUEVORA_VERSION_TEXT must be defined by the build"
-#endif
 
 namespace huevora {
 
@@ -31,12 +28,18 @@ constexpr std::string_view kHelpText =
     "so quote its spaces). Its alpha must be 1: there is no transparency. A\n"
     "colour outside sRGB is brought in by CSS's gamut mapping, and every\n"
     "colour is rounded to 8 bits a channel, halves to even.\n"
+    "With --palette-in=FILE, the colours of that palette are the CODEs.\n"
     "With no CODE, read one code per line from standard input (the spaces in a\n"
     "notation belong to it); a trailing\n"
     "\"\\n\" or \"\\r\\n\" ends a line, nothing else is trimmed (but a UTF-8\n"
     "byte-order mark at the very start of the input is skipped).\n"
     "\n"
-    "  -f, --format=FORMAT  plain (the default), css, json, gpl or html; see below\n"
+    "  -f, --format=FORMAT  plain (the default), css, json, gpl, html, or a palette\n"
+    "                       file: ase, aco, kpl, soc, scribus or paintnet; see below\n"
+    "      --palette-in=FILE\n"
+    "                       the colours of the palette FILE (GIMP, ASE, ACO,\n"
+    "                       Krita, LibreOffice, Scribus, Paint.NET or codes, told\n"
+    "                       by its contents) as the CODEs, in order; takes no CODE\n"
     "      --contrast       (plain, json) the WCAG 2 contrast ratio of every pair\n"
     "                       of the six colours\n"
     "      --random         the scheme of a random primary, drawn as the window's\n"
@@ -55,6 +58,12 @@ constexpr std::string_view kHelpText =
     "                       (the default) percent: protanomaly and the like\n"
     "      --names          (json) add \"names\", the nearest CSS named colour of\n"
     "                       each: \"red\" when exact, else \"near steelblue\"\n"
+    "      --fix=RATIO      in place of each scheme, the colour nearest to CODE\n"
+    "                       (CIEDE2000) of all 16,777,216 whose WCAG 2 contrast\n"
+    "                       ratio with --against is at least RATIO: a number\n"
+    "                       from 1 to 21, or AA (4.5), AAA (7) or AA-large (3)\n"
+    "                       in any case; plain and json only, see below\n"
+    "      --against=CODE   (--fix) the colour the ratio is measured against\n"
     "      --harmony=RULE   print the row of RULE in place of the scheme, the\n"
     "                       colour itself first: complementary (hue + 180), split\n"
     "                       (+ 150, + 210), analogous (- 30, + 30), triadic (+ 120,\n"
@@ -66,8 +75,9 @@ constexpr std::string_view kHelpText =
     "                       oklch (the default: lightness and chroma held, then\n"
     "                       CSS Color 4's gamut mapping) or hsl (saturation and\n"
     "                       lightness held, exact); the wheels give other colours\n"
-    "      --blend=CODE     print the blend of each colour with CODE in place of\n"
-    "                       the scheme, mixed in Oklab, both ends included\n"
+    "      --blend=CODE     print the blend of each colour with CODE (read as any\n"
+    "                       CODE is) in place of the scheme, mixed in Oklab,\n"
+    "                       both ends included\n"
     "      --steps=N        (--blend) the blend's colours, 3 to 16 (default 5)\n"
     "      --color[=WHEN]   (plain) show each code on a block of its own colour:\n"
     "                       auto (the default: when standard output is a terminal\n"
@@ -114,11 +124,26 @@ constexpr std::string_view kHelpText =
     "           51 102 153<TAB>#336699 primary\n"
     "           77 153 230<TAB>#4D99E6 shade   ... then companion 1, companion 2,\n"
     "                                          contrast grey, equal grey\n"
+    "  ase, aco, kpl, soc, scribus, paintnet\n"
+    "         the same entries as gpl in one file of that format: Adobe Swatch\n"
+    "         Exchange, Adobe Color Swatch, Krita palette, LibreOffice palette,\n"
+    "         Scribus colours, Paint.NET palette (which holds no names). ase, aco\n"
+    "         and kpl are binary: written to a file or a pipe, never a terminal.\n"
     "  html   the page the window's \"Export colors to HTML file\" writes, byte\n"
     "         for byte: for one CODE exactly that file (no line break at the\n"
     "         end); for several, one page a line.\n"
     "           <html><head><title>Colors created by Huevora</title>...</html>\n"
     "\n"
+    "With --fix, for huevora-scheme --fix=AA --against=FFF 777777:\n"
+    "  plain  the code, the colour found, its ratio (as --contrast writes\n"
+    "         ratios, exact ratio judged) and its CIEDE2000 difference from the\n"
+    "         code, two decimals; the code and \"none\" when no colour reaches\n"
+    "         RATIO against that colour. Codes are written #RRGGBB.\n"
+    "           #777777 #767676 4.54 0.40\n"
+    "  json   one object a code; \"target\" is RATIO as a number, and\n"
+    "         \"fixed\", \"ratio\" and \"difference\" are null for none:\n"
+    "           {\"code\":\"#777777\",\"against\":\"#FFFFFF\",\"target\":4.5,\n"
+    "           \"fixed\":\"#767676\",\"ratio\":4.54,\"difference\":0.40}   (on one line)\n"
     "With --harmony or --blend each format writes the row instead of the six:\n"
     "plain the row's codes on one line; css the properties named by the row's\n"
     "word and the colour's number, the colour itself being 1\n"
@@ -132,15 +157,21 @@ constexpr std::string_view kHelpText =
     "argument) or \"line N\" and the others are still printed. The report quotes\n"
     "at most 32 bytes of it, control characters and bytes that are not UTF-8\n"
     "written as escapes (\\r, \\x1B).\n"
-    "Exit status: 0 if every CODE was good, 1 if one was not or input or\n"
-    "output failed, 2 for a usage error (an unknown option, a bad value for\n"
-    "--format, --seed, --color, --notation, --vision or --severity, --contrast\n"
-    "with css, gpl or html, --notation with plain, gpl or html, --names with\n"
-    "any format but json, --vision with --contrast, --severity without\n"
-    "--vision or with achromatopsia, a bad --harmony, --wheel, --blend or\n"
-    "--steps, --wheel without --harmony or with tints, shades or tones,\n"
-    "--steps without --blend, --harmony with --blend, --contrast with either,\n"
-    "a CODE with --random); a usage error\n"
+    "A palette FILE that cannot be read gets one message naming it and what\n"
+    "is wrong; colours that are not opaque lose their alpha, said once.\n"
+    "Exit status: 0 if every CODE was good, 1 if one was not, the palette FILE\n"
+    "could not be read or input or output failed, 2 for a usage error (an\n"
+    "unknown option, a bad value for --format, --seed, --color, --notation,\n"
+    "--vision or --severity, --contrast with css, gpl or html, --notation with\n"
+    "plain, gpl or html, --names with any format but json, --vision with\n"
+    "--contrast, --severity without --vision or with achromatopsia, a bad\n"
+    "--harmony, --wheel, --blend or --steps, --wheel without --harmony or with\n"
+    "tints, shades or tones, --steps without --blend, --harmony with --blend,\n"
+    "--contrast with either, a CODE with --random or --palette-in, --random\n"
+    "with --palette-in, ase, aco or kpl to a terminal, a bad value for --fix\n"
+    "or --against, --fix without --against, with --contrast, --vision,\n"
+    "--names, --notation, --random, --harmony or --blend or with any format\n"
+    "but plain and json, --against without --fix); a usage error\n"
     "prints nothing on standard output.\n";
 
 // A whole decimal number 0..4294967295: digits only, no sign or blank.
@@ -171,6 +202,16 @@ std::optional<SchemeFormat> ParseFormat(std::string_view text)
         {"gpl", SchemeFormat::Gpl},     {"html", SchemeFormat::Html},
     };
     return Lookup(kFormats, text);
+}
+
+std::optional<PaletteFileFormat> ParsePaletteFormat(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, PaletteFileFormat> kPalettes[] = {
+        {"ase", PaletteFileFormat::Ase},         {"aco", PaletteFileFormat::Aco},
+        {"kpl", PaletteFileFormat::Kpl},         {"soc", PaletteFileFormat::Soc},
+        {"scribus", PaletteFileFormat::Scribus}, {"paintnet", PaletteFileFormat::PaintNet},
+    };
+    return Lookup(kPalettes, text);
 }
 
 std::optional<ColourVision> ParseVision(std::string_view text)
@@ -215,8 +256,7 @@ std::optional<HueWheel> ParseWheel(std::string_view text)
 // kFewestBlendSteps..kMostBlendSteps.
 std::optional<int> ParseSteps(std::string_view text)
 {
-    return ParseDigits(text,
-                       [](int n) { return n >= kFewestBlendSteps && n <= kMostBlendSteps; });
+    return ParseDigits(text, [](int n) { return n >= kFewestBlendSteps && n <= kMostBlendSteps; });
 }
 
 // --fix's RATIO: AA, AAA or AA-large in any case, or a decimal number (digits,
@@ -280,6 +320,7 @@ enum LongOnly : int {
     kVision,
     kSeverity,
     kNames,
+    kPaletteIn,
     kHarmony,
     kWheel,
     kBlend,
@@ -302,6 +343,7 @@ const option kOptions[] = {
     {"vision", required_argument, nullptr, kVision},
     {"severity", required_argument, nullptr, kSeverity},
     {"names", no_argument, nullptr, kNames},
+    {"palette-in", required_argument, nullptr, kPaletteIn},
     {"harmony", required_argument, nullptr, kHarmony},
     {"wheel", required_argument, nullptr, kWheel},
     {"blend", required_argument, nullptr, kBlend},
@@ -388,19 +430,24 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
         switch (option) {
         case 1: parsed.codes.emplace_back(optind - 1, optarg); break;
         case 'f':
-            if (const auto value = ParseFormat(optarg))
+            if (const auto value = ParseFormat(optarg)) {
                 format.format = *value;
-            else
+                parsed.palette.reset();
+            } else if (const auto palette = ParsePaletteFormat(optarg)) {
+                format.format = SchemeFormat::Gpl;
+                parsed.palette = *palette;
+            } else {
                 return UsageError("unknown format " + Quoted(optarg) +
-                                  " (plain, css, json, gpl or html)");
+                                  " (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or "
+                                  "paintnet)");
+            }
             break;
         case kContrast: format.options.contrast = true; break;
         case kRandom: parsed.random = true; break;
         case kSeed:
             parsed.seed = ParseSeed(optarg);
             if (!parsed.seed)
-                return UsageError("bad seed " + Quoted(optarg) +
-                                  " (a whole number 0..4294967295)");
+                return UsageError("bad seed " + Quoted(optarg) + " (a whole number 0..4294967295)");
             parsed.random = true;
             break;
         case kColor:
@@ -416,8 +463,8 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             if (const auto value = ParseNotation(optarg))
                 format.options.notation = *value;
             else
-                return UsageError("bad value " + Quoted(optarg) +
-                                  " for --notation (" + std::string(kNotationNames) + ")");
+                return UsageError("bad value " + Quoted(optarg) + " for --notation (" +
+                                  std::string(kNotationNames) + ")");
             notationGiven = true;
             break;
         case kVision:
@@ -437,11 +484,12 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             severityGiven = true;
             break;
         case kNames: parsed.changes.names = true; break;
+        case kPaletteIn: parsed.paletteIn = optarg; break;
         case kHarmony:
             if (const auto value = ParseHarmonyRule(optarg))
                 row.rule = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) + "' for --harmony (" +
+                return UsageError("bad value " + Quoted(optarg) + " for --harmony (" +
                                   std::string(kHarmonyWords) + ")");
             harmonyGiven = true;
             break;
@@ -449,24 +497,24 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
             if (const auto value = ParseWheel(optarg))
                 row.wheel = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --wheel (oklch or hsl)");
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --wheel (oklch or hsl)");
             wheelGiven = true;
             break;
         case kBlend:
-            try {
-                row.other = RgbToColor(HtmlToRgb(optarg));
-            } catch (const EConvertError& error) {
-                return UsageError("--blend: " + ComplaintText(error, kLongestQuote));
-            }
+            // Read as every CODE is: any CSS colour.
+            if (const CssReadResult read = ReadCssColor(optarg))
+                row.other = read.color;
+            else
+                return UsageError("--blend: " + ComplaintText(*read.error, kLongestQuote));
             blendGiven = true;
             break;
         case kSteps:
             if (const auto value = ParseSteps(optarg))
                 row.steps = *value;
             else
-                return UsageError("bad value '" + std::string(optarg) +
-                                  "' for --steps (a whole number 3 to 16)");
+                return UsageError("bad value " + Quoted(optarg) +
+                                  " for --steps (a whole number 3 to 16)");
             stepsGiven = true;
             break;
         case kFix:
@@ -475,11 +523,13 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
                 return UsageError("bad value " + Quoted(optarg) +
                                   " for --fix (a number from 1 to 21, AA, AAA or AA-large)");
             break;
-        case kAgainst: try { parsed.changes.fixAgainst = RgbToColor(HtmlToRgb(optarg));
-            } catch (const EConvertError&) {
+        case kAgainst:
+            // Read as every CODE is: any CSS colour.
+            if (const CssReadResult read = ReadCssColor(optarg))
+                parsed.changes.fixAgainst = read.color;
+            else
                 return UsageError("bad value " + Quoted(optarg) +
                                   " for --against (a colour code such as #336699)");
-            }
             againstGiven = true;
             break;
         case kHelp: return Print(std::string(kSchemeToolSynopsis) + std::string(kHelpText));
@@ -527,6 +577,11 @@ SchemeToolOptions ParseSchemeToolOptions(int argc, char* argv[])
         return UsageError("--severity works with --vision only");
     if (severityGiven && vision == ColourVision::Achromatopsia)
         return UsageError("--severity does not apply to achromatopsia");
+    if (parsed.paletteIn && parsed.random)
+        return UsageError("--palette-in and --random cannot be combined");
+    if (parsed.paletteIn && !parsed.codes.empty())
+        return UsageError("--palette-in takes no CODE (argument " +
+                          std::to_string(parsed.codes.front().first) + ")");
     if (harmonyGiven && blendGiven)
         return UsageError("--harmony and --blend cannot be combined");
     if (wheelGiven && !harmonyGiven)

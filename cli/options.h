@@ -14,6 +14,7 @@
 
 #include <huevora/colour.h>
 #include <huevora/notation.h>
+#include <huevora/palette_file.h>
 
 #include "format_line.h"
 
@@ -38,6 +39,12 @@ struct SchemeToolOptions {
     std::optional<std::uint32_t> seed;
     // --vision, --severity and --names.
     SchemeChanges changes;
+    // -f ase, aco, kpl, soc, scribus or paintnet: one palette file of every
+    // scheme's six colours, named as the gpl format names them (`format`
+    // is then the gpl format, whose entries the file holds).
+    std::optional<PaletteFileFormat> palette;
+    // --palette-in=FILE: the input colours are those of this palette.
+    std::optional<std::string> paletteIn;
     // The codes with their places among all the arguments, for the
     // complaints; they point into argv.
     std::vector<std::pair<int, std::string_view>> codes;

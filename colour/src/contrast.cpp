@@ -25,6 +25,17 @@ double ContrastRatioOfLuminances(double la, double lb)
     return la >= lb ? (la + 0.05) / (lb + 0.05) : (lb + 0.05) / (la + 0.05);
 }
 
+bool BlackTextOnLuminance(double luminance)
+{
+    // Black's luminance is 0, white's 1.
+    return ContrastRatioOfLuminances(luminance, 0.0) >= ContrastRatioOfLuminances(luminance, 1.0);
+}
+
+bool BlackTextOn(TRGBColor background)
+{
+    return BlackTextOnLuminance(RelativeLuminance(background));
+}
+
 double ContrastRatio(TRGBColor a, TRGBColor b)
 {
     return ContrastRatioOfLuminances(RelativeLuminance(a), RelativeLuminance(b));

@@ -233,4 +233,9 @@ TColor MapToScreen(Oklab lab)
     return ToColor8(GamutMapCss(ToOklch(lab)));
 }
 
+Oklab OklabOf(RgbUnit rgb)
+{
+    return OklabOfSrgb(rgb);
+}
+
 }  // namespace huevora

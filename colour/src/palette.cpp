@@ -3,7 +3,10 @@
 #include "huevora/scheme_text.h"
 #include "huevora/utf8.h"
 
+#include "palette_shared.h"
+
 #include <charconv>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -73,7 +76,24 @@ void AppendPadded(int value, std::string& out)
     out.append(digits, 3);
 }
 
-// One line per name: control characters become spaces, blanks around dropped.
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string TooManyColours()
+{
+    return "more than " + std::to_string(kMaxPaletteEntries) + " colors";
+}
+
 std::string OneLine(std::string_view name)
 {
     std::string line(name);
@@ -90,10 +110,8 @@ std::string HtmlOf(TColor colour)
     return code;
 }
 
-}  // namespace
-
 EPaletteLineError::EPaletteLineError(std::size_t line, std::string_view reason)
-    : std::runtime_error("Line " + std::to_string(line) + ": " + std::string(reason)), line_(line)
+    : EPaletteError("Line " + std::to_string(line) + ": " + std::string(reason)), line_(line)
 {
 }
 
@@ -127,8 +145,10 @@ TPalette ReadGimpPalette(std::string_view text)
         if (StartsWith(line, "Columns:")) {
             const std::string_view value = Trimmed(line.substr(8));
             int columns = 0;
-            const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), columns);
-            if (value.empty() || error != std::errc() || stop != value.data() + value.size() || columns < 0)
+            const auto [stop, error] =
+                std::from_chars(value.data(), value.data() + value.size(), columns);
+            if (value.empty() || error != std::errc() || stop != value.data() + value.size() ||
+                columns < 0)
                 throw EPaletteLineError(number, "\"Columns:\" is not followed by a number");
             return;
         }
@@ -140,6 +160,8 @@ TPalette ReadGimpPalette(std::string_view text)
         int blue = 0;
         if (!ReadChannel(rest, red) || !ReadChannel(rest, green) || !ReadChannel(rest, blue))
             throw EPaletteLineError(number, "not three numbers from 0 to 255 and a name");
+        if (palette.entries.size() == kMaxPaletteEntries)
+            throw EPaletteLineError(number, TooManyColours());
         palette.entries.push_back({ColorOfChannels(red, green, blue), std::string(rest)});
         if (CutToLongestName(palette.entries.back().name))
             ++palette.cutNames;
@@ -175,6 +197,8 @@ std::vector<TColor> ReadCodeList(std::string_view text)
     ForEachLine(text, [&colours](std::size_t number, std::string_view line) {
         if (Trimmed(line).empty())
             return;
+        if (colours.size() == kMaxPaletteEntries)
+            throw EPaletteLineError(number, TooManyColours());
         try {
             colours.push_back(RgbToColor(HtmlToRgb(line)));
         } catch (const EConvertError& error) {
@@ -182,6 +206,44 @@ std::vector<TColor> ReadCodeList(std::string_view text)
         }
     });
     return colours;
+}
+
+TPaletteRead ReadPaintNetPalette(std::string_view text)
+{
+    if (StartsWith(text, "\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    TPaletteRead read;
+    ForEachLine(text, [&read](std::size_t number, std::string_view line) {
+        line = Trimmed(line);
+        if (line.empty() || line.front() == ';')
+            return;
+        std::uint32_t value = 0;
+        bool hex = line.size() == 8;
+        for (const char c : line) {
+            const int digit = HexDigit(c);
+            hex = hex && digit >= 0;
+            value = value << 4 | std::uint32_t(digit < 0 ? 0 : digit);
+        }
+        if (!hex)
+            throw EPaletteLineError(number, "not a color of eight hexadecimal digits AARRGGBB");
+        if (read.palette.entries.size() == kMaxPaletteEntries)
+            throw EPaletteLineError(number, TooManyColours());
+        if (value >> 24 != 0xFF)
+            read.alphaDropped = true;
+        read.palette.entries.push_back(
+            {ColorOfChannels(int(value >> 16 & 0xFF), int(value >> 8 & 0xFF), int(value & 0xFF)),
+             {}});
+    });
+    return read;
+}
+
+std::string WritePaintNetPalette(std::string_view name, const std::vector<TPaletteEntry>& entries)
+{
+    std::string out = "; paint.net Palette File\n; Palette: " + OneLine(name) +
+                      "\n; Colors are written as AARRGGBB, one a line\n";
+    for (const TPaletteEntry& entry : entries)
+        out += "FF" + HtmlOf(entry.colour).substr(1) + '\n';
+    return out;
 }
 
 std::string PaletteCodesText(const std::vector<TPaletteEntry>& entries)

@@ -113,10 +113,7 @@ void AppendCode(const SchemeRun& run, TColor rgb, std::string_view code, Luminan
         out += code;
         return;
     }
-    // Black's luminance is 0, white's 1.
-    const double luminance = luminanceOf();
-    const bool blackText =
-        ContrastRatioOfLuminances(luminance, 0.0) >= ContrastRatioOfLuminances(luminance, 1.0);
+    const bool blackText = BlackTextOnLuminance(luminanceOf());
     out += "\x1b[48;2;";
     AppendInt(RedOf(rgb), out);
     out += ';';

@@ -2,6 +2,8 @@
 // run as a user runs it (arguments, standard input, a pipe, a real terminal),
 // judged by its bytes, its complaints and its exit status.
 
+#include "huevora_version.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

@@ -74,6 +74,11 @@ std::vector<RowCase> RowCases()
         {"PlainBlendOfFiveStepsByDefault",
          {.args = {"--blend=FFF", "#FFFFFF", "000"}},
          "#FFFFFF #FFFFFF #FFFFFF #FFFFFF #FFFFFF\n#000000 #222222 #636363 #AEAEAE #FFFFFF\n"},
+        // The other colour is read as every CODE is, a CSS name too; halfway
+        // from black to white in Oklab is colorjs.io's 99.09 grey.
+        {"PlainBlendWithANamedColour",
+         {.args = {"--blend=white", "--steps=3", "#000000"}},
+         "#000000 #636363 #FFFFFF\n"},
         {"PlainGreyHasNoHue",
          {.args = {"--harmony=square", "#808080"}},
          "#808080 #808080 #808080 #808080\n"},

@@ -3,6 +3,8 @@
 // "--", and --color's optional value. The complaint's frame (program name,
 // synopsis, exit status 2) is the end-to-end tests' matter (formats_test).
 
+#include "huevora_version.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>

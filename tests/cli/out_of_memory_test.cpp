@@ -127,7 +127,9 @@ TEST_P(OutOfMemory, EndsInOrderWhateverTheLimit)
     ASSERT_EQ(full.exitCode, 1);
 
     int stopped = 0, finished = 0;
-    for (rlim_t mib = 2; mib <= 64; mib += 2) {
+    // Steps of 1 MiB: the window between a limit the loader cannot map the
+    // libraries under and one the whole run fits in is only a little wider.
+    for (rlim_t mib = 2; mib <= 64; ++mib) {
         const LimitedRun run = RunLimited(mib << 20, args, input);
         SCOPED_TRACE(std::to_string(mib) + " MiB: " + run.err.substr(0, 200));
         if (run.status == 127) {  // the loader could not map the libraries

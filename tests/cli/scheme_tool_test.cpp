@@ -138,6 +138,43 @@ std::vector<Case> Cases()
          Eq(BadPair("argument 3", "--")),
          1},
         {"LoneDashIsACode", {.args = {"-"}}, IsEmpty(), Eq(BadLength("argument 1", "-")), 1},
+        // --fix: figures worked out independently
+        // (tests/colour/nearest_passing_reference.py); a pair that passes
+        // gives its own code, and codes come out as #RRGGBB.
+        {"FixOfArguments",
+         {.args = {"--fix=AA", "--against=fff", "777777", "#GG0000", "#123"}},
+         Eq("#777777 #767676 4.54 0.40\n#112233 #112233 16.15 0.00\n"),
+         Eq(BadPair("argument 4", "GG")),
+         1},
+        {"FixLighterOnBlack",
+         {.args = {"--fix=4.5", "--against=#000000", "#747474", "#fff"}},
+         Eq("#747474 #757575 4.56 0.40\n#FFFFFF #FFFFFF 21.00 0.00\n"),
+         IsEmpty(),
+         0},
+        {"FixNoneWhereNothingReaches",
+         {.args = {"--fix=aaa", "--against=777777", "#123456", "000"}},
+         Eq("#123456 none\n#000000 none\n"),
+         IsEmpty(),
+         0},
+        {"FixOfStandardInput",
+         {.args = {"--fix=AA-LARGE", "--against=FFFFFF"}, .input = "959595\nxyz\n777777\r\n"},
+         Eq("#959595 #949494 3.03 0.33\n#777777 #777777 4.48 0.00\n"),
+         Eq(BadPair("line 2", "xx")),
+         1},
+        {"FixAsJson",
+         {.args = {"-f", "json", "--fix=4.50", "--against=FFF", "777777", "123"}},
+         Eq("{\"code\":\"#777777\",\"against\":\"#FFFFFF\",\"target\":4.5,"
+            "\"fixed\":\"#767676\",\"ratio\":4.54,\"difference\":0.40}\n"
+            "{\"code\":\"#112233\",\"against\":\"#FFFFFF\",\"target\":4.5,"
+            "\"fixed\":\"#112233\",\"ratio\":16.15,\"difference\":0.00}\n"),
+         IsEmpty(),
+         0},
+        {"FixNoneAsJson",
+         {.args = {"-f", "json", "--fix=AAA", "--against=777777", "#123456"}},
+         Eq("{\"code\":\"#123456\",\"against\":\"#777777\",\"target\":7,\"fixed\":null,"
+            "\"ratio\":null,\"difference\":null}\n"),
+         IsEmpty(),
+         0},
         {"EmptyArgumentIsACode",
          {.args = {"#FF0000", ""}},
          Eq(kRed),

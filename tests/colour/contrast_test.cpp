@@ -161,5 +161,26 @@ TEST(RelativeLuminanceTest, ChannelWeightsAndEnds)
     EXPECT_NEAR(RelativeLuminance({11, 11, 11}), 0.0033465, 1e-7);
 }
 
+// Black wins where (L + 0.05) / 0.05 >= 1.05 / (L + 0.05), that is from
+// L = sqrt(0.0525) - 0.05 = 0.17913 up: #757575 (L 0.17789) takes white,
+// #767676 (L 0.18116) black.
+TEST(BlackTextOnTest, WhicheverStandsOutMore)
+{
+    const struct {
+        TRGBColor background;
+        bool black;
+    } cases[] = {
+        {{0, 0, 0}, false},       {{255, 255, 255}, true}, {{0x75, 0x75, 0x75}, false},
+        {{0x76, 0x76, 0x76}, true}, {{255, 0, 0}, true},     {{0, 0, 255}, false},
+        {{0, 255, 0}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BlackTextOn(c.background), c.black)
+            << c.background.R << ' ' << c.background.G << ' ' << c.background.B;
+    }
+    EXPECT_FALSE(BlackTextOnLuminance(0.1791));
+    EXPECT_TRUE(BlackTextOnLuminance(0.1792));
+}
+
 }  // namespace
 }  // namespace huevora

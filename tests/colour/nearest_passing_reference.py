@@ -8,7 +8,7 @@ python-colormath.
 
 For each case it searches the colours whose channels lie within 6 of the
 colour's (the answer lies a fraction of one CIEDE2000 unit away, far
-inside) and prints the nearest that passes, its ratio, its difference and
+inside), or a box of its own, and prints the nearest that passes, its ratio, its difference and
 how much farther the runner-up lies."""
 import itertools
 import os
@@ -50,14 +50,17 @@ def channels(code):
 
 
 CASES = [('777777', 'FFFFFF', '4.5'), ('747474', '000000', '4.5'), ('959595', 'FFFFFF', '3'),
-         ('4070E8', 'FFFFFF', '4.5'), ('D8D820', '000000', '14')]
+         ('4070E8', 'FFFFFF', '4.5'), ('D8D820', '000000', '14'),
+         # Red on white must lose some 16 steps of red: a box of its own.
+         ('FF0000', 'FFFFFF', '4.5', [(200, 255), (0, 10), (0, 20)])]
 
 
 def main():
-    for colour, against, target in CASES:
+    for colour, against, target, *box in CASES:
         c, a = channels(colour), channels(against)
         want = mpf(target)
-        near = [[v + d for v, d in zip(c, step)] for step in itertools.product(range(-6, 7), repeat=3)]
+        box = box[0] if box else [(v - 6, v + 6) for v in c]
+        near = [list(x) for x in itertools.product(*(range(lo, hi + 1) for lo, hi in box))]
         near = [x for x in near if all(0 <= v <= 255 for v in x) and ratio(x, a) >= want]
         for x in near:
             assert abs(ratio(x, a) - want) > mpf('1e-12'), x

@@ -260,7 +260,7 @@ constexpr std::uint32_t kHardColours[] = {
 };
 constexpr std::uint32_t kHardAgainsts[] = {0xFFFFFF, 0x000000, 0x777777, 0x0000FF,
                                            0xFFFF00, 0x808080, 0x3366FF, 0xFFFFE0};
-constexpr int kRandomColours = 256;
+constexpr int kRandomColours = 300;
 
 // Pairs for one colour: for each target, the greys that leave it just
 // short on either side, random againsts that leave it short by under a

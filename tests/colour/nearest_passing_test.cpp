@@ -192,7 +192,12 @@ TEST(NearestPassingTest, EqualsAPlainScanOfTheCubeOnTheTable)
     const std::vector<TableCase> cases = ReadTable();
     ASSERT_GE(cases.size(), 10000u);
     // The table reaches what matters: answers lighter and darker than the
-    // colour, colours that pass, pairs nothing reaches, and ties.
+    // colour, colours that pass and pairs nothing reaches. Exact ties do not
+    // arise: the scan marks an answer with another passing colour at exactly
+    // its distance, and finds none, the nearest of every run from either end
+    // of the luminance order of all its colours included (of 84 million
+    // distances from five colours one pair is equal, far from any answer).
+    // The rule for them, the smaller code, holds in the search and both scans.
     int lighter = 0, darker = 0, itself = 0, none = 0, ties = 0;
     for (const TableCase& c : cases) {
         if (c.none)

@@ -12,7 +12,6 @@
 #include "AdjustView.h"
 #include "ColourHistory.h"
 #include "ContrastView.h"
-#include "WindowCommands.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>

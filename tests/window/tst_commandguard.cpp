@@ -4,6 +4,7 @@
 // the main one take its command keys; views follow the one colour signal.
 #include "FormTestSupport.h"
 #include "ModalAnswer.h"
+#include "SolidScreen.h"
 #include "X11Tools.h"
 
 #include "ContrastView.h"
@@ -25,14 +26,6 @@
 using namespace huevora;
 
 namespace {
-
-// The screen shows one colour everywhere: the pick follows it without any
-// real pixels, so nothing but the guard is under test.
-class SolidScreen : public TScreenPixelReader {
-public:
-    std::optional<QRgb> PixelAt(const QPoint&) const override { return qRgb(0x12, 0x9A, 0xCD); }
-    std::optional<QRgb> PixelUnderPointer() const override { return qRgb(0x12, 0x9A, 0xCD); }
-};
 
 // Every action of every menu, submenus included.
 QList<QAction*> MenuItems(const TForm1& form)
@@ -69,9 +62,9 @@ QStringList Enabled(const TForm1& form)
     return names;
 }
 
-// Every command the File, Colors, Palette and About menus and the keys offer: 28 menu
-// commands and 2 submenus, 6 copies, 5 promotions.
-constexpr int kCommands = 28 + 2 + 6 + 5;
+// Every command the File, Colors, Palette and About menus and the keys offer: 32 menu
+// commands and 3 submenus, 6 copies, 5 promotions.
+constexpr int kCommands = 32 + 3 + 6 + 5;
 
 }  // namespace
 
@@ -100,7 +93,7 @@ void CommandGuardTest::init()
 {
     form_ = ActiveForm();
     QVERIFY(form_);
-    form_->FScreenDC = std::make_unique<SolidScreen>();
+    form_->FScreenDC = std::make_unique<SolidScreen>(qRgb(0x12, 0x9A, 0xCD));
 }
 
 void CommandGuardTest::cleanup()
@@ -183,7 +176,7 @@ void CommandGuardTest::keysTypedDuringAPickRunNothing()
 {
     QFETCH(QStringList, keys);
     QFETCH(bool, keeps);
-    form_->FScreenDC = std::make_unique<SolidScreen>();
+    form_->FScreenDC = std::make_unique<SolidScreen>(qRgb(0x12, 0x9A, 0xCD));
     form_->TrackBarRed->setFocus();
     StartPick();
     // The pick follows the solid screen.

@@ -2,6 +2,7 @@
 // errors, the program itself answering --help, --version and a usage error
 // with no display at all, and the documents naming every option.
 #include "CommandLine.h"
+#include "huevora_version.h"
 #include "option_documents.h"
 
 #include <QProcess>

@@ -3,6 +3,7 @@
 // and the window's life beside the main window.
 #include "FormTestSupport.h"
 #include "SchemeTool.h"
+#include "SolidScreen.h"
 
 #include "ContrastView.h"
 #include "ScreenPixel.h"
@@ -26,16 +27,6 @@
 using namespace huevora;
 
 namespace {
-
-// A screen whose every pixel has one colour, for the pick mode.
-class OneColourScreen : public TScreenPixelReader {
-public:
-    explicit OneColourScreen(QRgb pixel) : pixel_(pixel) {}
-    std::optional<QRgb> PixelAt(const QPoint&) const override { return pixel_; }
-
-private:
-    QRgb pixel_;
-};
 
 struct ToolTable {
     QStringList codes;         // the row, left to right
@@ -290,7 +281,7 @@ void ContrastViewTest::itFollowsThePickMode()
     const auto form = ShownForm();
     form->ActionShowContrast->trigger();
     QVERIFY(form->ContrastView1);
-    form->FScreenDC = std::make_unique<OneColourScreen>(qRgb(0x33, 0x66, 0x99));
+    form->FScreenDC = std::make_unique<SolidScreen>(qRgb(0x33, 0x66, 0x99));
     form->Button2Click();
     QVERIFY(form->IsPicking());
     form->Timer2Timer();

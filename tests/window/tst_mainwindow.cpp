@@ -1,9 +1,11 @@
 // The main window driven as a user drives it: sliders, mouse on the
 // swatches and labels, menu commands and their modal boxes.
 #include "FormTestSupport.h"
+#include "huevora_version.h"
 #include "KnownRows.h"
 #include "ModalAnswer.h"
 
+#include "FormDoor.h"
 #include "HintStyle.h"
 #include "ProgramInfo.h"
 #include "Swatch.h"
@@ -21,6 +23,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -126,6 +129,8 @@ private slots:
     void exportErrorsShowTheErrorDisplay();
 
     void accessibleNamesAndDescriptionsFollow();
+
+    void theDoorSignalsStepsGuardAndClosing();
 
 private:
     UrlRecorder urls_;
@@ -889,6 +894,41 @@ void MainWindowTest::accessibleNamesAndDescriptionsFollow()
     form->SetPrimaryFromCode(QStringLiteral("#336699"));
     QCOMPARE(text(form->Label1, QAccessible::Description),
              QStringLiteral("#336699, near royalblue"));
+}
+
+void MainWindowTest::theDoorSignalsStepsGuardAndClosing()
+{
+    const auto form = ShownForm();
+    FormDoor& door = form->Door();
+    QCOMPARE(&door.Window(), static_cast<QWidget*>(form.get()));
+    QSignalSpy steps(&door, &FormDoor::stepEnded);
+    QSignalSpy taken(&door, &FormDoor::commandsTakenChanged);
+    QSignalSpy closing(&door, &FormDoor::closing);
+
+    // One user step, one signal, with the colour it left.
+    door.SetPrimary(TRGBColor{0x33, 0x66, 0x99}, QStringLiteral("palette color"));
+    QCOMPARE(steps.size(), 1);
+    QCOMPARE(CodeOf(steps.at(0).at(0).value<TColor>()), QStringLiteral("#336699"));
+    QCOMPARE(form->ActionUndo->text(), QStringLiteral("Undo palette color"));
+    QCOMPARE(CodeOf(door.RowColors()[0]), QStringLiteral("#336699"));
+    // Undo is no step of the user's.
+    form->ActionUndo->trigger();
+    QCOMPARE(steps.size(), 1);
+
+    // The pick takes the commands away and gives them back, each once.
+    QVERIFY(door.TakesCommands());
+    form->Button2Click();
+    QCOMPARE(taken.size(), 1);
+    QCOMPARE(taken.at(0).at(0).toBool(), false);
+    QVERIFY(!door.TakesCommands());
+    form->PickEscape();
+    QCOMPARE(taken.size(), 2);
+    QCOMPARE(taken.at(1).at(0).toBool(), true);
+    QVERIFY(door.TakesCommands());
+
+    QCOMPARE(closing.size(), 0);
+    form->close();
+    QCOMPARE(closing.size(), 1);
 }
 
 QTEST_MAIN(MainWindowTest)

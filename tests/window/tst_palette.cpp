@@ -21,6 +21,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -96,6 +97,8 @@ private slots:
     void clearAsksFirst();
     void importIsAllOrNothingAndOneStep_data();
     void importIsAllOrNothingAndOneStep();
+    void importDropsAlphaWithOneNoticeForTheFile();
+    void sortAndRemoveDuplicatesAreOneStepEach();
     void exportWritesEveryFormat_data();
     void exportWritesEveryFormat();
     void theListsOutliveTheWindow();
@@ -153,8 +156,9 @@ void PaletteTest::addIsAStepAndTheFileHoldsItsBytes()
     QVERIFY(TypeKeysAndWait({"ctrl+d"}));
     form_->SetPrimary(TRGBColor{51, 102, 153});
     QVERIFY(TypeKeysAndWait({"ctrl+d"}));
-    const QByteArray both = Saved("255 255 255\twhite\n 51 102 153\t" +
-                                  QByteArray::fromStdString(std::string(NearestColourName(Packed(51, 102, 153)))) + "\n");
+    // #336699's nearest CSS name by CIEDE2000 (python3-colormath: royalblue
+    // 9.39, steelblue 10.61).
+    const QByteArray both = Saved("255 255 255\twhite\n 51 102 153\troyalblue\n");
     QTRY_COMPARE(ReadFile(PalettePath()), both);
     QCOMPARE(form_->ActionUndo->text(), QStringLiteral("Undo add to palette"));
 
@@ -179,8 +183,10 @@ void PaletteTest::everyStepLandsInTheRecentList()
     QCOMPARE(SliderCode(*form_), QStringLiteral("#0000FF"));
     form_->ActionUndo->trigger();
     form_->ActionRedo->trigger();
-    form_->History().Stack();
-    QTest::qWait(1500);
+    // Every write asked for so far has ended, and what it reported has
+    // arrived: only now can the file show that nothing was written.
+    form_->Palette().Store().Flush();
+    QCoreApplication::processEvents();
     QCOMPARE(ReadFile(RecentPath()), Recent("255 255 255\twhite\n  0   0 255\tblue\n"));
 
     // The list keeps the last 100 distinct colours.
@@ -307,6 +313,55 @@ void PaletteTest::importIsAllOrNothingAndOneStep_data()
     QTest::newRow("a bad palette line")
         << QByteArray("GIMP Palette\n1 2 3\n256 0 0 red\n") << QByteArray()
         << QStringLiteral("Line 3");
+
+    // The other formats, each told by its contents whatever the file's name
+    // (the file is always "colours.txt" here). Built by hand from each
+    // format's documented layout.
+    QTest::newRow("Adobe Swatch Exchange, a group")
+        << QByteArray::fromHex("41534546 0001 0000 00000003"
+                               "C001 0000000A 0004 004700720070 0000"
+                               "0001 00000016 0005 00470072 00FC 006E 0000 47726179 3F000000 0002"
+                               "C002 00000000")
+        << QByteArray("128 128 128\tGrp / Gr\xC3\xBCn\n") << QString();
+    QTest::newRow("Adobe Color Swatch, named")
+        << QByteArray::fromHex("0001 0001 0000 FFFF 0000 0000 0000"
+                               "0002 0001 0000 FFFF 0000 0000 0000 00000004 0052 006F 0074 0000")
+        << QByteArray("255   0   0\tRot\n") << QString();
+    QTest::newRow("Krita palette, a stored zip")
+        << QByteArray::fromHex(
+               "504b0304140000000000000021280d3cd21b1b0000001b000000080000006d696d65747970656170706c69636174696f"
+               "6e2f782d6b726974612d70616c65747465504b030414000000000000002128290d03acb2000000b20000000c00000063"
+               "6f6c6f727365742e786d6c3c436f6c6f72736574206e616d653d224b223e3c436f6c6f72536574456e747279206e616d"
+               "653d224772c3bc6e223e3c52474220723d22302220673d22312220623d2230222f3e3c2f436f6c6f72536574456e7472"
+               "793e3c47726f7570206e616d653d2247223e3c436f6c6f72536574456e747279206e616d653d2248656c6c223e3c4772"
+               "617920673d2231222f3e3c2f436f6c6f72536574456e7472793e3c2f47726f75703e3c2f436f6c6f727365743e504b01"
+               "021403140000000000000021280d3cd21b1b0000001b0000000800000000000000000000008001000000006d696d6574"
+               "797065504b0102140314000000000000002128290d03acb2000000b20000000c00000000000000000000008001410000"
+               "00636f6c6f727365742e786d6c504b05060000000002000200700000001d0100000000")
+        << QByteArray("  0 255   0\tGr\xC3\xBCn\n255 255 255\tG / Hell\n") << QString();
+    QTest::newRow("LibreOffice palette")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ooo:color-table "
+                      "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+                      "xmlns:ooo=\"http://openoffice.org/2004/office\">\n  <draw:color "
+                      "draw:name=\"Dunkel &amp; blau\" draw:color=\"#123456\"/>\n</ooo:color-table>\n")
+        << QByteArray(" 18  52  86\tDunkel & blau\n") << QString();
+    QTest::newRow("Scribus colors, CMYK")
+        << QByteArray("<SCRIBUSCOLORS Name=\"S\">\n<COLOR NAME=\"Cyan\" CMYK=\"#ff000000\"/>\n</SCRIBUSCOLORS>\n")
+        << QByteArray("  0 255 255\tCyan\n") << QString();
+    QTest::newRow("Paint.NET palette") << QByteArray("; paint.net Palette File\r\nFF336699\r\n")
+                                       << QByteArray(" 51 102 153\n") << QString();
+    QTest::newRow("a truncated ASE")
+        << QByteArray::fromHex("41534546 0001 0000 00000001 0001 00000016 0001")
+        << QByteArray() << QStringLiteral("Offset 12: a block of 22 bytes runs past the end");
+    QTest::newRow("a zip without colorset.xml")
+        << QByteArray::fromHex(
+               "504b0304140000000000000021280d3cd21b1b0000001b000000080000006d696d65747970656170706c69636174696f"
+               "6e2f782d6b726974612d70616c65747465504b01021403140000000000000021280d3cd21b1b0000001b000000080000"
+               "0000000000000000008001000000006d696d6574797065504b0506000000000100010036000000410000000000")
+        << QByteArray() << QStringLiteral("the zip holds no colorset.xml");
+    QTest::newRow("an entity in a Scribus file")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE x [<!ENTITY a \"b\">]>\n<SCRIBUSCOLORS/>\n")
+        << QByteArray() << QStringLiteral("Line 2: a document type declaration is not accepted");
     // Quoted as huevora-scheme quotes a bad code: its start, escaped.
     QTest::newRow("a bad line of 8 MB")
         << (QByteArray("#336699\n") + QByteArray(8 * 1024 * 1024, 'Z') + '\n') << QByteArray()
@@ -339,7 +394,8 @@ void PaletteTest::importIsAllOrNothingAndOneStep()
         QVERIFY2(shown.contains(message) && shown.contains(QDir::toNativeSeparators(source)),
                  qPrintable(shown.left(500)));
         QVERIFY2(shown.size() < 500, qPrintable(shown.left(500)));
-        QTest::qWait(1200);
+        form_->Palette().Store().Flush();
+        QCoreApplication::processEvents();
         QCOMPARE(ReadFile(PalettePath()), Saved("  1   2   3\tfirst\n"));
         QVERIFY(!form_->ActionUndo->isEnabled());
         return;
@@ -351,6 +407,79 @@ void PaletteTest::importIsAllOrNothingAndOneStep()
     form_->ActionUndo->trigger();
     QTRY_COMPARE(ReadFile(PalettePath()), Saved("  1   2   3\tfirst\n"));
     QVERIFY(!form_->ActionUndo->isEnabled());
+}
+
+void PaletteTest::importDropsAlphaWithOneNoticeForTheFile()
+{
+    QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/huevora")));
+    WriteFile(PalettePath(), Saved(""));
+    const QString source = dir_->path() + QStringLiteral("/see-through.txt");
+    WriteFile(source, "; paint.net Palette File\n80FF0000\n00336699\nFF00FF00\n");
+    form_->ExecSaveDialog = [&](QFileDialog&) { return source; };
+    QSignalSpy imported(&form_->Palette(), &PaletteKeeper::imported);
+    QStringList shown;
+    ModalAnswer answer([&](QWidget* modal) {
+        QString text;
+        AnswerErrorBox(modal, text);
+        shown << text;
+    });
+    form_->ActionImportColors->trigger();
+    QTRY_COMPARE(imported.count(), 1);
+    QCOMPARE(imported.at(0).at(0).toInt(), 3);
+    QTRY_COMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].contains(QStringLiteral("transparency")) &&
+                 shown[0].contains(QDir::toNativeSeparators(source)),
+             qPrintable(shown[0]));
+    QTRY_COMPARE(ReadFile(PalettePath()), Saved("255   0   0\n 51 102 153\n  0 255   0\n"));
+    QCOMPARE(shown.size(), 1);
+}
+
+void PaletteTest::sortAndRemoveDuplicatesAreOneStepEach()
+{
+    // Oklch (colorjs.io): blue L 0.452 h 264, red L 0.628 h 29, yellow L
+    // 0.968 h 110; grey and white have no chroma.
+    const QByteArray unsorted =
+        "  0   0 255\tblue\n255 255   0\n128 128 128\tgrey\n"
+        "255   0   0\tred\n  0   0 255\tblue again\n255 255 255\n";
+    QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/huevora")));
+    WriteFile(PalettePath(), Saved(unsorted));
+    QCOMPARE(form_->MenuSortPalette->title(), QStringLiteral("Sort palette"));
+    form_->ActionSortPalette[0]->trigger();  // By hue: greys by lightness, then by hue
+    QTRY_COMPARE(ReadFile(PalettePath()),
+                 Saved("128 128 128\tgrey\n255 255 255\n255   0   0\tred\n255 255   0\n"
+                       "  0   0 255\tblue\n  0   0 255\tblue again\n"));
+    QCOMPARE(form_->ActionUndo->text(), QStringLiteral("Undo sort palette"));
+    form_->ActionUndo->trigger();
+    QTRY_COMPARE(ReadFile(PalettePath()), Saved(unsorted));
+
+    form_->ActionRemoveDuplicates->trigger();
+    QTRY_COMPARE(ReadFile(PalettePath()),
+                 Saved("  0   0 255\tblue\n255 255   0\n128 128 128\tgrey\n255   0   0\tred\n"
+                       "255 255 255\n"));
+    QCOMPARE(form_->ActionUndo->text(), QStringLiteral("Undo remove duplicates"));
+    form_->ActionUndo->trigger();
+    QTRY_COMPARE(ReadFile(PalettePath()), Saved(unsorted));
+
+    // The palette window's own menu sorts its saved list alike.
+    PaletteView* view = ShowPalette();
+    QVERIFY(view);
+    QCOMPARE(view->SavedList->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList texts;
+    QAction* byLightness = nullptr;
+    for (QAction* action : view->SavedList->actions()) {
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        if (action->text() == QStringLiteral("Sort by lightness"))
+            byLightness = action;
+    }
+    QCOMPARE(texts, (QStringList{"Remove", "-", "Sort by hue", "Sort by lightness",
+                                 "Sort by chroma", "Remove duplicates"}));
+    byLightness->trigger();
+    QTRY_COMPARE(ReadFile(PalettePath()),
+                 Saved("  0   0 255\tblue\n  0   0 255\tblue again\n128 128 128\tgrey\n"
+                       "255   0   0\tred\n255 255   0\n255 255 255\n"));
+    QTRY_COMPARE(AccessibleNames(view->SavedList),
+                 (QStringList{"#0000FF blue", "#0000FF blue again", "#808080 grey", "#FF0000 red",
+                              "#FFFF00", "#FFFFFF"}));
 }
 
 void PaletteTest::exportWritesEveryFormat_data()
@@ -373,6 +502,49 @@ void PaletteTest::exportWritesEveryFormat_data()
     QTest::newRow("json by filter") << "out" << "JSON (*.json)" << "out.json" << json;
     QTest::newRow("typed .css wins") << "out.CSS" << "Codes (*.txt)" << "out.CSS" << css;
     QTest::newRow("typed .json wins") << "a.json" << "GIMP palette (*.gpl)" << "a.json" << json;
+
+    // Worked out by hand from each format's layout, for the three entries.
+    const QByteArray ase = QByteArray::fromHex(
+        "41534546 0001 0000 00000003"
+        "0001 00000028 000a 004200720061006e006400200052006500640000 52474220 3f800000 00000000 "
+        "00000000 0002"
+        "0001 00000028 000a 006200720061006e006400200072006500640000 52474220 00000000 3f008081 "
+        "00000000 0002"
+        "0001 00000016 0001 0000 52474220 3d888889 3e088889 3e4ccccd 0002");
+    const QByteArray aco = QByteArray::fromHex(
+        "0001 0003 0000 FFFF 0000 0000 0000 0000 0000 8080 0000 0000 0000 1111 2222 3333 0000"
+        "0002 0003"
+        "0000 FFFF 0000 0000 0000 0000000a 004200720061006e006400200052006500640000"
+        "0000 0000 8080 0000 0000 0000000a 006200720061006e006400200072006500640000"
+        "0000 1111 2222 3333 0000 00000001 0000");
+    const QByteArray soc =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<ooo:color-table xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:svg=\"http://www.w3.org/2000/svg\" "
+        "xmlns:ooo=\"http://openoffice.org/2004/office\">\n"
+        "  <draw:color draw:name=\"Brand Red\" draw:color=\"#ff0000\"/>\n"
+        "  <draw:color draw:name=\"brand red\" draw:color=\"#008000\"/>\n"
+        "  <draw:color draw:name=\"#112233\" draw:color=\"#112233\"/>\n"
+        "</ooo:color-table>\n";
+    const QByteArray scribus = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<SCRIBUSCOLORS Name=\"Huevora\">\n"
+                               "  <COLOR NAME=\"Brand Red\" RGB=\"#ff0000\"/>\n"
+                               "  <COLOR NAME=\"brand red\" RGB=\"#008000\"/>\n"
+                               "  <COLOR NAME=\"#112233\" RGB=\"#112233\"/>\n"
+                               "</SCRIBUSCOLORS>\n";
+    const QByteArray paintNet = "; paint.net Palette File\n; Palette: Huevora\n"
+                                "; Colors are written as AARRGGBB, one a line\n"
+                                "FFFF0000\nFF008000\nFF112233\n";
+    QTest::newRow("ase by filter") << "out" << "Adobe Swatch Exchange (*.ase)" << "out.ase" << ase;
+    QTest::newRow("aco typed") << "out.aco" << "GIMP palette (*.gpl)" << "out.aco" << aco;
+    QTest::newRow("soc by filter") << "out" << "LibreOffice palette (*.soc)" << "out.soc" << soc;
+    QTest::newRow("scribus typed .xml") << "s.xml" << "Codes (*.txt)" << "s.xml" << scribus;
+    QTest::newRow("Paint.NET by filter") << "out" << "Paint.NET palette (*.txt)" << "out.txt" << paintNet;
+    // Two formats share ".txt": the chosen filter's, else codes.
+    QTest::newRow("typed .txt under Paint.NET")
+        << "p.txt" << "Paint.NET palette (*.txt)" << "p.txt" << paintNet;
+    QTest::newRow("typed .txt under JSON") << "c.txt" << "JSON (*.json)" << "c.txt" << txt;
 }
 
 void PaletteTest::exportWritesEveryFormat()
@@ -430,7 +602,10 @@ void PaletteTest::aFileThatIsNotAPaletteIsReportedOnceAndKept()
     QVERIFY2(shown[0].contains(QDir::toNativeSeparators(PalettePath())), qPrintable(shown[0]));
     form_->SetPrimary(TRGBColor{1, 2, 3});
     form_->ActionAddToPalette->trigger();
-    QTest::qWait(1500);
+    // Every write asked for so far has ended, and what it reported has
+    // arrived: only now can the file show that nothing was written.
+    form_->Palette().Store().Flush();
+    QCoreApplication::processEvents();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(ReadFile(PalettePath()), notAPalette);
     // The window goes on with what it holds.

@@ -184,14 +184,14 @@ void PaletteStoreTest::recentKeepsOneOfEachNewestFirst()
             store.AddRecent({ColorOfChannels(k, 0, 0), ""});
         store.AddRecent({ColorOfChannels(120, 0, 0), ""});  // already there: to the front
         const QList<Entry>& recent = store.Entries(List::Recent);
-        QCOMPARE(recent.size(), PaletteStore::kRecentLimit);
+        QCOMPARE(recent.size(), 100);
         QCOMPARE(recent.at(0).colour, ColorOfChannels(120, 0, 0));
         QCOMPARE(recent.at(1).colour, ColorOfChannels(149, 0, 0));
         QCOMPARE(recent.back().colour, ColorOfChannels(50, 0, 0));
         store.Clear(List::Saved);
     }
     const std::vector<Entry> onDisk = Parsed(ReadAll(dir.path() + QStringLiteral("/recent.gpl")));
-    QCOMPARE(onDisk.size(), std::size_t(PaletteStore::kRecentLimit));
+    QCOMPARE(onDisk.size(), std::size_t(100));
     QCOMPARE(onDisk.front().colour, ColorOfChannels(120, 0, 0));
     QCOMPARE(ReadAll(dir.path() + QStringLiteral("/palette.gpl")), QByteArray("GIMP Palette\nName: Huevora\n#\n"));
 }
@@ -341,7 +341,9 @@ void PaletteStoreTest::refusalsAreToldOnceAndTheFileKept()
             store.Flush();
         }
         QTRY_COMPARE(failures.size(), 1);
-        QTest::qWait(300);  // nothing more on its way
+        // Every write has ended: whatever it reported has arrived now.
+        store.Flush();
+        QCoreApplication::processEvents();
         QCOMPARE(failures.size(), 1);
         const QString message = failures.at(0).at(0).toString();
         QVERIFY2(message.contains(path) && message.contains(words), qPrintable(message));
@@ -527,9 +529,9 @@ void PaletteStoreTest::aLockHeldByAStoppedProgramIsToldAndTheExitIsShort()
     ::kill(pid_t(holder.processId()), SIGKILL);
     holder.waitForFinished();
     QVERIFY(ended);
-    // Two seconds' wait at the exit; a wait for the lock as such took five
-    // for each list, and a wait for the holder would take for ever.
-    QVERIFY2(took < 9000, qPrintable(QString::number(took)));
+    // Two seconds' wait at the exit, once; a wait for the lock as such took
+    // five for each list, and a wait for the holder would take for ever.
+    QVERIFY2(took < 6000, qPrintable(QString::number(took)));
     QCOMPARE(driver.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(driver.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QVERIFY2(lines.size() == 1, qPrintable(lines.join('\n')));

@@ -3,7 +3,10 @@
 // through the X server, so the window's mouse grab is what brings them in.
 #include "FormTestSupport.h"
 #include "ModalAnswer.h"
+#include "SolidScreen.h"
 
+#include "FormDoor.h"
+#include "PickMode.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
@@ -15,6 +18,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTimer>
 #include <QWindow>
@@ -58,7 +62,6 @@ protected:
 class NoScreenAccess : public TScreenPixelReader {
 public:
     std::optional<QRgb> PixelAt(const QPoint&) const override { return std::nullopt; }
-    std::optional<QRgb> PixelUnderPointer() const override { return std::nullopt; }
 };
 
 // Moves the real pointer; true once the X server reports it there.
@@ -113,6 +116,7 @@ private slots:
     void aTickAfterTheEndOnlyRefillsThePrimarySwatch();
     void outsideTheModeABackgroundClickChangesNothing_data();
     void outsideTheModeABackgroundClickChangesNothing();
+    void eachSampleIsReportedAndMovesTheSlidersRedGreenBlue();
     void withoutScreenAccessTheModeEndsWithAMessage();
     void closingTheWindowInTheModeLetsGoOfThePointer();
 
@@ -261,6 +265,53 @@ void PickModeTest::outsideTheModeABackgroundClickChangesNothing()
     QCOMPARE(LabelCodes(*form), start);
     QCOMPARE(SliderCode(*form), QStringLiteral("#000000"));
     CHECKED(VerifyModeOff(*form));
+}
+
+void PickModeTest::eachSampleIsReportedAndMovesTheSlidersRedGreenBlue()
+{
+    const auto form = ShownForm();
+    SetSliders(*form, 0x33, 0x66, 0x99);
+    form->FScreenDC = std::make_unique<SolidScreen>(qRgb(0x12, 0x9A, 0xCD));
+    auto* pick = form->findChild<PickMode*>();
+    QVERIFY(pick);
+    QSignalSpy samples(pick, &PickMode::sampled);
+    // Which slider changed, in order, and the primary the row showed after
+    // each change: every change runs the update cycle on its own.
+    QStringList changes;
+    QStringList primaries;
+    for (QSlider* slider : {form->TrackBarRed, form->TrackBarGreen, form->TrackBarBlue}) {
+        connect(slider, &QSlider::valueChanged, form.get(),
+                [&changes, slider](int value) {
+                    changes << slider->objectName() + QLatin1Char('=') + QString::number(value);
+                });
+    }
+    connect(&form->Door(), &FormDoor::rowChanged, form.get(),
+            [&primaries](const std::array<TColor, 6>& row) { primaries << CodeOf(row[0]); });
+
+    // Everything in one go: no real tick of the timer can come between.
+    form->Button2Click();
+    QVERIFY(!form->Button2->isEnabled());
+    form->Timer2Timer();
+    QCOMPARE(samples.size(), 1);
+    QCOMPARE(CodeOf(samples.at(0).at(0).value<TColor>()), QStringLiteral("#129ACD"));
+    QCOMPARE(changes, (QStringList{QStringLiteral("TrackBarRed=18"),
+                                   QStringLiteral("TrackBarGreen=154"),
+                                   QStringLiteral("TrackBarBlue=205")}));
+    QCOMPARE(primaries, (QStringList{QStringLiteral("#126699"), QStringLiteral("#129A99"),
+                                     QStringLiteral("#129ACD")}));
+    QCOMPARE(CodeOf(form->PrimaryColor->color()), QStringLiteral("#129ACD"));
+    // The same sample again moves nothing and so runs no cycle.
+    form->Timer2Timer();
+    QCOMPARE(samples.size(), 2);
+    QCOMPARE(changes.size(), 3);
+    QCOMPARE(primaries.size(), 3);
+
+    // Esc puts the colour from before back in silence, then one cycle.
+    form->PickEscape();
+    QVERIFY(form->Button2->isEnabled());
+    QCOMPARE(changes.size(), 3);
+    QCOMPARE(primaries.mid(3), QStringList{QStringLiteral("#336699")});
+    CHECKED(VerifyRowShowsSliders(*form, QStringLiteral("#336699")));
 }
 
 void PickModeTest::withoutScreenAccessTheModeEndsWithAMessage()

@@ -5,6 +5,7 @@
 // undo and redo walk back and forth through the rows the window showed.
 #include "FormTestSupport.h"
 #include "ModalAnswer.h"
+#include "SolidScreen.h"
 #include "X11Tools.h"
 
 #include "ColourHistory.h"
@@ -32,13 +33,6 @@
 using namespace huevora;
 
 namespace {
-
-// The screen is one colour everywhere, so a pick keeps exactly that one.
-class SolidScreen : public TScreenPixelReader {
-public:
-    std::optional<QRgb> PixelAt(const QPoint&) const override { return qRgb(0x12, 0x9A, 0xCD); }
-    std::optional<QRgb> PixelUnderPointer() const override { return qRgb(0x12, 0x9A, 0xCD); }
-};
 
 struct Step {
     QString name;
@@ -145,7 +139,7 @@ void UndoTest::init()
 {
     form_ = ActiveForm();
     QVERIFY(form_);
-    form_->FScreenDC = std::make_unique<SolidScreen>();
+    form_->FScreenDC = std::make_unique<SolidScreen>(qRgb(0x12, 0x9A, 0xCD));
     form_->RandomSeedClock = [] { return 12345u; };
 }
 
@@ -295,9 +289,9 @@ void UndoTest::keysUndoAndRedo()
 
 void UndoTest::theStackKeepsTheLastThousandSteps()
 {
-    for (int k = 0; k < ColourHistory::kStepLimit + 5; ++k)
+    for (int k = 0; k < 1005; ++k)
         form_->SetPrimary(TRGBColor{double(k % 256), double(k / 256), 0});
-    QCOMPARE(form_->History().Stack()->count(), ColourHistory::kStepLimit);
+    QCOMPARE(form_->History().Stack()->count(), 1000);
     while (form_->History().Stack()->canUndo())
         form_->ActionUndo->trigger();
     // Back to the colour the oldest kept step started from.

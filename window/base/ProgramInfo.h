@@ -2,12 +2,7 @@
 // from the project version in the build and is used as it is.
 #pragma once
 
-#ifndef HUEVORA_SITE_ADDRESS
-#error "HUEVORA_SITE_ADDRESS must be defined by the build"
-#endif
-#ifndef HUEVORA_VERSION_TEXT
-#error "HUEVORA_VERSION_TEXT must be defined by the build"
-#endif
+#include "huevora_version.h"
 
 namespace huevora {
 

@@ -19,7 +19,6 @@
 #include "SchemeExport.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
-#include "WindowCommands.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -122,7 +121,7 @@ void TForm1::FormCreate()
 {
     // Nothing is read from the screen yet: the reader costs nothing until the
     // pick mode asks it for a pixel.
-    FScreenDC = std::make_unique<TScreenPixelReader>();
+    FScreenDC = std::make_unique<TX11PixelReader>();
 }
 
 void TForm1::FormClose()
@@ -493,9 +492,9 @@ void TForm1::ExportSchemeClick()
         if (chosen.isEmpty())
             return;
         const QString filter = SaveDialog2->selectedNameFilter();
-        const QString path = ExportPathOf(chosen, filter);
+        const QString path = PathOf(SchemeExportChoices(), chosen, filter);
         lastSchemeExportPath_ = path;
-        WriteExportFile(path, SchemeBytes(ExportFormatOf(path, filter), RowCodes()));
+        WriteExportFile(path, SchemeBytes(SchemeFormat(FormatOf(SchemeExportChoices(), path, filter)), RowCodes()));
     });
 }
 
@@ -525,7 +524,7 @@ void ShowToolWindow(View*& view, QAction* item, bool on, Build build)
 void TForm1::ShowContrastToggled(bool on)
 {
     Handle([this, on] { ShowToolWindow(ContrastView1, ActionShowContrast, on,
-                       [this] { return new ContrastView(*door_); }); });
+                       [this] { return new ContrastView(*door_, *palette_); }); });
 }
 
 void TForm1::ShowVisionToggled(bool on)
@@ -572,8 +571,10 @@ void TForm1::ImportColorsClick()
             OpenDialog1 = new QFileDialog(this);
             OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
             OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-            OpenDialog1->setNameFilters({QStringLiteral("Palettes and code lists (*.gpl *.txt)"),
-                                         QStringLiteral("All files (*)")});
+            // The file is told by its contents, so "All files" imports as well.
+            OpenDialog1->setNameFilters(
+                {QStringLiteral("Palettes and code lists (*.gpl *.txt *.ase *.aco *.kpl *.soc *.xml)"),
+                 QStringLiteral("All files (*)")});
             DetectTypesByName(*OpenDialog1);
         }
         const QString path = ExecSaveDialog(*OpenDialog1);
@@ -626,9 +627,35 @@ bool TForm1::IsAwaitingPortal() const
     return portalPick_ && portalPick_->IsPending();
 }
 
+void TForm1::FollowPick(TColor sample)
+{
+    PrimaryColor->setColor(sample);
+    if (!IsPicking())
+        return;
+    // Each slider that moves runs the update cycle, so the whole row
+    // follows the pointer.
+    TrackBarRed->setValue(RedOf(sample));
+    TrackBarGreen->setValue(GreenOf(sample));
+    TrackBarBlue->setValue(BlueOf(sample));
+}
+
 void TForm1::PickEscape()
 {
-    Handle([this] { pickMode_->Cancel(); });
+    Handle([this] {
+        if (!IsPicking())
+            return;
+        {
+            // The sliders go back in silence; the end of the pick runs the
+            // update cycle once for all three.
+            const QSignalBlocker red(TrackBarRed);
+            const QSignalBlocker green(TrackBarGreen);
+            const QSignalBlocker blue(TrackBarBlue);
+            TrackBarRed->setValue(RedOf(pickBefore_));
+            TrackBarGreen->setValue(GreenOf(pickBefore_));
+            TrackBarBlue->setValue(BlueOf(pickBefore_));
+        }
+        pickMode_->Cancel();
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -1,30 +1,9 @@
 // The main window: sliders for the primary colour, the row of six matching
 // swatches with their codes, the menu commands and the status bar. The
 // window holds all state; the colour model (huevora/colour.h) does all the
-// colour arithmetic.
-//
-// The door. The form's own files (UColorPicker.cpp, UColorPickerControls.cpp
-// and WindowCommands.cpp, which builds its menus and command actions) work
-// with its controls. Every other room (the pick modes, the contrast window
-// and any window or view to come) reaches the form only through:
-//   - rowChanged: the six colours of the row, primary first, emitted at the
-//     end of every update cycle; RowColors() gives them now, for a view
-//     built later;
-//   - SetPrimary: a colour becomes the primary as one user step;
-//   - BeginStep, EndStep, MovedInRun and MovePrimary: a room's own drags
-//     and runs of key moves as steps, as the sliders' are;
-//   - stepEnded: a user step ended with this primary colour (undo and
-//     redo are no such step); History() holds the steps, for a room whose
-//     own edits are steps too;
-//   - ShowError: the one error display;
-//   - TakesCommands() and commandsTakenChanged: whether a command may run
-//     now (no modal box open, no pick under way); every command's action is
-//     enabled exactly while it holds;
-//   - closing: the window is closing, and the windows beside it go with it;
-//   - QWidget::actions(): the command actions, whose keys a window beside
-//     this one takes too.
-// The controls stay public, under the names they have always had, so that
-// tests can drive them the way a user does; rooms do not touch them.
+// colour arithmetic. Its own files (UColorPicker.cpp, UColorPickerControls.cpp
+// and WindowCommands.cpp) work with its controls; every other room reaches
+// it only through Door().
 #pragma once
 
 #include "ErrorDisplay.h"
@@ -32,6 +11,7 @@
 #include "huevora/colour.h"
 
 #include <QMainWindow>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -45,6 +25,7 @@ class QAction;
 class QActionGroup;
 class QFileDialog;
 class QGroupBox;
+class QKeySequence;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -76,6 +57,10 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // -----------------------------------------------------------------
+    // The controls and the handlers, under the names they have always had,
+    // so that tests drive the window as a user does. No room touches them.
+
     // Menu.
     QMenu* MenuFile = nullptr;
     QAction* M15 = nullptr;  // Input primary color by HTML hex code
@@ -89,7 +74,7 @@ public:
     QAction* ActionUndo = nullptr;  // Undo (Ctrl+Z), captioned with the step
     QAction* ActionRedo = nullptr;  // Redo (Ctrl+Shift+Z, Ctrl+Y)
 
-    // The menus and the keys (WindowCommands.* builds them all): each
+    // The menus and the keys (CreateCommands builds them all): each
     // command is one action, shared by its menu item, its key and its
     // accessible action.
     QMenu* MenuColors = nullptr;
@@ -111,6 +96,9 @@ public:
     QAction* ActionShowPalette = nullptr;    // Show palette (Ctrl+L), checkable
     QAction* ActionImportColors = nullptr;   // Import colors...
     QAction* ActionExportPalette = nullptr;  // Export palette as...
+    QMenu* MenuSortPalette = nullptr;        // Sort palette
+    std::array<QAction*, 3> ActionSortPalette{};  // By hue, By lightness, By chroma
+    QAction* ActionRemoveDuplicates = nullptr;    // Remove duplicates
     // Keys only: Ctrl+1..Ctrl+6 copy code k; 2..6 promote swatch k ([0] is
     // null: swatch 1 is the primary itself).
     std::array<QAction*, 6> ActionCopyCode{};
@@ -167,15 +155,57 @@ public:
     huevora::TRGBColor FRGB;
     huevora::THSVColor FHSV;
 
+    void FormClose();
+
+    // The update cycle.
+    void TrackBarChange();
+    void TrackBarChangedClick();
+
+    // Commands.
+    void Button1Click();
+    void ShapeToPrimary(huevora::Swatch* shape);
+    void M15Click();
+    // The typed code's rule, for the input box: read `code` as HtmlToRgb
+    // does and set the sliders blue, red, green; a bad code is reported and
+    // changes nothing.
+    void SetPrimaryFromCode(const QString& code);
+    // A paste's and a drop's rule: `text` read as any CSS colour
+    // (ReadPastedColor, PastedColor), set as one step as SetPrimaryFromCode
+    // does; blank text does nothing, a bad colour is reported and changes
+    // nothing.
+    void SetPrimaryFromColorText(const QString& text);
+    // A colour from outside (a typed code, the desktop portal's picker, the
+    // palette) becomes the primary as one user step named `step` (the Edit
+    // menu shows "Undo " and it): sliders blue, red, green, then the update
+    // cycle.
+    void SetPrimary(const huevora::TRGBColor& rgb,
+                    const QString& step = QStringLiteral("color code"));
+    void M16Click();
+    void M91Click();
+    void M99Click();
+
+    void ExportSchemeClick();
+
+    // Desktop colour pick mode (PickMode does the work).
+    void Button2Click();
+    void Timer2Timer();
+    // True while the desktop portal's picker has not answered yet.
+    bool IsAwaitingPortal() const;
+    // Esc in the pick mode: back to the colour from before the pick.
+    void PickEscape();
+    // True exactly while the pick mode is on, that is while Button2 is
+    // disabled.
+    bool IsPicking() const;
+
+    // Whether a command may run now: no modal box open, no pick under way.
+    bool TakesCommands() const;
+
+    // -----------------------------------------------------------------
     // The door every room beside the form is handed.
     huevora::FormDoor& Door() const;
 
-    std::array<huevora::TColor, 6> RowColors() const;
-    huevora::ColourHistory& History() const { return *history_; }
-    // The saved and recent colours (read on first use).
-    huevora::PaletteKeeper& Palette() const { return *palette_; }
-    bool TakesCommands() const;
-    void ShowError(const std::exception& error);
+    // -----------------------------------------------------------------
+    // Test seams.
 
     // The pick mode's access to the desktop's pixels, held from FormCreate to
     // FormClose. A test may put in a reader of its own (a session without
@@ -190,75 +220,11 @@ public:
 
     std::array<huevora::Swatch*, 6> Shapes() const;
     std::array<QLabel*, 6> Labels() const;
-    // The label texts, left to right: the row as the window shows it.
-    std::array<std::string, 6> RowCodes() const;
 
-    void FormCreate();
-    void FormClose();
-
-    // The update cycle.
-    void TrackBarChange();
-    void UpdateSwatches();
-    void TrackBarChangedClick();
-
-    // Commands.
-    void Button1Click();
-    void ShapeToPrimary(huevora::Swatch* shape);
-    void LabelDblClick(QLabel* label);
-    void M15Click();
-    // The typed code's rule, for the input box: read `code` as HtmlToRgb
-    // does and set the sliders blue, red, green; a bad code is reported and
-    // changes nothing.
-    void SetPrimaryFromCode(const QString& code);
-    // A paste's and a drop's rule: `text` read as any CSS colour
-    // (ReadPastedColor, PastedColor), set as one step as SetPrimaryFromCode does; blank
-    // text does nothing, a bad colour is reported and changes nothing.
-    void SetPrimaryFromColorText(const QString& text);
-    // A colour from outside (a typed code, the desktop portal's picker, the
-    // palette) becomes the primary as one user step named `step` (the Edit
-    // menu shows "Undo " and it): sliders blue, red, green, then the update
-    // cycle.
-    void SetPrimary(const huevora::TRGBColor& rgb,
-                    const QString& step = QStringLiteral("color code"));
-    // `color` becomes the primary without a step of its own: the sliders
-    // set in silence, then the update cycle once.
-    void MovePrimary(huevora::TColor color);
-    void M16Click();
-    void M19Click();
-    // Edit menu.
-    void UndoClick();
-    void RedoClick();
-    void M91Click();
-    void M99Click();
-
-    // The Colors menu's commands.
-    // "Pick a color from the screen" (P): the pick mode on X11; the desktop
-    // portal's picker on Wayland, where a program cannot read the screen.
-    void PickColorClick();
-    void CopyPrimaryAs(huevora::CssNotation notation);
-    void CopySchemeAs(huevora::SchemeFormat format);
-    void ExportSchemeClick();
-    void ShowContrastToggled(bool on);
-    void ShowVisionToggled(bool on);
-    void ShowHarmoniesToggled(bool on);
-    void AdjustToggled(bool on);
-
-    // The Palette menu's commands.
-    void AddToPaletteClick();
-    void ShowPaletteToggled(bool on);
-    void ImportColorsClick();
-    void ExportPaletteClick();
-
-    // Desktop colour pick mode (PickMode does the work).
-    void Button2Click();
-    void Timer2Timer();
-    // True while the desktop portal's picker has not answered yet.
-    bool IsAwaitingPortal() const;
-    // Esc in the pick mode: back to the colour from before the pick.
-    void PickEscape();
-    // True exactly while the pick mode is on, that is while Button2 is
-    // disabled.
-    bool IsPicking() const;
+    // The steps of undo and redo.
+    huevora::ColourHistory& History() const { return *history_; }
+    // The saved and recent colours (read on first use).
+    huevora::PaletteKeeper& Palette() const { return *palette_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -270,6 +236,50 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void FormCreate();
+    void UpdateSwatches();
+    void LabelDblClick(QLabel* label);
+    void M19Click();
+    // Edit menu.
+    void UndoClick();
+    void RedoClick();
+    // The Colors menu's commands.
+    // "Pick a color from the screen" (P): the pick mode on X11; the desktop
+    // portal's picker on Wayland, where a program cannot read the screen.
+    void PickColorClick();
+    void CopyPrimaryAs(huevora::CssNotation notation);
+    void CopySchemeAs(huevora::SchemeFormat format);
+    void ShowContrastToggled(bool on);
+    void ShowVisionToggled(bool on);
+    void ShowHarmoniesToggled(bool on);
+    void AdjustToggled(bool on);
+    // The Palette menu's commands.
+    void AddToPaletteClick();
+    void ShowPaletteToggled(bool on);
+    void ImportColorsClick();
+    void ExportPaletteClick();
+    void PasteCodeClick();
+    // `color` becomes the primary without a step of its own: the sliders
+    // set in silence, then the update cycle once.
+    void MovePrimary(huevora::TColor color);
+    // The six colours of the row, primary first, as the swatches show them.
+    std::array<huevora::TColor, 6> RowColors() const;
+    void ShowError(const std::exception& error);
+    // The label texts, left to right: the row as the window shows it.
+    std::array<std::string, 6> RowCodes() const;
+
+    // The menus and every command's action, with its keys and its guard
+    // (WindowCommands.cpp): the one place they are built.
+    void CreateCommands();
+    QAction* NewCommand(const QString& text, const QList<QKeySequence>& keys,
+                        std::function<void()> command);
+    void CreateFileMenu();
+    void CreateEditMenu();
+    void CreateColorsMenu();
+    void CreatePaletteMenu();
+    void CreateAboutMenu();
+    void CreateRowKeys();
+
     void MakeDoor();
     void BuildPrimaryGroup(QWidget* client);
     void BuildSwatchGroup(QWidget* client);
@@ -290,6 +300,10 @@ private:
     // name alone when that folder has gone.
     static void OfferLastPath(QFileDialog& dialog, const QString& last);
 
+    // A tick's sample: the primary swatch shows it and, in the pick mode,
+    // the sliders move there, red, green, blue.
+    void FollowPick(huevora::TColor sample);
+
     void WMLButtonDown(QMouseEvent* event);
     void WMRButtonDown(QMouseEvent* event);
 
@@ -309,6 +323,8 @@ private:
     class TDoor;
     TDoor* door_ = nullptr;
     huevora::PickMode* pickMode_ = nullptr;
+    // The sliders' colour when the pick began, for Esc.
+    huevora::TColor pickBefore_ = 0;
     huevora::ColourHistory* history_ = nullptr;
     huevora::PaletteKeeper* palette_ = nullptr;
     // Built on the first pick through the desktop portal.

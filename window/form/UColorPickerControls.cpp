@@ -8,6 +8,7 @@
 #include "CodeLabel.h"
 #include "FormDoor.h"
 #include "HintStyle.h"
+#include "LiveSample.h"
 #include "MouseRouting.h"
 #include "PaletteKeeper.h"
 #include "PickMode.h"
@@ -15,7 +16,6 @@
 #include "ProgramInfo.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
-#include "WindowCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,22 +99,23 @@ TForm1::TForm1(QWidget* parent)
     WireHistory();
     palette_ = new PaletteKeeper(Door());
     // Every menu and command, in one place; the row's keys need the row.
-    InstallWindowCommands(*this);
+    CreateCommands();
 
     Timer2 = new QTimer(this);
-    Timer2->setInterval(50);
+    Timer2->setInterval(kPickTickMs);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
-    pickMode_ = new PickMode(
-        {this, {TrackBarRed, TrackBarGreen, TrackBarBlue}, Button2, Timer2, PrimaryColor, &FScreenDC},
-        this);
+    pickMode_ = new PickMode({this, Button2, Timer2, [this] { return FScreenDC.get(); }}, this);
+    connect(pickMode_, &PickMode::sampled, this, &TForm1::FollowPick);
     connect(pickMode_, &PickMode::escapePressed, this, [this] { PickEscape(); });
     connect(pickMode_, &PickMode::sampleDue, this, [this] { Timer2Timer(); });
     connect(pickMode_, &PickMode::keepPressed, this, [this] { WMLButtonDown(nullptr); });
     // The whole pick is one step: a kept colour is one, a cancelled pick
     // puts the colour back and is none.
     connect(pickMode_, &PickMode::switched, this, [this](bool on) {
-        if (on)
+        if (on) {
+            pickBefore_ = SliderColor();
             history_->Begin();
+        }
         UpdateCommandsTaken();
     });
     connect(pickMode_, &PickMode::finished, this, [this] {

@@ -1,11 +1,27 @@
-#include "WindowCommands.h"
+// TForm1::CreateCommands: the window's commands as actions, each shared by
+// its menu item, its key and its accessible action, so each command and its
+// guard live once:
+//   File menu     "Input primary color by HTML hex code", "Export colors to
+//                 HTML file", "Exit" (no command: always possible)
+//   Colors menu   "Pick a color from the screen" (P), "Paste color code"
+//                 (Ctrl+V), "Adjust primary color" (Ctrl+J), "Copy primary
+//                 color code" (Ctrl+C), "Copy primary color as", "Copy
+//                 scheme as", "Export scheme as...", "Show contrast" (Ctrl+K),
+//                 "Show color vision" (Ctrl+Shift+K), "Show harmonies"
+//                 (Ctrl+H)
+//   keys only     Ctrl+1..Ctrl+6 copy code k, as a double-click on it;
+//                 2..6 (top row or keypad) promote swatch k, as a click on it
+//   About menu    "Visit program web site (for updates)", "About..."
+// The keys work wherever the focus is in the main window. No command runs
+// while a modal box is open or the pick mode holds the mouse.
+#include "UColorPicker.h"
 
 #include "ClipboardRead.h"
 #include "ColorTransfer.h"
 #include "ColourHistory.h"
 #include "FormDoor.h"
+#include "PaletteKeeper.h"
 #include "Swatch.h"
-#include "UColorPicker.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -33,80 +49,6 @@ QActionGroup* CommandGroup(TForm1& form)
 // its keys work wherever the focus is in it, whether or not a menu shows the
 // action; a held key does not repeat a promotion or a paste (a paste with a
 // bad code would stack error boxes).
-QAction* NewCommand(TForm1& form, const QString& text, const QList<QKeySequence>& keys,
-                    std::function<void(TForm1&)> command)
-{
-    auto* action = new QAction(text, &form);
-    CommandGroup(form)->addAction(action);
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setAutoRepeat(false);
-    // Keep every item where it is on every platform.
-    action->setMenuRole(QAction::NoRole);
-    form.addAction(action);
-    QObject::connect(action, &QAction::triggered, &form,
-                     [&form, action, command = std::move(command)](bool checked) {
-                         if (form.TakesCommands()) {
-                             command(form);
-                             return;
-                         }
-                         // A refused toggle leaves its check mark as it was.
-                         if (action->isCheckable())
-                             action->setChecked(!checked);
-                     });
-    return action;
-}
-
-// The controls are looked up when the command runs, not when it is
-// installed, so the commands always act on what the window shows.
-void CopyCode(TForm1& form, std::size_t index)
-{
-    form.LabelDblClick(form.Labels()[index]);
-}
-
-void Promote(TForm1& form, std::size_t index)
-{
-    form.ShapeToPrimary(form.Shapes()[index]);
-}
-
-// Each row widget with a command carries its action as its one action, so
-// that its accessible action is the key's own command.
-void InstallRowKeys(TForm1& form)
-{
-    for (std::size_t index = 0; index < 6; ++index) {
-        const auto digit = Qt::Key(Qt::Key_1 + int(index));
-        form.ActionCopyCode[index] = NewCommand(
-            form, QStringLiteral("Copy color code %1").arg(index + 1),
-            {QKeySequence(Qt::CTRL | digit)}, [index](TForm1& f) { CopyCode(f, index); });
-        form.Labels()[index]->addAction(form.ActionCopyCode[index]);
-        // Swatch 1 is the primary itself: there is nothing to promote.
-        if (index == 0)
-            continue;
-        form.ActionPromote[index] =
-            NewCommand(form, QStringLiteral("Promote swatch %1 to primary color").arg(index + 1),
-                       {QKeySequence(digit), QKeySequence(Qt::KeypadModifier | digit)},
-                       [index](TForm1& f) { Promote(f, index); });
-        form.Shapes()[index]->addAction(form.ActionPromote[index]);
-    }
-}
-
-void BuildFileMenu(TForm1& form)
-{
-    QMenu* menu = form.menuBar()->addMenu(QStringLiteral("File"));
-    form.MenuFile = menu;
-    form.M15 = NewCommand(form, QStringLiteral("Input primary color by HTML hex code"), {},
-                          [](TForm1& f) { f.M15Click(); });
-    menu->addAction(form.M15);
-    form.M16 = NewCommand(form, QStringLiteral("Export colors to HTML file"), {},
-                          [](TForm1& f) { f.M16Click(); });
-    menu->addAction(form.M16);
-    menu->addSeparator();
-    // Leaving is always possible: Exit is no command under the guard.
-    form.M19 = menu->addAction(QStringLiteral("Exit"));
-    form.M19->setMenuRole(QAction::NoRole);
-    QObject::connect(form.M19, &QAction::triggered, &form, [&form] { form.M19Click(); });
-}
-
 // `action` shows whether `steps` can go that way now, and names the step:
 // "Undo promote swatch 3"; the verb alone when no step has a name.
 template <typename CanChanged, typename TextChanged>
@@ -124,88 +66,153 @@ void FollowSteps(QAction* action, const QUndoStack* steps, const QString& verb,
     follow();
 }
 
+}  // namespace
+
+}  // namespace huevora
+
+using namespace huevora;
+
+QAction* TForm1::NewCommand(const QString& text, const QList<QKeySequence>& keys,
+                            std::function<void()> command)
+{
+    auto* action = new QAction(text, this);
+    CommandGroup(*this)->addAction(action);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setAutoRepeat(false);
+    // Keep every item where it is on every platform.
+    action->setMenuRole(QAction::NoRole);
+    addAction(action);
+    QObject::connect(action, &QAction::triggered, this,
+                     [this, action, command = std::move(command)](bool checked) {
+                         if (TakesCommands()) {
+                             command();
+                             return;
+                         }
+                         // A refused toggle leaves its check mark as it was.
+                         if (action->isCheckable())
+                             action->setChecked(!checked);
+                     });
+    return action;
+}
+
+// Each row widget with a command carries its action as its one action, so
+// that its accessible action is the key's own command.
+void TForm1::CreateRowKeys()
+{
+    for (std::size_t index = 0; index < 6; ++index) {
+        const auto digit = Qt::Key(Qt::Key_1 + int(index));
+        ActionCopyCode[index] = NewCommand(QStringLiteral("Copy color code %1").arg(index + 1),
+                                           {QKeySequence(Qt::CTRL | digit)},
+                                           [this, index] { LabelDblClick(Labels()[index]); });
+        Labels()[index]->addAction(ActionCopyCode[index]);
+        // Swatch 1 is the primary itself: there is nothing to promote.
+        if (index == 0)
+            continue;
+        ActionPromote[index] =
+            NewCommand(QStringLiteral("Promote swatch %1 to primary color").arg(index + 1),
+                       {QKeySequence(digit), QKeySequence(Qt::KeypadModifier | digit)},
+                       [this, index] { ShapeToPrimary(Shapes()[index]); });
+        Shapes()[index]->addAction(ActionPromote[index]);
+    }
+}
+
+void TForm1::CreateFileMenu()
+{
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("File"));
+    MenuFile = menu;
+    M15 = NewCommand(QStringLiteral("Input primary color by HTML hex code"), {},
+                     [this] { M15Click(); });
+    menu->addAction(M15);
+    M16 = NewCommand(QStringLiteral("Export colors to HTML file"), {}, [this] { M16Click(); });
+    menu->addAction(M16);
+    menu->addSeparator();
+    // Leaving is always possible: Exit is no command under the guard.
+    M19 = menu->addAction(QStringLiteral("Exit"));
+    M19->setMenuRole(QAction::NoRole);
+    QObject::connect(M19, &QAction::triggered, this, [this] { M19Click(); });
+}
+
 // "Undo" and "Redo" name the step they would take back or take again, and
 // are greyed while there is none (as well as while no command is taken).
-void BuildEditMenu(TForm1& form)
+void TForm1::CreateEditMenu()
 {
-    QMenu* menu = form.menuBar()->addMenu(QStringLiteral("Edit"));
-    form.MenuEdit = menu;
-    const QUndoStack* steps = form.History().Stack();
-    form.ActionUndo = NewCommand(form, QStringLiteral("Undo"), {QKeySequence::Undo},
-                                 [](TForm1& f) { f.UndoClick(); });
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("Edit"));
+    MenuEdit = menu;
+    const QUndoStack* steps = History().Stack();
+    ActionUndo = NewCommand(QStringLiteral("Undo"), {QKeySequence::Undo}, [this] { UndoClick(); });
     // QKeySequence::Redo gives only Ctrl+Shift+Z here; Ctrl+Y is as common.
-    form.ActionRedo = NewCommand(
-        form, QStringLiteral("Redo"),
+    ActionRedo = NewCommand(
+        QStringLiteral("Redo"),
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-        [](TForm1& f) { f.RedoClick(); });
-    FollowSteps(form.ActionUndo, steps, QStringLiteral("Undo"), &QUndoStack::canUndoChanged,
+        [this] { RedoClick(); });
+    FollowSteps(ActionUndo, steps, QStringLiteral("Undo"), &QUndoStack::canUndoChanged,
                 &QUndoStack::undoTextChanged, &QUndoStack::canUndo, &QUndoStack::undoText);
-    FollowSteps(form.ActionRedo, steps, QStringLiteral("Redo"), &QUndoStack::canRedoChanged,
+    FollowSteps(ActionRedo, steps, QStringLiteral("Redo"), &QUndoStack::canRedoChanged,
                 &QUndoStack::redoTextChanged, &QUndoStack::canRedo, &QUndoStack::redoText);
-    menu->addAction(form.ActionUndo);
-    menu->addAction(form.ActionRedo);
+    menu->addAction(ActionUndo);
+    menu->addAction(ActionRedo);
 }
 
-void BuildAboutMenu(TForm1& form)
+void TForm1::CreateAboutMenu()
 {
-    QMenu* menu = form.menuBar()->addMenu(QStringLiteral("About"));
-    form.MenuAbout = menu;
-    form.M91 = NewCommand(form, QStringLiteral("Visit program web site (for updates)"), {},
-                          [](TForm1& f) { f.M91Click(); });
-    menu->addAction(form.M91);
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("About"));
+    MenuAbout = menu;
+    M91 = NewCommand(QStringLiteral("Visit program web site (for updates)"), {},
+                     [this] { M91Click(); });
+    menu->addAction(M91);
     menu->addSeparator();
-    form.M99 = NewCommand(form, QStringLiteral("About..."), {}, [](TForm1& f) { f.M99Click(); });
-    menu->addAction(form.M99);
+    M99 = NewCommand(QStringLiteral("About..."), {}, [this] { M99Click(); });
+    menu->addAction(M99);
 }
 
-void BuildColorsMenu(TForm1& form)
+void TForm1::CreateColorsMenu()
 {
     // Between "File" and "About"; like theirs, the captions carry no
     // accelerator letters.
-    QMenu* menu = form.menuBar()->addMenu(QStringLiteral("Colors"));
-    form.MenuColors = menu;
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("Colors"));
+    MenuColors = menu;
 
-    form.ActionPickColor =
-        NewCommand(form, QStringLiteral("Pick a color from the screen"), {QKeySequence(Qt::Key_P)},
-                   [](TForm1& f) { f.PickColorClick(); });
-    menu->addAction(form.ActionPickColor);
+    ActionPickColor = NewCommand(QStringLiteral("Pick a color from the screen"),
+                                 {QKeySequence(Qt::Key_P)}, [this] { PickColorClick(); });
+    menu->addAction(ActionPickColor);
     menu->addSeparator();
 
-    form.ActionPasteCode = NewCommand(form, QStringLiteral("Paste color code"),
-                                      {QKeySequence(Qt::CTRL | Qt::Key_V)}, PasteCode);
-    menu->addAction(form.ActionPasteCode);
+    ActionPasteCode =
+        NewCommand(QStringLiteral("Paste color code"), {QKeySequence(Qt::CTRL | Qt::Key_V)},
+                   [this] { PasteCodeClick(); });
+    menu->addAction(ActionPasteCode);
 
-    form.ActionAdjust =
-        NewCommand(form, QStringLiteral("Adjust primary color"), {QKeySequence(Qt::CTRL | Qt::Key_J)},
-                   [](TForm1& f) { f.AdjustToggled(f.ActionAdjust->isChecked()); });
-    form.ActionAdjust->setCheckable(true);
-    menu->addAction(form.ActionAdjust);
+    ActionAdjust = NewCommand(QStringLiteral("Adjust primary color"),
+                              {QKeySequence(Qt::CTRL | Qt::Key_J)},
+                              [this] { AdjustToggled(ActionAdjust->isChecked()); });
+    ActionAdjust->setCheckable(true);
+    menu->addAction(ActionAdjust);
     menu->addSeparator();
 
-    form.ActionCopyPrimaryCode =
-        NewCommand(form, QStringLiteral("Copy primary color code"),
-                   {QKeySequence(Qt::CTRL | Qt::Key_C)}, [](TForm1& f) { CopyCode(f, 0); });
-    menu->addAction(form.ActionCopyPrimaryCode);
+    ActionCopyPrimaryCode =
+        NewCommand(QStringLiteral("Copy primary color code"), {QKeySequence(Qt::CTRL | Qt::Key_C)},
+                   [this] { LabelDblClick(Label1); });
+    menu->addAction(ActionCopyPrimaryCode);
 
-    form.MenuCopyPrimaryAs = menu->addMenu(QStringLiteral("Copy primary color as"));
+    MenuCopyPrimaryAs = menu->addMenu(QStringLiteral("Copy primary color as"));
     // A submenu of commands is greyed with them.
-    CommandGroup(form)->addAction(form.MenuCopyPrimaryAs->menuAction());
+    CommandGroup(*this)->addAction(MenuCopyPrimaryAs->menuAction());
     const std::pair<const char*, CssNotation> notations[] = {
         {"rgb()", CssNotation::Rgb},     {"hsl()", CssNotation::Hsl},
         {"hwb()", CssNotation::Hwb},     {"lab()", CssNotation::Lab},
         {"lch()", CssNotation::Lch},     {"oklab()", CssNotation::Oklab},
         {"oklch()", CssNotation::Oklch}, {"color(display-p3)", CssNotation::DisplayP3}};
-    static_assert(std::size(notations) == std::tuple_size_v<decltype(form.ActionCopyPrimaryAs)>);
+    static_assert(std::size(notations) == std::tuple_size_v<decltype(ActionCopyPrimaryAs)>);
     for (std::size_t k = 0; k < std::size(notations); ++k) {
         const CssNotation notation = notations[k].second;
-        form.ActionCopyPrimaryAs[k] =
-            NewCommand(form, QString::fromLatin1(notations[k].first), {},
-                       [notation](TForm1& f) { f.CopyPrimaryAs(notation); });
-        form.MenuCopyPrimaryAs->addAction(form.ActionCopyPrimaryAs[k]);
+        ActionCopyPrimaryAs[k] = NewCommand(QString::fromLatin1(notations[k].first), {},
+                                            [this, notation] { CopyPrimaryAs(notation); });
+        MenuCopyPrimaryAs->addAction(ActionCopyPrimaryAs[k]);
     }
 
-    form.MenuCopySchemeAs = menu->addMenu(QStringLiteral("Copy scheme as"));
-    CommandGroup(form)->addAction(form.MenuCopySchemeAs->menuAction());
+    MenuCopySchemeAs = menu->addMenu(QStringLiteral("Copy scheme as"));
+    CommandGroup(*this)->addAction(MenuCopySchemeAs->menuAction());
     const std::pair<const char*, SchemeFormat> formats[] = {
         {"Codes", SchemeFormat::Plain},
         {"CSS custom properties", SchemeFormat::Css},
@@ -213,86 +220,98 @@ void BuildColorsMenu(TForm1& form)
         {"GIMP palette", SchemeFormat::Gpl}};
     for (std::size_t k = 0; k < std::size(formats); ++k) {
         const SchemeFormat format = formats[k].second;
-        form.ActionCopySchemeAs[k] = NewCommand(form, QString::fromLatin1(formats[k].first), {},
-                                                [format](TForm1& f) { f.CopySchemeAs(format); });
-        form.MenuCopySchemeAs->addAction(form.ActionCopySchemeAs[k]);
+        ActionCopySchemeAs[k] = NewCommand(QString::fromLatin1(formats[k].first), {},
+                                           [this, format] { CopySchemeAs(format); });
+        MenuCopySchemeAs->addAction(ActionCopySchemeAs[k]);
     }
 
-    form.ActionExportScheme = NewCommand(form, QStringLiteral("Export scheme as..."), {},
-                                         [](TForm1& f) { f.ExportSchemeClick(); });
-    menu->addAction(form.ActionExportScheme);
+    ActionExportScheme =
+        NewCommand(QStringLiteral("Export scheme as..."), {}, [this] { ExportSchemeClick(); });
+    menu->addAction(ActionExportScheme);
     menu->addSeparator();
 
-    form.ActionShowContrast =
-        NewCommand(form, QStringLiteral("Show contrast"), {QKeySequence(Qt::CTRL | Qt::Key_K)},
-                   [](TForm1& f) { f.ShowContrastToggled(f.ActionShowContrast->isChecked()); });
-    form.ActionShowContrast->setCheckable(true);
-    menu->addAction(form.ActionShowContrast);
+    ActionShowContrast =
+        NewCommand(QStringLiteral("Show contrast"), {QKeySequence(Qt::CTRL | Qt::Key_K)},
+                   [this] { ShowContrastToggled(ActionShowContrast->isChecked()); });
+    ActionShowContrast->setCheckable(true);
+    menu->addAction(ActionShowContrast);
 
-    form.ActionShowVision = NewCommand(
-        form, QStringLiteral("Show color vision"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
-        [](TForm1& f) { f.ShowVisionToggled(f.ActionShowVision->isChecked()); });
-    form.ActionShowVision->setCheckable(true);
-    menu->addAction(form.ActionShowVision);
+    ActionShowVision = NewCommand(QStringLiteral("Show color vision"),
+                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
+                                  [this] { ShowVisionToggled(ActionShowVision->isChecked()); });
+    ActionShowVision->setCheckable(true);
+    menu->addAction(ActionShowVision);
 
-    form.ActionShowHarmonies =
-        NewCommand(form, QStringLiteral("Show harmonies"), {QKeySequence(Qt::CTRL | Qt::Key_H)},
-                   [](TForm1& f) { f.ShowHarmoniesToggled(f.ActionShowHarmonies->isChecked()); });
-    form.ActionShowHarmonies->setCheckable(true);
-    menu->addAction(form.ActionShowHarmonies);
+    ActionShowHarmonies =
+        NewCommand(QStringLiteral("Show harmonies"), {QKeySequence(Qt::CTRL | Qt::Key_H)},
+                   [this] { ShowHarmoniesToggled(ActionShowHarmonies->isChecked()); });
+    ActionShowHarmonies->setCheckable(true);
+    menu->addAction(ActionShowHarmonies);
 }
 
 // Between "Colors" and "About".
-void BuildPaletteMenu(TForm1& form)
+void TForm1::CreatePaletteMenu()
 {
-    QMenu* menu = form.menuBar()->addMenu(QStringLiteral("Palette"));
-    form.MenuPalette = menu;
-    form.ActionAddToPalette =
-        NewCommand(form, QStringLiteral("Add primary color to palette"),
-                   {QKeySequence(Qt::CTRL | Qt::Key_D)}, [](TForm1& f) { f.AddToPaletteClick(); });
-    menu->addAction(form.ActionAddToPalette);
-    form.ActionShowPalette = NewCommand(
-        form, QStringLiteral("Show palette"), {QKeySequence(Qt::CTRL | Qt::Key_L)},
-        [](TForm1& f) { f.ShowPaletteToggled(f.ActionShowPalette->isChecked()); });
-    form.ActionShowPalette->setCheckable(true);
-    menu->addAction(form.ActionShowPalette);
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("Palette"));
+    MenuPalette = menu;
+    ActionAddToPalette =
+        NewCommand(QStringLiteral("Add primary color to palette"),
+                   {QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { AddToPaletteClick(); });
+    menu->addAction(ActionAddToPalette);
+    ActionShowPalette =
+        NewCommand(QStringLiteral("Show palette"), {QKeySequence(Qt::CTRL | Qt::Key_L)},
+                   [this] { ShowPaletteToggled(ActionShowPalette->isChecked()); });
+    ActionShowPalette->setCheckable(true);
+    menu->addAction(ActionShowPalette);
     menu->addSeparator();
-    form.ActionImportColors = NewCommand(form, QStringLiteral("Import colors..."), {},
-                                         [](TForm1& f) { f.ImportColorsClick(); });
-    menu->addAction(form.ActionImportColors);
-    form.ActionExportPalette = NewCommand(form, QStringLiteral("Export palette as..."), {},
-                                          [](TForm1& f) { f.ExportPaletteClick(); });
-    menu->addAction(form.ActionExportPalette);
+    ActionImportColors =
+        NewCommand(QStringLiteral("Import colors..."), {}, [this] { ImportColorsClick(); });
+    menu->addAction(ActionImportColors);
+    ActionExportPalette =
+        NewCommand(QStringLiteral("Export palette as..."), {}, [this] { ExportPaletteClick(); });
+    menu->addAction(ActionExportPalette);
+    menu->addSeparator();
+    MenuSortPalette = menu->addMenu(QStringLiteral("Sort palette"));
+    CommandGroup(*this)->addAction(MenuSortPalette->menuAction());
+    static constexpr std::pair<const char*, PaletteSortKey> kSorts[] = {
+        {"By hue", PaletteSortKey::Hue},
+        {"By lightness", PaletteSortKey::Lightness},
+        {"By chroma", PaletteSortKey::Chroma},
+    };
+    for (std::size_t k = 0; k < std::size(kSorts); ++k) {
+        const PaletteSortKey key = kSorts[k].second;
+        ActionSortPalette[k] = NewCommand(QString::fromLatin1(kSorts[k].first), {},
+                                          [this, key] { Palette().Sort(key); });
+        MenuSortPalette->addAction(ActionSortPalette[k]);
+    }
+    ActionRemoveDuplicates = NewCommand(QStringLiteral("Remove duplicates"), {},
+                                        [this] { Palette().RemoveDuplicates(); });
+    menu->addAction(ActionRemoveDuplicates);
 }
 
-}  // namespace
-
-void PasteCode(TForm1& form)
+void TForm1::PasteCodeClick()
 {
     // Read without holding the window: an owner that never answers would.
     // An answer that comes once the window takes no commands is dropped.
-    ClipboardReaderOf(form).Start([&form](const QString& text) {
-        if (form.TakesCommands())
-            form.SetPrimaryFromColorText(text);
+    ClipboardReaderOf(*this).Start([this](const QString& text) {
+        if (TakesCommands())
+            SetPrimaryFromColorText(text);
     });
 }
 
-void InstallWindowCommands(TForm1& form)
+void TForm1::CreateCommands()
 {
     // Not exclusive: the group only switches its actions on and off
     // together, as the form's guard says.
-    auto* commands = new QActionGroup(&form);
+    auto* commands = new QActionGroup(this);
     commands->setObjectName(QStringLiteral("Commands"));
     commands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    QObject::connect(&form.Door(), &FormDoor::commandsTakenChanged, commands,
-                     &QActionGroup::setEnabled);
+    QObject::connect(&Door(), &FormDoor::commandsTakenChanged, commands, &QActionGroup::setEnabled);
 
-    BuildFileMenu(form);
-    BuildEditMenu(form);
-    BuildColorsMenu(form);
-    BuildPaletteMenu(form);
-    BuildAboutMenu(form);
-    InstallRowKeys(form);
+    CreateFileMenu();
+    CreateEditMenu();
+    CreateColorsMenu();
+    CreatePaletteMenu();
+    CreateAboutMenu();
+    CreateRowKeys();
 }
-
-}  // namespace huevora

@@ -12,12 +12,13 @@ constexpr ExportChoice kChoices[] = {
     {"Codes (*.txt)", int(PaletteFormat::Codes)},
     {"CSS custom properties (*.css)", int(PaletteFormat::Css)},
     {"JSON (*.json)", int(PaletteFormat::Json)},
+    {"Adobe Swatch Exchange (*.ase)", int(PaletteFormat::Ase)},
+    {"Adobe Color Swatch (*.aco)", int(PaletteFormat::Aco)},
+    {"Krita palette (*.kpl)", int(PaletteFormat::Kpl)},
+    {"LibreOffice palette (*.soc)", int(PaletteFormat::Soc)},
+    {"Scribus colors (*.xml)", int(PaletteFormat::Scribus)},
+    {"Paint.NET palette (*.txt)", int(PaletteFormat::PaintNet)},
 };
-
-std::string_view View(const QByteArray& bytes)
-{
-    return {bytes.constData(), std::size_t(bytes.size())};
-}
 
 }  // namespace
 
@@ -29,37 +30,23 @@ std::span<const ExportChoice> PaletteExportChoices()
 QByteArray PaletteBytes(PaletteFormat format, const QList<TPaletteEntry>& entries)
 {
     const std::vector<TPaletteEntry> list(entries.begin(), entries.end());
-    switch (format) {
-    case PaletteFormat::Gpl:
-        return QByteArray::fromStdString(WriteGimpPalette("Huevora", list));
-    case PaletteFormat::Codes:
-        return QByteArray::fromStdString(PaletteCodesText(list));
-    case PaletteFormat::Css:
-        return QByteArray::fromStdString(PaletteCssText(list));
-    case PaletteFormat::Json:
-        return QByteArray::fromStdString(PaletteJsonText(list));
-    }
-    return {};
+    return QByteArray::fromStdString(WritePaletteFile(format, "Huevora", list));
 }
 
-QList<TPaletteEntry> ImportedEntries(const QByteArray& bytes, std::size_t* cutNames)
+ImportedPalette ImportedEntries(const QByteArray& bytes)
 {
-    std::string_view text = View(bytes);
-    std::string_view body = text;
-    if (body.starts_with("\xEF\xBB\xBF"))
-        body.remove_prefix(3);
-    QList<TPaletteEntry> entries;
-    if (body.starts_with("GIMP Palette")) {
-        TPalette palette = ReadGimpPalette(text);
-        if (cutNames)
-            *cutNames = palette.cutNames;
-        for (TPaletteEntry& entry : palette.entries)
-            entries.append(std::move(entry));
-        return entries;
+    TPaletteRead read =
+        ReadPaletteFile(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    ImportedPalette imported;
+    imported.alphaDropped = read.alphaDropped;
+    // The GIMP reader cuts its own names; the other formats' are cut here.
+    imported.cutNames = read.palette.cutNames;
+    for (TPaletteEntry& entry : read.palette.entries) {
+        if (CutToLongestName(entry.name))
+            ++imported.cutNames;
+        imported.entries.append(std::move(entry));
     }
-    for (const TColor colour : ReadCodeList(text))
-        entries.append(TPaletteEntry{colour, {}});
-    return entries;
+    return imported;
 }
 
 }  // namespace huevora

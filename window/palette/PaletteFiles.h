@@ -1,10 +1,11 @@
 // The palette's files beyond its own: the forms "Export palette as..."
-// writes and the files "Import colors..." reads.
+// writes and the files "Import colors..." reads, every palette format of
+// huevora/palette_io.h.
 #pragma once
 
 #include "ExportChoice.h"
 
-#include "huevora/palette.h"
+#include "huevora/palette_io.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,21 +14,31 @@
 
 namespace huevora {
 
-enum class PaletteFormat { Gpl, Codes, Css, Json };
+using PaletteFormat = PaletteFileFormat;
 
 // "GIMP palette (*.gpl)", "Codes (*.txt)", "CSS custom properties (*.css)",
-// "JSON (*.json)", in that order.
+// "JSON (*.json)", then Adobe Swatch Exchange (*.ase), Adobe Color Swatch
+// (*.aco), Krita palette (*.kpl), LibreOffice palette (*.soc), Scribus
+// colors (*.xml) and Paint.NET palette (*.txt), in that order. A typed
+// ".txt" writes codes unless the Paint.NET filter is chosen.
 std::span<const ExportChoice> PaletteExportChoices();
 
-// The saved colours in `format`: a GIMP palette named "Huevora", one code
-// per line, CSS custom properties or JSON (huevora/palette.h).
+// The saved colours in `format`, the palette named "Huevora" where the
+// format holds a name. Throws EPaletteError for a palette the format cannot
+// hold (ACO's 65535 colours).
 QByteArray PaletteBytes(PaletteFormat format, const QList<TPaletteEntry>& entries);
 
-// The colours an imported file holds: a GIMP palette's, names kept, when it
-// begins "GIMP Palette" (after a byte order mark, if any); otherwise a list
-// of codes, one a line, read as typed codes, without names. All or
-// nothing: throws EPaletteLineError naming the first bad line.
-// `cutNames`, when given, counts the names cut to kLongestName characters.
-QList<TPaletteEntry> ImportedEntries(const QByteArray& bytes, std::size_t* cutNames = nullptr);
+// What an imported file holds.
+struct ImportedPalette {
+    QList<TPaletteEntry> entries;
+    bool alphaDropped = false;  // some colour was less than opaque
+    std::size_t cutNames = 0;   // names cut to kLongestName characters
+};
+
+// The colours of a palette file of any format, told by its contents
+// (ReadPaletteFile), names kept where the format has them, each cut to
+// kLongestName characters. All or nothing: throws EPaletteError naming what
+// is wrong (a line or an offset).
+ImportedPalette ImportedEntries(const QByteArray& bytes);
 
 }  // namespace huevora

@@ -21,7 +21,7 @@ namespace {
 
 // A palette of a million colours is about 20 MB; anything far larger is no
 // palette, and reading it would only take the memory.
-constexpr qint64 kImportLimit = 64 * 1024 * 1024;
+constexpr qint64 kImportLimit = qint64(kMaxPaletteBytes);
 
 std::runtime_error ImportError(const QString& path, const QString& reason)
 {
@@ -41,6 +41,7 @@ QString LongNamesNotice(std::size_t count, const QString& path)
 // What a read on the reading thread found.
 struct ImportResult {
     QList<TPaletteEntry> entries;
+    bool alphaDropped = false;
     QString problem;  // empty when the file was read well
     std::size_t cutNames = 0;
 };
@@ -63,7 +64,10 @@ ImportResult ReadImport(const QString& path)
         return result;
     }
     try {
-        result.entries = ImportedEntries(bytes, &result.cutNames);
+        ImportedPalette imported = ImportedEntries(bytes);
+        result.entries = std::move(imported.entries);
+        result.alphaDropped = imported.alphaDropped;
+        result.cutNames = imported.cutNames;
     } catch (const std::exception& error) {
         result.problem = QString::fromUtf8(error.what());
     }
@@ -86,12 +90,15 @@ PaletteStore& PaletteKeeper::Store()
         connect(store_.get(), &PaletteStore::failed, this, [this](const QString& message) {
             door_.ShowError(std::runtime_error(message.toStdString()));
             // An export waiting for a list that cannot be read writes what
-            // the window holds.
+            // the window holds; a sort sorts it.
             WritePendingExport();
+            RunPendingEdit();
         });
         connect(store_.get(), &PaletteStore::changed, this, [this](List which) {
-            if (which == List::Saved && store_->IsLoaded(List::Saved))
+            if (which == List::Saved && store_->IsLoaded(List::Saved)) {
                 WritePendingExport();
+                RunPendingEdit();
+            }
         });
         store_->Open();
     }
@@ -105,9 +112,7 @@ void PaletteKeeper::Record(TColor colour)
 
 void PaletteKeeper::AddPrimary()
 {
-    const TColor primary = door_.RowColors()[0];
-    const Entry entry{primary, std::string(NearestColourName(primary))};
-    door_.PushStep(NewAddStep(Store(), {entry}, QStringLiteral("add to palette")));
+    AddColours({door_.RowColors()[0]}, QStringLiteral("add to palette"));
 }
 
 void PaletteKeeper::AddColours(const std::vector<TColor>& colours, const QString& step)
@@ -138,9 +143,15 @@ void PaletteKeeper::Import(const QString& path)
             if (!result->problem.isEmpty())
                 throw ImportError(path, result->problem);
             if (!result->entries.isEmpty()) {
-                door_.PushStep(
-                    NewAddStep(store, result->entries, QStringLiteral("import colors")));
+                door_.PushStep(NewAddStep(store, result->entries, QStringLiteral("import colors")));
             }
+            // Once for the whole file, however many colours lost it.
+            if (result->alphaDropped)
+                door_.ShowError(std::runtime_error(
+                    QStringLiteral("Imported the colors of %1 without their transparency: "
+                                   "palette colors are opaque")
+                        .arg(QDir::toNativeSeparators(path))
+                        .toStdString()));
             emit imported(int(result->entries.size()));
             if (result->cutNames > 0)
                 door_.ShowError(std::runtime_error(LongNamesNotice(result->cutNames, path).toStdString()));
@@ -178,7 +189,7 @@ void PaletteKeeper::Choose(List which, TColor colour)
     if (!door_.TakesCommands())
         return;
     door_.SetPrimary(ColorToRgb(colour), which == List::Saved ? QStringLiteral("palette color")
-                                                             : QStringLiteral("recent color"));
+                                                              : QStringLiteral("recent color"));
 }
 
 void PaletteKeeper::Remove(List which, const QList<int>& rows)
@@ -218,6 +229,53 @@ void PaletteKeeper::ClearRecent()
     if (!door_.TakesCommands())
         return;
     Store().Clear(List::Recent);
+}
+
+void PaletteKeeper::Sort(PaletteSortKey key)
+{
+    WhenSavedLoaded([this, key] {
+        const QList<Entry>& before = Store().Entries(List::Saved);
+        const std::vector<Entry> entries(before.begin(), before.end());
+        QList<Entry> after;
+        after.reserve(before.size());
+        for (const std::size_t k : SortedOrder(entries, key))
+            after.append(before[qsizetype(k)]);
+        if (QUndoCommand* step =
+                NewReorderStep(Store(), before, after, QStringLiteral("sort palette")))
+            door_.PushStep(step);
+    });
+}
+
+void PaletteKeeper::RemoveDuplicates()
+{
+    WhenSavedLoaded([this] {
+        const QList<Entry>& now = Store().Entries(List::Saved);
+        QList<int> rows;
+        for (const std::size_t k : DuplicatePositions(std::vector<Entry>(now.begin(), now.end())))
+            rows.append(int(k));
+        if (QUndoCommand* step = NewRemoveStep(Store(), rows, QStringLiteral("remove duplicates")))
+            door_.PushStep(step);
+    });
+}
+
+void PaletteKeeper::WhenSavedLoaded(std::function<void()> edit)
+{
+    pendingEdit_ = std::move(edit);
+    if (Store().IsLoaded(List::Saved))
+        RunPendingEdit();
+}
+
+void PaletteKeeper::RunPendingEdit()
+{
+    if (!pendingEdit_)
+        return;
+    const std::function<void()> edit = std::move(pendingEdit_);
+    pendingEdit_ = nullptr;
+    try {
+        edit();
+    } catch (const std::exception& error) {
+        door_.ShowError(error);
+    }
 }
 
 }  // namespace huevora

@@ -11,10 +11,13 @@
 #include "PaletteFiles.h"
 #include "PaletteStore.h"
 
+#include "huevora/palette_order.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +43,8 @@ public:
     // "Add primary color to palette": the primary colour, named by its
     // nearest CSS colour name, appended to the saved list as one step.
     void AddPrimary();
-    // Colours from another window (the harmonies), each named by its
+    // Colours from another window (the harmonies, the contrast window's
+    // fixes), each named by its
     // nearest CSS colour name, appended to the saved list as one step named
     // `step`.
     void AddColours(const std::vector<TColor>& colours, const QString& step);
@@ -59,6 +63,11 @@ public:
     void Rename(int row, const std::string& name);
     void Reorder(const QList<Entry>& before, const QList<Entry>& after);
     void ClearRecent();
+    // "Sort palette" and "Remove duplicates": the saved list in a new order,
+    // or without the later entries of a colour it already holds, as one
+    // step (none when nothing would change), once the list has been read.
+    void Sort(PaletteSortKey key);
+    void RemoveDuplicates();
 
 signals:
     // An import has been read and its colours added (for the status and for
@@ -70,6 +79,8 @@ signals:
 private:
     void Record(TColor colour);
     void WritePendingExport();
+    void WhenSavedLoaded(std::function<void()> edit);
+    void RunPendingEdit();
 
     FormDoor& door_;
     std::unique_ptr<PaletteStore> store_;
@@ -78,6 +89,7 @@ private:
         PaletteFormat format;
     };
     std::optional<PendingExport> export_;
+    std::function<void()> pendingEdit_;  // a sort or removal waiting for the list
 };
 
 }  // namespace huevora

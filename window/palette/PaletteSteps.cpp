@@ -83,21 +83,23 @@ QUndoCommand* NewAddStep(PaletteStore& store, const QList<Entry>& entries, const
         });
 }
 
-QUndoCommand* NewRemoveStep(PaletteStore& store, const QList<int>& rows)
+QUndoCommand* NewRemoveStep(PaletteStore& store, const QList<int>& rows, const QString& named)
 {
     const QList<Entry>& now = store.Entries(PaletteStore::List::Saved);
     std::vector<std::pair<qsizetype, Entry>> gone;
     for (const int row : rows)
         if (row >= 0 && row < now.size())
             gone.emplace_back(row, now[row]);
-    std::sort(gone.begin(), gone.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(gone.begin(), gone.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     gone.erase(std::unique(gone.begin(), gone.end(),
                            [](const auto& a, const auto& b) { return a.first == b.first; }),
                gone.end());
     if (gone.empty())
         return nullptr;
-    const QString text = gone.size() == 1 ? QStringLiteral("remove color")
-                                          : QStringLiteral("remove %1 colors").arg(gone.size());
+    const QString text = !named.isEmpty()   ? named
+                         : gone.size() == 1 ? QStringLiteral("remove color")
+                                            : QStringLiteral("remove %1 colors").arg(gone.size());
     return new PaletteStep(
         store, text,
         [gone](QList<Entry>& list) {
@@ -134,13 +136,12 @@ QUndoCommand* NewRenameStep(PaletteStore& store, int row, const std::string& nam
 }
 
 QUndoCommand* NewReorderStep(PaletteStore& store, const QList<Entry>& before,
-                             const QList<Entry>& after)
+                             const QList<Entry>& after, const QString& text)
 {
     if (before == after)
         return nullptr;
     return new PaletteStep(
-        store, QStringLiteral("move color"),
-        [before, after](QList<Entry>& list) { Reorder(list, before, after); },
+        store, text, [before, after](QList<Entry>& list) { Reorder(list, before, after); },
         [before, after](QList<Entry>& list) { Reorder(list, after, before); });
 }
 

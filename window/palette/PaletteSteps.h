@@ -23,13 +23,17 @@ QUndoCommand* NewAddStep(PaletteStore& store, const QList<PaletteStore::Entry>& 
                          const QString& text);
 // Removing the saved entries at `rows` (as the list shows them now); undo
 // puts them back at their rows. Null when no row is in the list.
-QUndoCommand* NewRemoveStep(PaletteStore& store, const QList<int>& rows);
+// `text` names the step when given ("remove duplicates"), else "remove
+// color" or "remove N colors".
+QUndoCommand* NewRemoveStep(PaletteStore& store, const QList<int>& rows, const QString& text = {});
 // Renaming the saved entry at `row`; null when nothing would change.
 QUndoCommand* NewRenameStep(PaletteStore& store, int row, const std::string& name);
 // The saved list from the order `before` to the order `after` (the same
 // entries); null when the two are equal.
+// `text` names the step ("move color" unless given).
 QUndoCommand* NewReorderStep(PaletteStore& store, const QList<PaletteStore::Entry>& before,
-                             const QList<PaletteStore::Entry>& after);
+                             const QList<PaletteStore::Entry>& after,
+                             const QString& text = QStringLiteral("move color"));
 
 // The entries of `list` that `from` holds (matched one to one, first equal
 // entry first) take the order they have in `to`, in the rows they hold now;

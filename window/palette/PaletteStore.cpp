@@ -147,8 +147,12 @@ public:
     void WriteAll()
     {
         const QDeadlineTimer deadline(kExitLockWaitMs);
-        for (const List which : kLists)
-            Write(which, deadline, true);
+        for (const List which : kLists) {
+            // A lock already found held and said so is not waited for again
+            // (the store's end flushes once more after the window's own).
+            const bool toldHeld = Of(which).reported.contains(QStringLiteral("held"));
+            Write(which, toldHeld ? QDeadlineTimer(0) : deadline, true);
+        }
     }
 
 private:

@@ -194,6 +194,26 @@ QListView* PaletteView::NewList(PaletteStore::List which, const QString& name)
     remove->setShortcutContext(Qt::WidgetShortcut);
     connect(remove, &QAction::triggered, this, [this, list, which] { RemoveSelected(list, which); });
     list->addAction(remove);
+    if (which == PaletteStore::List::Saved) {
+        // The saved list's own menu: its edits beside "Remove", each one step.
+        list->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto* line = new QAction(list);
+        line->setSeparator(true);
+        list->addAction(line);
+        const std::pair<QString, PaletteSortKey> sorts[] = {
+            {QStringLiteral("Sort by hue"), PaletteSortKey::Hue},
+            {QStringLiteral("Sort by lightness"), PaletteSortKey::Lightness},
+            {QStringLiteral("Sort by chroma"), PaletteSortKey::Chroma},
+        };
+        for (const auto& [text, key] : sorts) {
+            auto* sort = new QAction(text, list);
+            connect(sort, &QAction::triggered, this, [this, key] { keeper_.Sort(key); });
+            list->addAction(sort);
+        }
+        auto* duplicates = new QAction(QStringLiteral("Remove duplicates"), list);
+        connect(duplicates, &QAction::triggered, this, [this] { keeper_.RemoveDuplicates(); });
+        list->addAction(duplicates);
+    }
     return list;
 }
 

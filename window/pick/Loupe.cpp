@@ -90,10 +90,7 @@ void Loupe::Show(const ScreenArea& area, int sampleRadius, TColor sample)
         }
         // The sample area's outline on its outermost device pixels, in
         // whichever of black and white stands out more from the sample.
-        const TRGBColor rgb = ColorToRgb(sample);
-        const bool black = ContrastRatio(rgb, TRGBColor{0, 0, 0}) >=
-                           ContrastRatio(rgb, TRGBColor{255, 255, 255});
-        const QColor line = black ? Qt::black : Qt::white;
+        const QColor line = BlackTextOn(ColorToRgb(sample)) ? Qt::black : Qt::white;
         const int start = (kRadius - sampleRadius) * kBlock;
         const int side = (2 * sampleRadius + 1) * kBlock;
         painter.fillRect(start, start, side, 1, line);

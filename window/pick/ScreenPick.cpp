@@ -1,6 +1,6 @@
 #include "ScreenPick.h"
 
-#include "PickMode.h"
+#include "LiveSample.h"
 #include "ScreenPixel.h"
 
 #include <QGuiApplication>
@@ -11,16 +11,6 @@
 #include <xcb/xcb.h>
 
 namespace huevora {
-
-namespace {
-
-// As long as the window's pick waits for the pointer: a desktop shortcut
-// that starts the pick may still hold the keyboard for a moment.
-constexpr qint64 kGrabPatienceMs = 1000;
-// The pick mode's tick.
-constexpr int kTickMs = 50;
-
-}  // namespace
 
 ScreenPick::ScreenPick(QObject* parent) : QObject(parent) {}
 
@@ -42,7 +32,7 @@ void ScreenPick::Begin()
         return;
     }
     running_ = true;
-    reader_ = std::make_unique<TScreenPixelReader>();
+    reader_ = std::make_unique<TX11PixelReader>();
     // No window of ours has the keyboard: Esc and the presses are the
     // pick's own.
     live_ = new LiveSample(true, true, this);
@@ -58,7 +48,7 @@ void ScreenPick::Begin()
             emit cancelled();
     });
     timer_ = new QTimer(this);
-    timer_->setInterval(kTickMs);
+    timer_->setInterval(kPickTickMs);
     connect(timer_, &QTimer::timeout, this, [this] { Tick(); });
     live_->Begin();
     waiting_.start();

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <typeinfo>
 
 namespace huevora {
 
@@ -165,21 +164,11 @@ xcb_connection_t* X11Connection()
 
 std::optional<QRgb> TScreenPixelReader::PixelUnderPointer() const
 {
-    if (xcb_connection_t* connection = X11Connection()) {
-        const std::optional<ScreenArea> area = NativeArea(connection, 0);
-        return area ? area->At(0, 0) : std::nullopt;
-    }
     return PixelAt(QCursor::pos());
 }
 
 std::optional<ScreenArea> TScreenPixelReader::AreaUnderPointer(int radius) const
 {
-    // A reader of a test's own that stands in for the screen through
-    // PixelUnderPointer must be what the pick sees.
-    xcb_connection_t* connection = typeid(*this) == typeid(TScreenPixelReader) ? X11Connection()
-                                                                              : nullptr;
-    if (connection)
-        return NativeArea(connection, radius);
     const std::optional<QRgb> centre = PixelUnderPointer();
     if (!centre)
         return std::nullopt;
@@ -189,6 +178,22 @@ std::optional<ScreenArea> TScreenPixelReader::AreaUnderPointer(int radius) const
     area.pixels.resize(static_cast<std::size_t>(area.Side() * area.Side()));
     area.pixels[area.pixels.size() / 2] = centre;
     return area;
+}
+
+std::optional<QRgb> TX11PixelReader::PixelUnderPointer() const
+{
+    if (xcb_connection_t* connection = X11Connection()) {
+        const std::optional<ScreenArea> area = NativeArea(connection, 0);
+        return area ? area->At(0, 0) : std::nullopt;
+    }
+    return TScreenPixelReader::PixelUnderPointer();
+}
+
+std::optional<ScreenArea> TX11PixelReader::AreaUnderPointer(int radius) const
+{
+    if (xcb_connection_t* connection = X11Connection())
+        return NativeArea(connection, radius);
+    return TScreenPixelReader::AreaUnderPointer(radius);
 }
 
 }  // namespace huevora

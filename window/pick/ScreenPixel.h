@@ -31,6 +31,9 @@ struct ScreenArea {
     }
 };
 
+// The screen as Qt shows it, in device-independent positions. Each read is
+// virtual, so that a test can stand in a screen (or a session without
+// screen access) by overriding only what it fakes.
 class TScreenPixelReader {
 public:
     virtual ~TScreenPixelReader() = default;
@@ -38,22 +41,27 @@ public:
     // Colour of the screen pixel at a global (device-independent) position;
     // std::nullopt when no screen holds that position or the platform gives no
     // screen access (a Wayland session hands back an empty grab).
-    // Virtual, so that tests can stand in a session without screen access.
     virtual std::optional<QRgb> PixelAt(const QPoint& globalPos) const;
 
-    // Colour of the screen pixel under the pointer's hot spot. On X11 both
-    // are read in the server's own device pixels: on a scaled screen a
-    // device-independent position names only every second pixel (or fewer),
-    // and the user must be able to pick each one. Elsewhere PixelAt of the
-    // pointer's position.
+    // Colour of the screen pixel under the pointer's hot spot: PixelAt of
+    // the pointer's position.
     virtual std::optional<QRgb> PixelUnderPointer() const;
 
-    // The pixels within `radius` device pixels of the pointer's hot spot,
-    // read in one request on X11. Elsewhere, and for a derived reader that
-    // stands in for the screen through PixelUnderPointer alone, only the hot
-    // spot is known (PixelUnderPointer's answer) and the rest is left empty.
-    // std::nullopt when the hot spot cannot be read.
+    // The square within `radius` pixels of the pointer's hot spot. Only the
+    // hot spot is known (PixelUnderPointer's answer); the rest is left
+    // empty. std::nullopt when the hot spot cannot be read.
     virtual std::optional<ScreenArea> AreaUnderPointer(int radius) const;
+};
+
+// The screen the pick reads: on X11, the pointer and its surroundings in
+// the server's own device pixels, the whole square in one request (on a
+// scaled screen a device-independent position names only every second
+// pixel, or fewer, and the user must be able to pick each one); elsewhere
+// as TScreenPixelReader.
+class TX11PixelReader : public TScreenPixelReader {
+public:
+    std::optional<QRgb> PixelUnderPointer() const override;
+    std::optional<ScreenArea> AreaUnderPointer(int radius) const override;
 };
 
 }  // namespace huevora

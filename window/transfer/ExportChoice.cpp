@@ -40,6 +40,11 @@ QStringList FiltersOf(std::span<const ExportChoice> choices)
 int FormatOf(std::span<const ExportChoice> choices, const QString& path, const QString& filter)
 {
     const QString suffix = QFileInfo(path).suffix();
+    // Two formats may share an extension (".txt": codes or Paint.NET): the
+    // chosen filter's own format then wins, otherwise the first offered.
+    const ExportChoice& chosen = Chosen(choices, filter);
+    if (ExtensionsOf(QLatin1String(chosen.filter)).contains(suffix, Qt::CaseInsensitive))
+        return chosen.format;
     for (const ExportChoice& choice : choices) {
         if (ExtensionsOf(QLatin1String(choice.filter)).contains(suffix, Qt::CaseInsensitive))
             return choice.format;

@@ -24,8 +24,9 @@ struct ExportChoice {
 QStringList FiltersOf(std::span<const ExportChoice> choices);
 
 // The format a file named `path`, chosen under `filter`, is written in: the
-// one its extension names (in any case), otherwise the filter's (the first
-// choice for a filter not offered).
+// one its extension names (in any case; the filter's own where two share the
+// extension, else the first that names it), otherwise the filter's (the
+// first choice for a filter not offered).
 int FormatOf(std::span<const ExportChoice> choices, const QString& path, const QString& filter);
 
 // The first extension of the filter's format, without the dot.

@@ -21,26 +21,6 @@ std::span<const ExportChoice> SchemeExportChoices()
     return kChoices;
 }
 
-QStringList SchemeExportFilters()
-{
-    return FiltersOf(kChoices);
-}
-
-SchemeFormat ExportFormatOf(const QString& path, const QString& filter)
-{
-    return SchemeFormat(FormatOf(kChoices, path, filter));
-}
-
-QString ExportSuffixOf(const QString& filter)
-{
-    return SuffixOf(kChoices, filter);
-}
-
-QString ExportPathOf(const QString& path, const QString& filter)
-{
-    return PathOf(kChoices, path, filter);
-}
-
 QByteArray SchemeBytes(SchemeFormat format, const std::array<std::string, 6>& codes)
 {
     // The page is built from the row as the window shows it, exactly as

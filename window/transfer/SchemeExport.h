@@ -8,8 +8,6 @@
 #include "huevora/colour.h"
 
 #include <QByteArray>
-#include <QString>
-#include <QStringList>
 
 #include <array>
 #include <span>
@@ -17,26 +15,9 @@
 
 namespace huevora {
 
-// The formats of "Export scheme as...", for its dialog.
+// The formats of "Export scheme as...", for its dialog and for reading the
+// format off the chosen name (ExportChoice.h), as every export does.
 std::span<const ExportChoice> SchemeExportChoices();
-
-// The save dialog's name filters, in the order offered: "CSS (*.css)",
-// "JSON (*.json)", "GIMP palette (*.gpl)", "HTML page (*.html *.htm)".
-QStringList SchemeExportFilters();
-
-// The format a file named `path`, chosen under the name filter `filter`,
-// is written in: the one its extension names (.css .json .gpl .html .htm,
-// in any case), otherwise the filter's.
-SchemeFormat ExportFormatOf(const QString& path, const QString& filter);
-
-// The first extension of the filter's format, without the dot ("css"): a
-// name typed without any extension gets it, as the dialog's default suffix.
-QString ExportSuffixOf(const QString& filter);
-
-// `path` as the file is saved: a name without any dot gets the filter's
-// extension (ExportSuffixOf), as QFileDialog's default suffix adds it; any
-// other name is kept as it was typed.
-QString ExportPathOf(const QString& path, const QString& filter);
 
 // The row's bytes in `format`, for the row whose codes are `codes` (left to
 // right; codes[0] the primary): Plain, Css, Json and Gpl exactly as

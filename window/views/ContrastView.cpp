@@ -1,6 +1,7 @@
 #include "ContrastView.h"
 
 #include "ColourTable.h"
+#include "FixPanel.h"
 #include "FormDoor.h"
 #include "QtColor.h"
 
@@ -29,16 +30,21 @@ QString ContrastCellText(double ratio)
     return QString::fromStdString(ContrastRatioText(ratio));
 }
 
-ContrastView::ContrastView(FormDoor& door)
+ContrastView::ContrastView(FormDoor& door, PaletteKeeper& palette)
     : ToolWindow(door, QStringLiteral("ContrastView"), QStringLiteral("Huevora - Contrast"))
 {
     Table = NewColourTable(this, kColors, kColors, QStringLiteral("ContrastTable"),
                            QStringLiteral("Contrast"));
+    // Tab leaves the grid for the fix panel's lines; the arrows move in it.
+    Table->setTabKeyNavigation(false);
+    Fix = new FixPanel(door, palette, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Table);
+    layout->addWidget(Fix);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(Table, &QTableWidget::currentCellChanged, this, &ContrastView::FollowSelection);
 
     SetColors(door.RowColors());
     connect(&door, &FormDoor::rowChanged, this, &ContrastView::SetColors);
@@ -47,8 +53,19 @@ ContrastView::ContrastView(FormDoor& door)
                    {QStringLiteral("#WWWWWW")});
 }
 
+void ContrastView::FollowSelection()
+{
+    const int row = Table->currentRow(), column = Table->currentColumn();
+    if (row < 0 || column < 0) {
+        Fix->SetPair(std::nullopt);
+        return;
+    }
+    Fix->SetPair(std::array<TColor, 2>{colors_[std::size_t(row)], colors_[std::size_t(column)]});
+}
+
 void ContrastView::SetColors(const std::array<TColor, 6>& colors)
 {
+    colors_ = colors;
     const RowContrast grid = ContrastGrid(colors);
     std::array<QString, kColors> codes;
     for (int k = 0; k < kColors; ++k) {
@@ -68,6 +85,8 @@ void ContrastView::SetColors(const std::array<TColor, 6>& colors)
                                                       text);
         }
     }
+    // The selected cell keeps its row and column; its pair is new.
+    FollowSelection();
 }
 
 }  // namespace huevora

@@ -15,6 +15,9 @@ class QTableWidget;
 
 namespace huevora {
 
+class FixPanel;
+class PaletteKeeper;
+
 // The text of a cell: the ratio with two decimals, then its mark when it
 // has one, as huevora-scheme --contrast writes it ("4.54 AA", "1.00").
 QString ContrastCellText(double ratio);
@@ -22,8 +25,11 @@ QString ContrastCellText(double ratio);
 class ContrastView : public ToolWindow {
     Q_OBJECT
 public:
-    // Not modal; shows the form's row from the start and follows it.
-    explicit ContrastView(FormDoor& door);
+    // Not modal; shows the form's row from the start and follows it. A
+    // cell can be selected (Tab, the arrow keys, a click); the fix panel
+    // under the grid then offers the nearest colours that pass for it,
+    // which can be copied, added to `palette` or made the primary colour.
+    ContrastView(FormDoor& door, PaletteKeeper& palette);
 
     // Cell (row i, column j) gets colour i's text on colour j's background
     // and reads "#RRGGBB on #RRGGBB: 4.54 AA" to a screen reader; the codes
@@ -31,7 +37,13 @@ public:
     void SetColors(const std::array<TColor, 6>& colors);
 
     QTableWidget* Table;
+    FixPanel* Fix;
 
+private:
+    // The fix panel's pair: the selected cell's text on its background.
+    void FollowSelection();
+
+    std::array<TColor, 6> colors_{};
 };
 
 }  // namespace huevora

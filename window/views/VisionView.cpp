@@ -31,10 +31,7 @@ QString Code(TColor color)
 // Black or white, whichever stands out more on `background`.
 QColor TextOn(TColor background)
 {
-    const double luminance = RelativeLuminance(ColorToRgb(background));
-    return ContrastRatioOfLuminances(luminance, 0.0) >= ContrastRatioOfLuminances(luminance, 1.0)
-               ? QColor(Qt::black)
-               : QColor(Qt::white);
+    return BlackTextOn(ColorToRgb(background)) ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 }  // namespace

@@ -29,6 +29,13 @@ double ContrastRatio(TRGBColor a, TRGBColor b);
 // ContrastRatioOfLuminances(RelativeLuminance(a), RelativeLuminance(b)).
 double ContrastRatioOfLuminances(double la, double lb);
 
+// Whether text on a colour of relative luminance `luminance` is black rather
+// than white: whichever of the two stands out more against it, black on a
+// tie. Every black-or-white text of the program and the tool (a code on its
+// own colour, the loupe's outline) follows this one rule.
+bool BlackTextOnLuminance(double luminance);
+bool BlackTextOn(TRGBColor background);
+
 // The contrast of every pair of a row of six colours (the swatch row).
 struct RowContrast {
     // RelativeLuminance of each colour, in row order.

@@ -87,4 +87,8 @@ TColor ToColor8(RgbUnit rgb);
 TColor MapToScreen(Oklch lch);
 TColor MapToScreen(Oklab lab);
 
+// Oklab of sRGB channels that may lie outside 0..1 (SrgbOfLab's, say), the
+// transfer curve's sign kept: what brings such a colour to GamutMapCss.
+Oklab OklabOf(RgbUnit rgb);
+
 }  // namespace huevora

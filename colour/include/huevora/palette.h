@@ -1,6 +1,8 @@
-// Lists of named colours in the files palette tools share: GIMP palettes
-// (read by GIMP, Inkscape, Krita and most others), text files of codes, and
-// the forms "Export palette as..." writes.
+// Lists of named colours in the text files palette tools share: GIMP
+// palettes (read by GIMP, Inkscape, Krita and most others), text files of
+// codes, Paint.NET palettes, and the forms "Export palette as..." writes.
+// The binary and XML formats are in palette_adobe.h and palette_xml.h, the
+// choice among them all in palette_file.h.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +29,27 @@ struct TPalette {
     std::size_t cutNames = 0;  // entries whose name was cut to kLongestName
 };
 
+// What a reader of a format with an alpha channel found: the colours, and
+// whether any was less than opaque (its alpha is dropped; the importer says
+// so once for the whole file).
+struct TPaletteRead {
+    TPalette palette;
+    bool alphaDropped = false;
+};
+
+// What every palette reader accepts at most: the bytes of a file (a palette
+// of a million colours is about 20 MB; anything far larger is no palette, and
+// reading it would only take the memory) and the colours it holds.
+inline constexpr std::size_t kMaxPaletteBytes = 64 * 1024 * 1024;
+inline constexpr std::size_t kMaxPaletteEntries = 1'000'000;
+
+// A palette file that cannot be read, or a palette a format cannot hold.
+// what() says where: "Line N: REASON", "Offset N: REASON" or REASON alone.
+class EPaletteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The most characters (as FirstUtf8Char splits them) a colour's name keeps:
 // far more than any name a palette tool gives, few enough that a list of
 // them draws in a frame.
@@ -36,7 +59,7 @@ inline constexpr std::size_t kLongestName = 1000;
 bool CutToLongestName(std::string& name);
 
 // A line of a file that cannot be read. what() is "Line N: REASON".
-class EPaletteLineError : public std::runtime_error {
+class EPaletteLineError : public EPaletteError {
 public:
     EPaletteLineError(std::size_t line, std::string_view reason);
     std::size_t Line() const noexcept { return line_; }
@@ -70,6 +93,17 @@ std::string WriteGimpPalette(std::string_view name, const std::vector<TPaletteEn
 // bad line, its text quoted as ComplaintText quotes it, cut at
 // kLongestQuote bytes.
 std::vector<TColor> ReadCodeList(std::string_view text);
+
+// Reads a Paint.NET palette: lines of exactly eight hexadecimal digits
+// AARRGGBB (either case, blanks around allowed), comments starting with
+// ";", blank lines; LF or CRLF, a UTF-8 byte order mark at the start
+// allowed; any number of colours (Paint.NET pads to 96, which is not
+// needed). Throws EPaletteLineError for the first other line.
+TPaletteRead ReadPaintNetPalette(std::string_view text);
+
+// Three comment lines (the first "; paint.net Palette File") and one
+// "FFRRGGBB" line per entry, LF ends; only the palette's own colours.
+std::string WritePaintNetPalette(std::string_view name, const std::vector<TPaletteEntry>& entries);
 
 // "#RRGGBB" and a line feed per entry.
 std::string PaletteCodesText(const std::vector<TPaletteEntry>& entries);
