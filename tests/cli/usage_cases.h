@@ -240,6 +240,9 @@ inline const UsageCase kUsageCases[] = {
      {"--format=\x1b[31m\x07\n", "#FF0000"},
      "unknown format '\\x1B[31m\\x07\\n' (plain, css, json, gpl, html, ase, aco, kpl, soc, scribus or paintnet)"},
     {"NotUtf8InAValue", {"--color=\xff\xfe"}, "bad value '\\xFF\\xFE' for --color (auto, always or never)"},
+    {"ControlCharactersInAWheel",
+     {"--harmony=triadic", "--wheel=\x1b[2J"},
+     "bad value '\\x1B[2J' for --wheel (oklch or hsl)"},
     {"ControlCharactersInAnOption", {"--bo\x1bgus"}, "unknown option '--bo\\x1Bgus'"},
 
 };
