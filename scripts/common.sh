@@ -18,7 +18,7 @@ HUEVORA_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest xclip clang-format
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
     python3-dbus python3-dbusmock xdg-desktop-portal weston qt6-wayland x11-xserver-utils)
 # The benchmarks, start-up harness included (X DAMAGE through xcb).
-HUEVORA_BENCH_PACKAGES=(libbenchmark-dev pkgconf libxcb-damage0-dev)
+HUEVORA_BENCH_PACKAGES=(libbenchmark-dev pkgconf libxcb-damage0-dev libxcb-xtest0-dev)
 
 as_root()
 {

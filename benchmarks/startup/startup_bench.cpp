@@ -13,6 +13,9 @@
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include "private_xvfb.h"
+#include "quantile.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -89,61 +92,6 @@ double CpuMs(pid_t pid)
     }
     return total_ns / 1e6;
 }
-
-// An Xvfb of our own: nothing else draws on it, no window manager, and the
-// root is black so that an unpainted window reads as one colour.
-class PrivateServer {
-public:
-    PrivateServer()
-    {
-        int ready[2];
-        if (pipe(ready) != 0)
-            throw std::runtime_error("pipe failed");
-        pid_ = fork();
-        if (pid_ < 0)
-            throw std::runtime_error("fork failed");
-        if (pid_ == 0) {
-            close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-br",
-                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ready[1]);
-        // Xvfb writes its display number once it accepts clients.
-        std::string number;
-        char c;
-        while (read(ready[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(ready[0]);
-        if (number.empty()) {
-            Stop();
-            throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
-        }
-        name_ = ":" + number;
-    }
-    ~PrivateServer() { Stop(); }
-    PrivateServer(const PrivateServer&) = delete;
-    PrivateServer& operator=(const PrivateServer&) = delete;
-
-    const std::string& Name() const { return name_; }
-
-private:
-    void Stop()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 class Program {
 public:
@@ -365,18 +313,6 @@ Sample Harness::Measure(const std::string& path)
         xcb_damage_destroy(c, damage);
     xcb_flush(c);
     return sample;
-}
-
-// Quantile q of the values, interpolated between the two nearest ranks: 0.5
-// is the median (the mean of the middle two for an even count).
-double Quantile(std::vector<double> values, double q)
-{
-    std::sort(values.begin(), values.end());
-    const double position = q * static_cast<double>(values.size() - 1);
-    const auto below = static_cast<size_t>(position);
-    const size_t above = std::min(below + 1, values.size() - 1);
-    const double fraction = position - static_cast<double>(below);
-    return values[below] + (values[above] - values[below]) * fraction;
 }
 
 std::string BaseName(const std::string& path)
