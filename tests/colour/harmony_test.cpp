@@ -221,7 +221,9 @@ TEST(HarmonyTest, BlendStepsOutsideThreeToSixteenAreRefused)
     for (const int steps : {3, 5, 16})
         EXPECT_EQ(BlendColors(a, b, steps).size(), std::size_t(steps));
     // A colour with itself stays itself all the way.
-    for (const TColor colour : BlendColors(a, a, 7).Colours())
+    const ColourRow same = BlendColors(a, a, 7);
+    EXPECT_EQ(same.size(), 7u);
+    for (const TColor colour : same.Colours())
         EXPECT_EQ(colour, a);
 }
 

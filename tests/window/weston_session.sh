@@ -12,6 +12,14 @@ WAYLAND_DISPLAY=huevora-$$
 QT_QPA_PLATFORM=wayland
 export XDG_RUNTIME_DIR WAYLAND_DISPLAY QT_QPA_PLATFORM
 unset DISPLAY
+# Qt's Wayland plugin sets up Mesa's EGL even for a window drawn in software,
+# and a driver Mesa loads itself keeps an allocation to the process's end.
+# The suppression names libEGL_mesa, which a leak report shows only with the
+# full stack: fast unwinding stops in the driver, which has no frame pointers.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+    export ASAN_OPTIONS
+fi
 
 weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 --no-config \
     --log="$scratch/weston.log" &
