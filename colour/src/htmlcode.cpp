@@ -1,3 +1,4 @@
+#include "hex_digit.h"
 #include "huevora/model.h"
 #include "huevora/utf8.h"
 
@@ -9,17 +10,6 @@
 
 namespace huevora {
 namespace {
-
-constexpr int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // The two digits of every byte, so a channel is written with one lookup.
 constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {

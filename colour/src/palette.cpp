@@ -3,6 +3,7 @@
 #include "huevora/scheme_text.h"
 #include "huevora/utf8.h"
 
+#include "hex_digit.h"
 #include "palette_shared.h"
 
 #include <charconv>
@@ -74,17 +75,6 @@ void AppendPadded(int value, std::string& out)
             break;
     }
     out.append(digits, 3);
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -220,7 +210,7 @@ TPaletteRead ReadPaintNetPalette(std::string_view text)
         std::uint32_t value = 0;
         bool hex = line.size() == 8;
         for (const char c : line) {
-            const int digit = HexDigit(c);
+            const int digit = HexDigitValue(c);
             hex = hex && digit >= 0;
             value = value << 4 | std::uint32_t(digit < 0 ? 0 : digit);
         }

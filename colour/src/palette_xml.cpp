@@ -2,6 +2,7 @@
 
 #include "huevora/palette_models.h"
 
+#include "hex_digit.h"
 #include "palette_shared.h"
 #include "xml_reader.h"
 
@@ -14,17 +15,6 @@ namespace {
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-int Hex(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // "#" and `count` bytes of two hex digits each; none when it is not that.
 std::optional<std::vector<int>> HexBytes(const std::string& text, std::size_t count)
 {
@@ -32,8 +22,8 @@ std::optional<std::vector<int>> HexBytes(const std::string& text, std::size_t co
         return std::nullopt;
     std::vector<int> bytes;
     for (std::size_t k = 0; k < count; ++k) {
-        const int high = Hex(text[1 + 2 * k]);
-        const int low = Hex(text[2 + 2 * k]);
+        const int high = HexDigitValue(text[1 + 2 * k]);
+        const int low = HexDigitValue(text[2 + 2 * k]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes.push_back(high * 16 + low);

@@ -406,7 +406,7 @@ AdjustView::AdjustView(FormDoor& door)
 
     const QString degrees = QStringLiteral("\u00B0");
     const QString percent = QStringLiteral(" %");
-    struct Spec {
+    struct AxisRow {
         Axis* axis;
         Group group;
         const char* name;
@@ -416,7 +416,7 @@ AdjustView::AdjustView(FormDoor& door)
         QString unit;
         double spinStep;
     };
-    const Spec specs[] = {
+    const AxisRow rows[] = {
         {&Hsl[0], Group::Hsl, "Hue", 360, 1, 1, degrees, 0.1},
         {&Hsl[1], Group::Hsl, "Saturation", 100, 1, 1, percent, 0.1},
         {&Hsl[2], Group::Hsl, "Lightness", 100, 1, 1, percent, 0.1},
@@ -425,24 +425,24 @@ AdjustView::AdjustView(FormDoor& door)
         {&Oklch[2], Group::Oklch, "Hue", 360, 1, 10, degrees, 0.1},
     };
     int row = 0;
-    for (const Spec& spec : specs) {
-        const bool hsl = spec.group == Group::Hsl;
-        if (&spec == &specs[3])
+    for (const AxisRow& entry : rows) {
+        const bool hsl = entry.group == Group::Hsl;
+        if (&entry == &rows[3])
             row = 0;
         QGroupBox* box = hsl ? hslGroup : oklchGroup;
-        BuildAxis(*spec.axis, box, spec.group, box->title(), QString::fromLatin1(spec.name),
-                  spec.max, spec.decimals, spec.scale, spec.unit, spec.spinStep);
+        BuildAxis(*entry.axis, box, entry.group, box->title(), QString::fromLatin1(entry.name),
+                  entry.max, entry.decimals, entry.scale, entry.unit, entry.spinStep);
         QGridLayout* grid = hsl ? hslGrid : oklchGrid;
-        auto* label = new QLabel(QString::fromLatin1(spec.name), box);
-        label->setBuddy(spec.axis->box);
+        auto* label = new QLabel(QString::fromLatin1(entry.name), box);
+        label->setBuddy(entry.axis->box);
         grid->addWidget(label, row, 0);
-        grid->addWidget(spec.axis->slider, row, 1);
-        grid->addWidget(spec.axis->box, row, 2);
+        grid->addWidget(entry.axis->slider, row, 1);
+        grid->addWidget(entry.axis->box, row, 2);
         // The strip's ends sit under the thumb's centre at the slider's ends.
         auto* inset = new QHBoxLayout;
         const int half = style()->pixelMetric(QStyle::PM_SliderLength) / 2;
         inset->setContentsMargins(half, 0, half, 0);
-        inset->addWidget(spec.axis->strip);
+        inset->addWidget(entry.axis->strip);
         grid->addLayout(inset, row + 1, 1);
         row += 2;
     }
