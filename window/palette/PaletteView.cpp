@@ -118,12 +118,18 @@ public:
 private:
     void Reload()
     {
+        // A report of the store's (its own last write, another window's
+        // change) can come before the drop's moves became their step: make
+        // them one now, or the list read back would undo the user's drag.
+        if (moveBefore_) {
+            const QList<Entry> before = *std::exchange(moveBefore_, std::nullopt);
+            keeper_.Reorder(before, entries_);
+        }
         const QList<Entry>& now = keeper_.Store().Entries(which_);
-        if (now == entries_ && !moveBefore_)
+        if (now == entries_)
             return;
         beginResetModel();
         entries_ = now;
-        moveBefore_.reset();
         endResetModel();
     }
 
