@@ -13,6 +13,7 @@
 #include "Swatch.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -268,6 +269,9 @@ void CommandGuardTest::escClosesTheContrastWindow()
     QVERIFY(view);
     view->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(view));
+    // The keyboard inside it too: on a loaded machine the window can be
+    // active a moment before a widget of it has the focus.
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == view);
     TypeKeys({"Escape"});
     QTRY_VERIFY(!view->isVisible());
     QVERIFY(!form_->ActionShowContrast->isChecked());
