@@ -18,6 +18,7 @@
 //   utf8.h          how typed text splits into characters (FirstUtf8Char)
 //   random.h        the random primary
 //   sample.h        the mean of an area of pixels in linear light
+//   image_palette.h the few colours that cover most of an image
 //
 // Standard library only. Every routine but MillisecondsSinceMidnightUtc
 // (which reads the clock) is a pure function of its arguments: records go in
@@ -37,6 +38,7 @@
 #include "huevora/gamut.h"
 #include "huevora/harmony.h"
 #include "huevora/hsl.h"
+#include "huevora/image_palette.h"
 #include "huevora/lab.h"
 #include "huevora/model.h"
 #include "huevora/names.h"
