@@ -13,10 +13,13 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoCommand>
+#include <QUndoStack>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -139,6 +142,10 @@ private slots:
     void aReorderMovesTheMatchedEntries_data();
     void aReorderMovesTheMatchedEntries();
     void aReorderOfAMillionColoursIsLinear();
+    void findTakesTheNearestEqualEntry_data();
+    void findTakesTheNearestEqualEntry();
+    void stepsKeepAnotherWindowsChanges_data();
+    void stepsKeepAnotherWindowsChanges();
 
 private:
     QString Driver() const { return QStringLiteral(HUEVORA_PALETTE_DRIVER); }
@@ -626,6 +633,18 @@ void PaletteStoreTest::aNameOfTenMegabytesIsCutOnceWithANotice()
 
 using Entries = QList<Entry>;
 
+namespace huevora {
+
+// How QCOMPARE shows an entry: its code and name.
+char* toString(const TPaletteEntry& entry)
+{
+    char code[8] = {};
+    WriteHtml(entry.colour, code);
+    return QTest::toString(QString::fromStdString(std::string(code) + " " + entry.name));
+}
+
+}  // namespace huevora
+
 void PaletteStoreTest::aReorderMovesTheMatchedEntries_data()
 {
     const Entry a{ColorOfChannels(1, 0, 0), "a"};
@@ -675,6 +694,227 @@ void PaletteStoreTest::aReorderOfAMillionColoursIsLinear()
     QCOMPARE(list.front(), before[1]);
     QCOMPARE(list.back(), before[0]);
     QVERIFY(list == after);
+}
+
+// The entries of a table named by letters: each letter, with the digits
+// after it, is an entry of the lower-case letter's colour (#610000 for "a")
+// named by them, so "aBc2" is a, b renamed "B", and c renamed "c2".
+Entries Letters(const QString& letters)
+{
+    Entries entries;
+    for (const QChar letter : letters) {
+        if (letter.isDigit() && !entries.isEmpty())
+            entries.back().name += char(letter.toLatin1());
+        else
+            entries.append({ColorOfChannels(letter.toLower().unicode(), 0, 0),
+                            std::string(1, char(letter.toLatin1()))});
+    }
+    return entries;
+}
+
+void PaletteStoreTest::findTakesTheNearestEqualEntry_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("found");
+    QTest::newRow("still at its row") << "abca"
+                                      << "a" << 3 << 3;
+    QTest::newRow("moved up by one") << "bcd"
+                                     << "c" << 2 << 1;
+    QTest::newRow("moved down by two") << "xyabc"
+                                       << "b" << 1 << 3;
+    QTest::newRow("the nearer of two") << "abcda"
+                                       << "a" << 3 << 4;
+    QTest::newRow("two as near: the earlier") << "abad"
+                                              << "a" << 1 << 0;
+    QTest::newRow("two as near, its row between") << "xaxbxa"
+                                                  << "a" << 3 << 1;
+    QTest::newRow("the list's end: the last") << "abab"
+                                              << "b" << 4 << 3;
+    QTest::newRow("a row above the list") << "abab"
+                                          << "a" << -3 << 0;
+    QTest::newRow("gone") << "abc"
+                          << "d" << 1 << -1;
+    QTest::newRow("renamed is another entry") << "aBc"
+                                              << "b" << 1 << -1;
+    QTest::newRow("an empty list") << ""
+                                   << "a" << 0 << -1;
+}
+
+void PaletteStoreTest::findTakesTheNearestEqualEntry()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, entry);
+    QFETCH(int, row);
+    QFETCH(int, found);
+    QCOMPARE(huevora::Find(Letters(list), Letters(entry).front(), row), found);
+}
+
+namespace {
+
+// What another window (a second store on the same files) or another program
+// does to the saved palette, one command after another, split by ";":
+// "add x", "remove ROW", "move FROM TO", "rename ROW NAME", and "program
+// LETTERS" for a program that replaces the file with those entries.
+void ChangeElsewhere(const QString& folder, const QString& commands)
+{
+    for (const QString& command : commands.split(QLatin1Char(';'))) {
+        const QStringList words = command.split(QLatin1Char(' '));
+        if (words[0] == QLatin1String("program")) {
+            QSaveFile file(folder + QStringLiteral("/palette.gpl"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const Entries written = Letters(words[1]);
+            const std::vector<Entry> entries(written.cbegin(), written.cend());
+            file.write(QByteArray::fromStdString(huevora::WriteGimpPalette("Gimp", entries)));
+            QVERIFY(file.commit());
+            continue;
+        }
+        PaletteStore other(folder, nullptr);
+        other.Open();
+        QTRY_VERIFY(other.IsLoaded(List::Saved));
+        if (words[0] == QLatin1String("add"))
+            other.AddSaved(Letters(words[1]).front());
+        else if (words[0] == QLatin1String("remove"))
+            other.RemoveRows(List::Saved, {words[1].toInt()});
+        else if (words[0] == QLatin1String("move"))
+            other.Move(List::Saved, words[1].toInt(), words[2].toInt());
+        else if (words[0] == QLatin1String("rename"))
+            other.Rename(List::Saved, words[1].toInt(), words[2].toStdString());
+        else
+            QFAIL(qPrintable(command));
+        // The other store's end writes its change.
+    }
+}
+
+Entries OnDisk(const QString& folder)
+{
+    const std::vector<Entry> entries = Parsed(ReadAll(folder + QStringLiteral("/palette.gpl")));
+    return Entries(entries.cbegin(), entries.cend());
+}
+
+}  // namespace
+
+// Each step changes the entries it was made on where they are when it is
+// undone or redone, after another window or program has changed the file
+// in between, and leaves that other change be. Every expected list worked
+// out by hand from the rules in PaletteEdits.h.
+void PaletteStoreTest::stepsKeepAnotherWindowsChanges_data()
+{
+    QTest::addColumn<QString>("start");  // the file
+    QTest::addColumn<QString>("step");  // "remove ROW...", "rename ROW NAME", "reorder TO", "add E"
+    QTest::addColumn<QString>("elsewhere");  // ChangeElsewhere's commands
+    QTest::addColumn<bool>("beforeUndo");    // else between the undo and the redo
+    QTest::addColumn<QString>("undone");     // the file after the undo
+    QTest::addColumn<QString>("redone");     // and after the redo
+    const auto row = [](const char* name, const char* start, const char* step,
+                        const char* elsewhere, bool beforeUndo, const char* undone,
+                        const char* redone) {
+        QTest::newRow(name) << start << step << elsewhere << beforeUndo << undone << redone;
+    };
+    constexpr bool kBeforeUndo = true;
+    constexpr bool kBeforeRedo = false;
+    // clang-format off
+    row("remove; another adds",
+        "abcd", "remove 1", "add x", kBeforeUndo, "abcdx", "acdx");
+    row("remove; another removes above it",
+        "abcd", "remove 2", "remove 0", kBeforeUndo, "bcd", "bd");
+    row("remove; another removes the entry above it",
+        "abcd", "remove 1", "remove 0", kBeforeUndo, "bcd", "cd");
+    row("remove the first; another adds",
+        "abcd", "remove 0", "add x", kBeforeUndo, "abcdx", "bcdx");
+    row("remove two; another moves the last to the top",
+        "abcd", "remove 1 2", "move 1 0", kBeforeUndo, "dabc", "da");
+    row("remove two; another removes the entry above them",
+        "abcd", "remove 1 2", "remove 0", kBeforeUndo, "bcd", "d");
+    row("remove; a program puts a colour on top",
+        "abcd", "remove 3", "program xabc", kBeforeUndo, "xabcd", "xabc");
+    row("remove an equal entry; another removes above it",
+        "abcad", "remove 3", "remove 1", kBeforeRedo, "abcad", "acd");
+    row("rename; another moves it to the end",
+        "abcd", "rename 1 B", "move 1 3", kBeforeUndo, "acdb", "acdB");
+    row("rename; another removes above it",
+        "abcd", "rename 2 C", "remove 0", kBeforeUndo, "bcd", "bCd");
+    row("rename; another renames it too",
+        "abcd", "rename 1 B", "rename 1 b2", kBeforeUndo, "ab2cd", "ab2cd");
+    row("reorder; another adds",
+        "abcd", "reorder bcda", "add x", kBeforeUndo, "abcdx", "bcdax");
+    row("reorder; another removes one",
+        "abcd", "reorder bcda", "remove 1", kBeforeUndo, "abd", "bda");
+    row("reorder; another renames one",
+        "abcd", "reorder dcba", "rename 0 D", kBeforeUndo, "Dabc", "Dcba");
+    row("reorder equal entries; another adds a copy",
+        "abab", "reorder aabb", "add a", kBeforeUndo, "ababa", "aabba");
+    row("reorder; another puts a copy on top",
+        "cba", "reorder abc", "add a;move 3 0", kBeforeRedo, "cba", "aabc");
+    row("add; another moves it to the top",
+        "ab", "add c", "move 2 0", kBeforeUndo, "ab", "abc");
+    row("add; another adds the same",
+        "ab", "add c", "add c", kBeforeUndo, "abc", "abcc");
+    // clang-format on
+}
+
+void PaletteStoreTest::stepsKeepAnotherWindowsChanges()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, step);
+    QFETCH(QString, elsewhere);
+    QFETCH(bool, beforeUndo);
+    QFETCH(QString, undone);
+    QFETCH(QString, redone);
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const Entries first = Letters(start);
+    WriteAll(folder + QStringLiteral("/palette.gpl"),
+             PaletteBytes(std::vector<Entry>(first.cbegin(), first.cend())));
+
+    PaletteStore mine(folder, nullptr);
+    QSignalSpy failures(&mine, &PaletteStore::failed);
+    mine.Open();
+    QTRY_VERIFY(mine.IsLoaded(List::Saved));
+    const QStringList words = step.split(QLatin1Char(' '));
+    QUndoCommand* made = nullptr;
+    if (words[0] == QLatin1String("remove")) {
+        QList<int> rows;
+        for (const QString& row : words.mid(1))
+            rows.append(row.toInt());
+        made = huevora::NewRemoveStep(mine, rows);
+    } else if (words[0] == QLatin1String("rename")) {
+        made = huevora::NewRenameStep(mine, words[1].toInt(), words[2].toStdString());
+    } else if (words[0] == QLatin1String("reorder")) {
+        made = huevora::NewReorderStep(mine, first, Letters(words[1]));
+    } else if (words[0] == QLatin1String("add")) {
+        made = huevora::NewAddStep(mine, Letters(words[1]), QStringLiteral("add"));
+    }
+    QVERIFY(made);
+    QUndoStack steps;
+    steps.push(made);
+    mine.Flush();
+
+    // The window shows the other change before its user goes on.
+    const auto changeElsewhere = [&] {
+        ChangeElsewhere(folder, elsewhere);
+        QTRY_COMPARE(mine.Entries(List::Saved), OnDisk(folder));
+    };
+    if (beforeUndo) {
+        changeElsewhere();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    steps.undo();
+    mine.Flush();
+    QCOMPARE(OnDisk(folder), Letters(undone));
+    QTRY_COMPARE(mine.Entries(List::Saved), Letters(undone));
+    if (!beforeUndo) {
+        changeElsewhere();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    steps.redo();
+    mine.Flush();
+    QCOMPARE(OnDisk(folder), Letters(redone));
+    QTRY_COMPARE(mine.Entries(List::Saved), Letters(redone));
+    QCOMPARE(failures.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(PaletteStoreTest)
