@@ -32,12 +32,14 @@
 #include <string>
 #include <vector>
 
+#include "XcbReply.h"
 #include "private_xvfb.h"
 #include "quantile.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using huevora::XcbReply;
 
 // A key's drawing is over once the program's windows have been quiet this
 // long; well above a frame, and above any coalescing timer of the program.
@@ -114,7 +116,8 @@ public:
         if (damage == nullptr || !damage->present)
             throw std::runtime_error("the X server has no DAMAGE extension");
         damage_notify_ = damage->first_event + XCB_DAMAGE_NOTIFY;
-        free(xcb_damage_query_version_reply(c_, xcb_damage_query_version(c_, 1, 1), nullptr));
+        const XcbReply version(
+            xcb_damage_query_version_reply(c_, xcb_damage_query_version(c_, 1, 1), nullptr));
         const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c_, &xcb_test_id);
         if (xtest == nullptr || !xtest->present)
             throw std::runtime_error("the X server has no XTEST extension");
@@ -140,8 +143,8 @@ public:
         while (!until()) {
             if (Clock::now() - start > kGiveUpAfter)
                 throw std::runtime_error("nothing happened within 30 s");
-            xcb_generic_event_t* event = xcb_poll_for_event(c_);
-            if (event == nullptr) {
+            const XcbReply event(xcb_poll_for_event(c_));
+            if (!event) {
                 if (xcb_connection_has_error(c_))
                     throw std::runtime_error("lost the X server");
                 if (program.HasExited())
@@ -150,8 +153,7 @@ public:
                 poll(&fd, 1, 5);
                 continue;
             }
-            Handle(event, Clock::now());
-            free(event);
+            Handle(event.get(), Clock::now());
         }
     }
 
@@ -197,8 +199,7 @@ public:
     // window is clipped away and would never be reported.
     void Place(xcb_window_t window)
     {
-        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
-            xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr), &free);
+        const XcbReply geometry(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
         if (!geometry)
             return;
         if (next_x_ + geometry->width > kScreenWidth) {
@@ -220,11 +221,9 @@ private:
     {
         const xcb_setup_t* setup = xcb_get_setup(c_);
         const int count = setup->max_keycode - setup->min_keycode + 1;
-        std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&free)> map(
-            xcb_get_keyboard_mapping_reply(
-                c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, static_cast<uint8_t>(count)),
-                nullptr),
-            &free);
+        const XcbReply map(xcb_get_keyboard_mapping_reply(
+            c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, static_cast<uint8_t>(count)),
+            nullptr));
         if (!map)
             throw std::runtime_error("cannot read the keyboard map");
         const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
