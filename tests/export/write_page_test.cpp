@@ -4,8 +4,8 @@
 // unprivileged user 65534 (the tests usually run as root, whom file modes do
 // not stop), or that runs under a small file-size limit so the kernel cuts the
 // write short. The child reports the error text back through a pipe.
-#include "HtmlExport.h"
 #include "KnownRows.h"
+#include "SafeFileWriter.h"
 
 #include <huevora/colour.h>
 
