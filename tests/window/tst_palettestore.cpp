@@ -32,6 +32,8 @@
 
 #include <huevora/colour.h>
 
+#include "FileContents.h"
+
 #include "PaletteSteps.h"
 #include "PaletteStore.h"
 
@@ -41,19 +43,6 @@ using List = PaletteStore::List;
 using Entry = PaletteStore::Entry;
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray PaletteBytes(const std::vector<Entry>& entries)
 {
@@ -174,7 +163,7 @@ void PaletteStoreTest::editsReachTheFileAsGimpWritesIt()
                  expected);
         // The store's end waits for the write, as the program's exit does.
     }
-    QCOMPARE(ReadAll(folder + QStringLiteral("/palette.gpl")),
+    QCOMPARE(ReadFile(folder + QStringLiteral("/palette.gpl")),
              QByteArray("GIMP Palette\nName: Huevora\n#\n  1   2   3\tThree\n255   0   0\tRed\n  0 "
                         "  0 255\tBlue\n"));
 
@@ -201,10 +190,10 @@ void PaletteStoreTest::recentKeepsOneOfEachNewestFirst()
         QCOMPARE(recent.back().colour, ColorOfChannels(50, 0, 0));
         store.Clear(List::Saved);
     }
-    const std::vector<Entry> onDisk = Parsed(ReadAll(dir.path() + QStringLiteral("/recent.gpl")));
+    const std::vector<Entry> onDisk = Parsed(ReadFile(dir.path() + QStringLiteral("/recent.gpl")));
     QCOMPARE(onDisk.size(), std::size_t(100));
     QCOMPARE(onDisk.front().colour, ColorOfChannels(120, 0, 0));
-    QCOMPARE(ReadAll(dir.path() + QStringLiteral("/palette.gpl")),
+    QCOMPARE(ReadFile(dir.path() + QStringLiteral("/palette.gpl")),
              QByteArray("GIMP Palette\nName: Huevora\n#\n"));
 }
 
@@ -237,7 +226,7 @@ void PaletteStoreTest::twoProcessesKeepEachOthersColours()
         }
     std::set<std::string> onDisk;
     for (const Entry& entry :
-         Parsed(ReadAll(dir.path() + QStringLiteral("/huevora/palette.gpl")))) {
+         Parsed(ReadFile(dir.path() + QStringLiteral("/huevora/palette.gpl")))) {
         char code[8] = {};
         huevora::WriteHtml(entry.colour, code);
         onDisk.insert(std::string(code) + " " + entry.name);
@@ -270,13 +259,13 @@ void PaletteStoreTest::killedWriterLeavesAWholePalette()
         writer.start(Driver(), {QStringLiteral("churn")});
         QVERIFY(writer.waitForStarted());
         QTest::qSleep(int(random.bounded(50, 400)));
-        const QByteArray before = ReadAll(path);
+        const std::optional<QByteArray> before = TryReadFile(path);
         std::vector<Entry> kept;
-        if (before != "<unreadable>")
-            kept = Parsed(before);  // throws, failing the test, for a torn file
+        if (before)
+            kept = Parsed(*before);  // throws, failing the test, for a torn file
         ::kill(pid_t(writer.processId()), SIGKILL);
         QVERIFY(writer.waitForFinished());
-        const QByteArray after = ReadAll(path);
+        const QByteArray after = ReadFile(path);
         std::vector<Entry> now;
         if (!QFile::exists(path)) {
             QVERIFY2(kept.empty(), "the palette went missing");
@@ -309,7 +298,7 @@ void PaletteStoreTest::killedWriterLeavesAWholePalette()
                           QString::number(grownTo + 1)});
     QVERIFY(last.waitForFinished(30000));
     QCOMPARE(last.exitCode(), 0);
-    QCOMPARE(Parsed(ReadAll(path)).size(), grownTo + 1);
+    QCOMPARE(Parsed(ReadFile(path)).size(), grownTo + 1);
     // Nor are the killed writers' temporary files left for ever.
     QCOMPARE(QDir(dir.path() + QStringLiteral("/huevora")).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("palette.gpl")});
@@ -344,7 +333,7 @@ void PaletteStoreTest::refusalsAreToldOnceAndTheFileKept()
 
     const QByteArray original =
         onTmpfs ? PaletteBytes(SomeEntries(300)) : QByteArray("Some notes\n255 0 0 Red\n");
-    WriteAll(path, original);
+    QVERIFY(WriteFile(path, original));
     if (problem == QLatin1String("read-only"))
         QVERIFY(mount.MakeReadOnly());
     else if (problem == QLatin1String("full"))
@@ -373,7 +362,7 @@ void PaletteStoreTest::refusalsAreToldOnceAndTheFileKept()
         QCOMPARE(store.Entries(List::Saved).size(), kept + 4);
         QCOMPARE(store.Entries(List::Saved).back().name, std::string("added"));
     }
-    QCOMPARE(ReadAll(path), original);
+    QCOMPARE(ReadFile(path), original);
     const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     QVERIFY2(left.size() <= 2, qPrintable(left.join(' ')));  // no temporary or lock file behind
 }
@@ -381,7 +370,8 @@ void PaletteStoreTest::refusalsAreToldOnceAndTheFileKept()
 void PaletteStoreTest::largePaletteLoadsWhileTheThreadRuns()
 {
     QTemporaryDir dir;
-    WriteAll(dir.path() + QStringLiteral("/palette.gpl"), PaletteBytes(SomeEntries(100000)));
+    QVERIFY(
+        WriteFile(dir.path() + QStringLiteral("/palette.gpl"), PaletteBytes(SomeEntries(100000))));
     PaletteStore store(dir.path(), nullptr);
     int ticks = 0;
     int ticksWhenLoaded = -1;
@@ -461,7 +451,7 @@ void PaletteStoreTest::oddFilesAreToldOnceWithoutWaiting()
     } else if (kind == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(encoded.constData(), 0600), 0);
     } else if (kind == QLatin1String("huge")) {
-        WriteAll(path, "GIMP Palette\n");
+        QVERIFY(WriteFile(path, "GIMP Palette\n"));
         QVERIFY(QFile::resize(path, 100 * 1024 * 1024));  // sparse: costs no disk
     }
 
@@ -501,7 +491,7 @@ void PaletteStoreTest::aListThatBecomesAFifoIsRefusedAtTheNextWrite()
 {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/palette.gpl");
-    WriteAll(path, PaletteBytes(SomeEntries(3)));
+    QVERIFY(WriteFile(path, PaletteBytes(SomeEntries(3))));
     PaletteStore store(dir.path(), nullptr);
     QSignalSpy failures(&store, &PaletteStore::failed);
     store.Open();
@@ -528,7 +518,7 @@ void PaletteStoreTest::theUsersFilesBesideTheListsAreKept()
         QStringLiteral("recent.gpl.backup"),  QStringLiteral("palette.gpl.1"),
         QStringLiteral(".palette.gpl.old"),   QStringLiteral("palette.gpl.lock.mine")};
     for (const QString& name : names)
-        WriteAll(dir.filePath(name), name.toUtf8());
+        QVERIFY(WriteFile(dir.filePath(name), name.toUtf8()));
     {
         PaletteStore store(dir.path(), nullptr);
         for (int k = 0; k < 3; ++k) {
@@ -542,8 +532,8 @@ void PaletteStoreTest::theUsersFilesBesideTheListsAreKept()
     expected.sort();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     for (const QString& name : names)
-        QCOMPARE(ReadAll(dir.filePath(name)), name.toUtf8());
-    QCOMPARE(Parsed(ReadAll(dir.filePath(QStringLiteral("palette.gpl")))).size(), std::size_t(3));
+        QCOMPARE(ReadFile(dir.filePath(name)), name.toUtf8());
+    QCOMPARE(Parsed(ReadFile(dir.filePath(QStringLiteral("palette.gpl")))).size(), std::size_t(3));
 }
 
 // Another program holding the lock and stopped (SIGSTOP): the store that
@@ -602,7 +592,7 @@ void PaletteStoreTest::aLockHeldLongIsToldOnceAndTheEditsWaitForIt()
     QVERIFY(!QFile::exists(path));
     held.unlock();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 10000);  // whole once there: renamed into place
-    QCOMPARE(Parsed(ReadAll(path)), (std::vector<Entry>{{ColorOfChannels(1, 2, 3), "waiting"}}));
+    QCOMPARE(Parsed(ReadFile(path)), (std::vector<Entry>{{ColorOfChannels(1, 2, 3), "waiting"}}));
     QCOMPARE(failures.size(), 1);
 }
 
@@ -610,7 +600,8 @@ void PaletteStoreTest::aNameOfTenMegabytesIsCutOnceWithANotice()
 {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/palette.gpl");
-    WriteAll(path, "GIMP Palette\n1 2 3 " + QByteArray(10 << 20, 'n') + "\n4 5 6 short\n");
+    QVERIFY(
+        WriteFile(path, "GIMP Palette\n1 2 3 " + QByteArray(10 << 20, 'n') + "\n4 5 6 short\n"));
     {
         PaletteStore store(dir.path(), nullptr);
         QSignalSpy failures(&store, &PaletteStore::failed);
@@ -626,7 +617,7 @@ void PaletteStoreTest::aNameOfTenMegabytesIsCutOnceWithANotice()
         store.AddSaved({ColorOfChannels(7, 8, 9), "added"});
     }
     // The next write keeps the cut name.
-    const std::vector<Entry> written = Parsed(ReadAll(path));
+    const std::vector<Entry> written = Parsed(ReadFile(path));
     QCOMPARE(written.size(), std::size_t(3));
     QCOMPARE(written[0].name, std::string(1000, 'n'));
 }
@@ -789,7 +780,7 @@ void ChangeElsewhere(const QString& folder, const QString& commands)
 
 Entries OnDisk(const QString& folder)
 {
-    const std::vector<Entry> entries = Parsed(ReadAll(folder + QStringLiteral("/palette.gpl")));
+    const std::vector<Entry> entries = Parsed(ReadFile(folder + QStringLiteral("/palette.gpl")));
     return Entries(entries.cbegin(), entries.cend());
 }
 
@@ -865,8 +856,8 @@ void PaletteStoreTest::stepsKeepAnotherWindowsChanges()
     QTemporaryDir dir;
     const QString folder = dir.path();
     const Entries first = Letters(start);
-    WriteAll(folder + QStringLiteral("/palette.gpl"),
-             PaletteBytes(std::vector<Entry>(first.cbegin(), first.cend())));
+    QVERIFY(WriteFile(folder + QStringLiteral("/palette.gpl"),
+                      PaletteBytes(std::vector<Entry>(first.cbegin(), first.cend()))));
 
     PaletteStore mine(folder, nullptr);
     QSignalSpy failures(&mine, &PaletteStore::failed);
