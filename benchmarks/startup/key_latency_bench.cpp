@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "XcbReply.h"
+#include "measured_program.h"
 #include "private_xvfb.h"
 #include "quantile.h"
 
@@ -57,49 +58,6 @@ double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
 }
-
-class Program {
-public:
-    Program(const std::string& path, const std::string& display, const std::string& home,
-            bool show_output)
-    {
-        pid_ = fork();
-        if (pid_ < 0)
-            throw std::runtime_error("fork failed");
-        if (pid_ == 0) {
-            // A home of its own: no saved palette or settings of the user's.
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-            setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-            setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-            setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-            unsetenv("WAYLAND_DISPLAY");
-            if (!show_output) {
-                const int null = open("/dev/null", O_WRONLY);
-                dup2(null, STDOUT_FILENO);
-                dup2(null, STDERR_FILENO);
-            }
-            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Program()
-    {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool HasExited() const
-    {
-        int status;
-        return waitpid(pid_, &status, WNOHANG) == pid_;
-    }
-
-private:
-    pid_t pid_;
-};
 
 // Our connection: every top-level window watched for drawing from its
 // creation, each marked with the program that was starting then.
@@ -298,25 +256,12 @@ int Usage()
 
 int main(int argc, char* argv[])
 {
-    int keys = 200;
-    bool verbose = false;
-    std::vector<std::string> programs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-n" && i + 1 < argc) {
-            keys = std::atoi(argv[++i]);
-            if (keys < 1)
-                return Usage();
-        } else if (arg == "-v") {
-            verbose = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            return Usage();
-        } else {
-            programs.push_back(arg);
-        }
-    }
-    if (programs.size() != 2)
+    const std::optional<BenchArguments> arguments = ReadBenchArguments(argc, argv, 200);
+    if (!arguments)
         return Usage();
+    const int keys = arguments->count;
+    const bool verbose = arguments->verbose;
+    const std::vector<std::string>& programs = arguments->programs;
 
     std::string home = std::filesystem::temp_directory_path() / "huevora-keys.XXXXXX";
     if (mkdtemp(home.data()) == nullptr) {
@@ -330,7 +275,7 @@ int main(int argc, char* argv[])
         constexpr int kHuevora = 0, kTrivial = 1;
 
         screen.SetOwner(kHuevora);
-        Program huevora(programs[0], server.Name(), home, verbose);
+        Program huevora(programs[0], server.Name(), home, verbose, home);
         screen.Pump(huevora, [&] { return !screen.Mapped(kHuevora).empty(); });
         const xcb_window_t main_window = screen.Mapped(kHuevora).front();
         screen.Place(main_window);
@@ -348,7 +293,7 @@ int main(int argc, char* argv[])
         }
 
         screen.SetOwner(kTrivial);
-        Program trivial(programs[1], server.Name(), home, verbose);
+        Program trivial(programs[1], server.Name(), home, verbose, home);
         screen.Pump(trivial, [&] { return !screen.Mapped(kTrivial).empty(); });
         const xcb_window_t trivial_window = screen.Mapped(kTrivial).front();
         screen.Place(trivial_window);

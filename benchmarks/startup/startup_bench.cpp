@@ -14,6 +14,7 @@
 #include <xcb/xcb.h>
 
 #include "XcbReply.h"
+#include "measured_program.h"
 #include "private_xvfb.h"
 #include "quantile.h"
 
@@ -94,47 +95,6 @@ double CpuMs(pid_t pid)
     }
     return total_ns / 1e6;
 }
-
-class Program {
-public:
-    Program(const std::string& path, const std::string& display, const std::string& runtime_dir,
-            bool show_output)
-    {
-        pid_ = fork();
-        if (pid_ < 0)
-            throw std::runtime_error("fork failed");
-        if (pid_ == 0) {
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-            setenv("XDG_RUNTIME_DIR", runtime_dir.c_str(), 1);
-            unsetenv("WAYLAND_DISPLAY");
-            if (!show_output) {
-                const int null = open("/dev/null", O_WRONLY);
-                dup2(null, STDOUT_FILENO);
-                dup2(null, STDERR_FILENO);
-            }
-            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Program()
-    {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    pid_t Pid() const { return pid_; }
-    bool HasExited() const
-    {
-        int status;
-        return waitpid(pid_, &status, WNOHANG) == pid_;
-    }
-
-private:
-    pid_t pid_;
-};
 
 class Display {
 public:
@@ -336,25 +296,12 @@ int Usage()
 
 int main(int argc, char* argv[])
 {
-    int pairs = 21;
-    bool verbose = false;
-    std::vector<std::string> programs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-n" && i + 1 < argc) {
-            pairs = std::atoi(argv[++i]);
-            if (pairs < 1)
-                return Usage();
-        } else if (arg == "-v") {
-            verbose = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            return Usage();
-        } else {
-            programs.push_back(arg);
-        }
-    }
-    if (programs.size() != 2)
+    const std::optional<BenchArguments> arguments = ReadBenchArguments(argc, argv, 21);
+    if (!arguments)
         return Usage();
+    const int pairs = arguments->count;
+    const bool verbose = arguments->verbose;
+    const std::vector<std::string>& programs = arguments->programs;
 
     try {
         Harness harness(verbose);
