@@ -25,7 +25,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -133,6 +135,7 @@ private slots:
     void aReorderOfAMillionColoursIsLinear();
     void findTakesTheNearestEqualEntry_data();
     void findTakesTheNearestEqualEntry();
+    void aReorderMatchesAsTheSlowSearchDoes();
     void stepsKeepAnotherWindowsChanges_data();
     void stepsKeepAnotherWindowsChanges();
 
@@ -740,6 +743,65 @@ void PaletteStoreTest::findTakesTheNearestEqualEntry()
     QFETCH(int, row);
     QFETCH(int, found);
     QCOMPARE(huevora::Find(Letters(list), Letters(entry).front(), row), found);
+}
+
+// Reorder against the plainest reading of its rule, a search of the whole
+// list for each entry of `from` (the nearest equal row not yet taken, the
+// earlier of two as near), over many small lists of few distinct entries,
+// where equal entries abound; and a removal undone gives back the list.
+void PaletteStoreTest::aReorderMatchesAsTheSlowSearchDoes()
+{
+    QRandomGenerator random(20261219);
+    for (int round = 0; round < 20000; ++round) {
+        const QString letters = QStringLiteral("abcde").left(1 + random.bounded(5));
+        const auto draw = [&](int count) {
+            QString drawn;
+            for (int k = 0; k < count; ++k)
+                drawn += letters[random.bounded(int(letters.size()))];
+            return Letters(drawn);
+        };
+        const Entries list = draw(random.bounded(9));
+        const Entries from = draw(random.bounded(9));
+        Entries to = from;
+        std::shuffle(to.begin(), to.end(), std::mt19937(random.generate()));
+
+        Entries expected = list;
+        std::vector<bool> taken(std::size_t(list.size()), false);
+        std::vector<qsizetype> places;
+        Entries found;
+        for (qsizetype seen = 0; seen < from.size(); ++seen) {
+            qsizetype best = -1;
+            for (qsizetype at = 0; at < list.size(); ++at)
+                if (!taken[std::size_t(at)] && list[at] == from[seen] &&
+                    (best < 0 || std::abs(at - seen) < std::abs(best - seen)))
+                    best = at;
+            if (best >= 0) {
+                taken[std::size_t(best)] = true;
+                places.push_back(best);
+                found.append(from[seen]);
+            }
+        }
+        std::sort(places.begin(), places.end());
+        std::size_t next = 0;
+        for (const Entry& entry : to)
+            if (found.removeOne(entry))
+                expected[places[next++]] = entry;
+
+        Entries reordered = list;
+        huevora::Reorder(reordered, from, to);
+        QVERIFY2(reordered == expected, qPrintable(QStringLiteral("round %1").arg(round)));
+
+        QList<int> rows;
+        for (int row = 0; row < list.size(); ++row)
+            if (random.bounded(3) == 0)
+                rows.append(row);
+        const std::vector<huevora::Removal> removals = huevora::RemovalsAt(list, rows);
+        Entries edited = list;
+        huevora::RemoveEntries(removals)(edited);
+        QCOMPARE(edited.size(), list.size() - qsizetype(removals.size()));
+        huevora::PutBackEntries(removals)(edited);
+        QVERIFY2(edited == list, qPrintable(QStringLiteral("round %1").arg(round)));
+    }
 }
 
 namespace {
