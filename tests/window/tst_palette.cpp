@@ -758,9 +758,15 @@ void PaletteTest::eachListsFailureIsToldOnce()
     for (int k = 0; k < 3; ++k) {
         form_->SetPrimary(TRGBColor{double(k), 0, 255});  // a step: the recent list
         form_->ActionAddToPalette->trigger();             // the palette
-        QTest::qWait(400);                                // past each write's delay
+        // Each round's writes tried and failed before the next round's.
+        form_->Palette().Store().Flush();
+        QCoreApplication::processEvents();
     }
     QTRY_COMPARE(shown.size(), 2);
+    // Every write has ended and what it reported has arrived: no third.
+    form_->Palette().Store().Flush();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.size(), 2);
     shown.sort();
     QVERIFY2(shown[0].contains(QDir::toNativeSeparators(PalettePath())), qPrintable(shown[0]));
     QVERIFY2(shown[1].contains(QDir::toNativeSeparators(RecentPath())), qPrintable(shown[1]));
