@@ -36,6 +36,7 @@
 
 #include "FileContents.h"
 
+#include "PaletteEdits.h"
 #include "PaletteSteps.h"
 #include "PaletteStore.h"
 

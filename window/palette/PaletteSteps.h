@@ -24,8 +24,8 @@ namespace huevora {
 QUndoCommand* NewAddStep(PaletteStore& store, const QList<PaletteStore::Entry>& entries,
                          const QString& text);
 // Removing the saved entries at `rows` (as the list shows them now); undo
-// puts each back after the entry it followed. Null when no row is in the
-// list.
+// puts each back between the entries it was between. Null when no row is
+// in the list.
 // `text` names the step when given ("remove duplicates"), else "remove
 // color" or "remove N colors".
 QUndoCommand* NewRemoveStep(PaletteStore& store, const QList<int>& rows, const QString& text = {});
