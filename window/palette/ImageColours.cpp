@@ -1,0 +1,244 @@
+#include "ImageColours.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QThread>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace huevora {
+
+std::function<void()> BeforeImagePalette;
+
+namespace {
+
+constexpr qint64 kImageLimitBytes = qint64(kImageLimitMiB) * 1024 * 1024;
+
+QString Problem(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot import colors from the image %1: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+// The bytes of a buffer that stops giving them once the job is cancelled,
+// so that a long decode ends at the decoder's next read.
+class CancellableBuffer : public QBuffer {
+public:
+    CancellableBuffer(QByteArray* bytes, const std::atomic<bool>& cancelled)
+        : QBuffer(bytes), cancelled_(cancelled)
+    {
+    }
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        if (cancelled_.load())
+            return -1;
+        return QBuffer::readData(data, size);
+    }
+
+private:
+    const std::atomic<bool>& cancelled_;
+};
+
+// The whole file, at most kImageLimitBytes; opened without waiting and
+// checked before a byte is read, as the palette files are: a pipe would hold
+// the thread until someone wrote to it, a device such as /dev/zero never
+// ends.
+bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& problem)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        problem = Problem(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    QFile in;
+    if (!in.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        problem = Problem(path, in.errorString());
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = Problem(path, QStringLiteral("it is not a regular file"));
+        return false;
+    }
+    const QString tooLarge =
+        QStringLiteral("the file is larger than %1 MiB, more than an image may take here")
+            .arg(kImageLimitMiB);
+    if (info.st_size > kImageLimitBytes) {
+        problem = Problem(path, tooLarge);
+        return false;
+    }
+    // At most the limit, even from a file that grows while it is read.
+    bytes = in.read(kImageLimitBytes + 1);
+    if (in.error() != QFileDevice::NoError) {
+        problem = Problem(path, in.errorString());
+        return false;
+    }
+    if (bytes.size() > kImageLimitBytes) {
+        problem = Problem(path, tooLarge);
+        return false;
+    }
+    return true;
+}
+
+QString TooLargeToDecode(const QString& path, const QSize& size)
+{
+    return Problem(path, QStringLiteral("the image of %1 x %2 pixels is too large to decode "
+                                        "within %3 MiB")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(kImageLimitMiB));
+}
+
+// The jobs still running, for the program's end: a thread left inside an
+// image plug-in while the plug-ins are unloaded would crash the exit.
+// Never destroyed, so that a thread ending late still finds it.
+struct RunningJobs {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::set<std::shared_ptr<ImageJob>> jobs;
+};
+
+RunningJobs& Running()
+{
+    static auto* running = new RunningJobs;
+    return *running;
+}
+
+void CancelAndWaitAtExit()
+{
+    RunningJobs& running = Running();
+    std::unique_lock lock(running.mutex);
+    for (const auto& job : running.jobs)
+        job->cancelled = true;
+    running.ended.wait_for(lock, std::chrono::seconds(2), [&] { return running.jobs.empty(); });
+}
+
+void RunJob(ImageJob& job)
+{
+    if (job.image.isNull()) {
+        job.image = ReadImageFile(job.path, job.cancelled, job.problem);
+        if (job.image.isNull())
+            return;
+    }
+    if (BeforeImagePalette)
+        BeforeImagePalette();
+    if (job.cancelled.load()) {
+        job.palette.cancelled = true;
+        return;
+    }
+    job.coloursUsed = job.colours.load();
+    job.clustering = true;
+    const TImagePixels pixels{reinterpret_cast<const std::uint32_t*>(job.image.constBits()),
+                              job.image.width(), job.image.height(),
+                              std::size_t(job.image.bytesPerLine()) / sizeof(std::uint32_t)};
+    job.palette = ImagePalette(pixels, job.coloursUsed, [&job](double done) {
+        job.permille = int(done * 1000);
+        return !job.cancelled.load();
+    });
+}
+
+}  // namespace
+
+QImage ReadImageFile(const QString& path, const std::atomic<bool>& cancelled, QString& problem)
+{
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes, problem))
+        return {};
+    CancellableBuffer buffer(&bytes, cancelled);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(kImageLimitMiB);
+    const QString notAnImage = Problem(path, QStringLiteral("it is not an image Huevora can read "
+                                                            "(PNG, JPEG, GIF, BMP or WebP)"));
+    if (!reader.canRead()) {
+        problem = notAnImage;
+        return {};
+    }
+    // The header's size first: an image whose pixels alone would pass the
+    // limit is refused before anything is allocated for it.
+    const QSize size = reader.size();
+    const auto fourBytes = [](const QSize& s) {
+        return qint64(s.width()) * qint64(s.height()) * 4;
+    };
+    if (size.isValid() && fourBytes(size) > kImageLimitBytes) {
+        problem = TooLargeToDecode(path, size);
+        return {};
+    }
+    QImage image;
+    if (!reader.read(&image)) {
+        if (cancelled.load())
+            return {};
+        // A decoder that works in 16 bits a channel needs twice the memory:
+        // the limit, not a fault of the file.
+        if (size.isValid() && fourBytes(size) * 2 > kImageLimitBytes) {
+            problem = TooLargeToDecode(path, size);
+        } else {
+            problem = Problem(path, QStringLiteral("the image is damaged or not one Huevora can "
+                                                   "read (%1)")
+                                        .arg(reader.errorString()));
+        }
+        return {};
+    }
+    if (cancelled.load())
+        return {};
+    // The pixels as the screen shows them: a profile's colours in sRGB.
+    const QColorSpace space = image.colorSpace();
+    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
+        image.convertToColorSpace(QColorSpace::SRgb);
+    if (cancelled.load())
+        return {};
+    return std::move(image).convertToFormat(QImage::Format_ARGB32);
+}
+
+void StartImageJob(const std::shared_ptr<ImageJob>& job, QObject* receiver,
+                   std::function<void()> done)
+{
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { qAddPostRoutine(CancelAndWaitAtExit); });
+    {
+        RunningJobs& running = Running();
+        const std::lock_guard lock(running.mutex);
+        running.jobs.insert(job);
+    }
+    QThread* thread = QThread::create([job] {
+        // Nothing may leave the thread: an exception there would end the
+        // program.
+        try {
+            RunJob(*job);
+        } catch (const std::bad_alloc&) {
+            job->image = QImage();
+            job->problem = Problem(job->path, QStringLiteral("there is not memory enough for it"));
+        } catch (const std::exception& error) {
+            job->image = QImage();
+            job->problem = Problem(job->path, QString::fromUtf8(error.what()));
+        }
+        RunningJobs& running = Running();
+        const std::lock_guard lock(running.mutex);
+        running.jobs.erase(job);
+        running.ended.notify_all();
+    });
+    thread->setObjectName(QStringLiteral("Huevora image colors"));
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    QObject::connect(thread, &QThread::finished, receiver, std::move(done));
+    thread->start();
+}
+
+}  // namespace huevora
