@@ -97,6 +97,29 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& problem)
     return true;
 }
 
+// The size a PNG's header gives, read from the bytes themselves: libpng
+// tells it only once it has read every chunk up to the pixels, and a file
+// that is a header alone claims its size as well as any.
+QSize PngHeaderSize(const QByteArray& bytes)
+{
+    static constexpr char kStart[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
+    constexpr qsizetype kStartLength = sizeof kStart - 1;
+    if (bytes.size() < kStartLength + 8 || !bytes.startsWith(QByteArray(kStart, kStartLength)))
+        return {};
+    const auto word = [&](qsizetype at) {
+        quint32 value = 0;
+        for (qsizetype k = 0; k < 4; ++k)
+            value = value << 8 | quint8(bytes[at + k]);
+        return value;
+    };
+    const quint32 width = word(kStartLength);
+    const quint32 height = word(kStartLength + 4);
+    // PNG's own bound on either side.
+    if (width == 0 || height == 0 || width > 0x7fffffffu || height > 0x7fffffffu)
+        return {};
+    return {int(width), int(height)};
+}
+
 QString TooLargeToDecode(const QString& path, const QSize& size)
 {
     return Problem(path, QStringLiteral("the image of %1 x %2 pixels is too large to decode "
@@ -137,8 +160,8 @@ void RunJob(ImageJob& job)
         if (job.image.isNull())
             return;
     }
-    if (BeforeImagePalette)
-        BeforeImagePalette();
+    if (const std::function<void()> hook = BeforeImagePalette)
+        hook();
     if (job.cancelled.load()) {
         job.palette.cancelled = true;
         return;
@@ -174,7 +197,9 @@ QImage ReadImageFile(const QString& path, const std::atomic<bool>& cancelled, QS
     }
     // The header's size first: an image whose pixels alone would pass the
     // limit is refused before anything is allocated for it.
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    if (!size.isValid())
+        size = PngHeaderSize(bytes);
     const auto fourBytes = [](const QSize& s) {
         return qint64(s.width()) * qint64(s.height()) * 4;
     };
@@ -206,6 +231,13 @@ QImage ReadImageFile(const QString& path, const std::atomic<bool>& cancelled, QS
     if (cancelled.load())
         return {};
     return std::move(image).convertToFormat(QImage::Format_ARGB32);
+}
+
+std::size_t RunningImageJobs()
+{
+    RunningJobs& running = Running();
+    const std::lock_guard lock(running.mutex);
+    return running.jobs.size();
 }
 
 void StartImageJob(const std::shared_ptr<ImageJob>& job, QObject* receiver,

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -52,6 +53,10 @@ void StartImageJob(const std::shared_ptr<ImageJob>& job, QObject* receiver,
 // The image in `path` decoded, in sRGB, as Format_ARGB32; a null image and
 // `problem` set when it cannot be. Public for the tests of the reader.
 QImage ReadImageFile(const QString& path, const std::atomic<bool>& cancelled, QString& problem);
+
+// How many jobs' threads have not yet ended (for tests: the window itself
+// never asks).
+std::size_t RunningImageJobs();
 
 // Called on the job's thread once the image is read, before its palette is
 // worked out: a test holds the thread there to look at the window meanwhile.

@@ -67,6 +67,8 @@ ImagePaletteDialog::ImagePaletteDialog(FormDoor& door, PaletteKeeper& keeper, co
     AddButton = buttons->addButton(QStringLiteral("Add to palette"), QDialogButtonBox::AcceptRole);
     AddButton->setObjectName(QStringLiteral("AddToPalette"));
     AddButton->setAccessibleName(QStringLiteral("Add to palette"));
+    // Enter adds what the box shows (nothing while it works).
+    AddButton->setDefault(true);
     CancelButton = buttons->addButton(QDialogButtonBox::Cancel);
     CancelButton->setObjectName(QStringLiteral("Cancel"));
     CancelButton->setAccessibleName(QStringLiteral("Cancel"));

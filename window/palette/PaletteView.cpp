@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QAction>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -213,6 +214,13 @@ bool PaletteView::TakesImageDrop(const QDropEvent& event) const
     // dropped, off the window's thread, and there by its contents. A name
     // that says nothing is taken; one that says it is no image (a palette,
     // a text) is refused as before.
+    const QString suffix = QFileInfo(file).suffix();
+    const auto palettes = PaletteExportChoices();
+    if (std::any_of(palettes.begin(), palettes.end(), [&](const ExportChoice& choice) {
+            return SuffixOf(palettes, QString::fromLatin1(choice.filter))
+                       .compare(suffix, Qt::CaseInsensitive) == 0;
+        }))
+        return false;
     const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(file);
     return types.isEmpty() || std::any_of(types.begin(), types.end(), [](const QMimeType& type) {
                return type.name().startsWith(QLatin1String("image/"));
