@@ -133,6 +133,9 @@ private slots:
     void aProfileIsBroughtToSrgb_data();
     void aProfileIsBroughtToSrgb();
     void transparentPixelsDoNotCount();
+    void everyFormatIsToldByItsContents_data();
+    void everyFormatIsToldByItsContents();
+    void aPngOfSrgbsGammaKeepsItsCodes();
     void aLargeImageIsWorkedOffTheWindowsThreadAndCancelled();
     void closingTheWindowWhileItWorksLeavesTheWorkBehind();
     void aBadFileGivesOneMessageAndAddsNothing_data();
@@ -365,6 +368,99 @@ void ImagePaletteTest::transparentPixelsDoNotCount()
     QTRY_VERIFY(!dialog->IsWorking());
     QCOMPARE(dialog->Preview->count(), 0);
     QVERIFY(!dialog->AddButton->isEnabled());
+    dialog->reject();
+}
+
+// 16 x 24: #336699 on the top 16 rows, #FFCC00 on the last 8, written by
+// ImageMagick (convert -size 16x16 xc:'#336699' -size 16x8 xc:'#FFCC00'
+// -append -strip two.gif), since Qt writes no GIF.
+const QByteArray kTwoBlocksGif(
+    "\x47\x49\x46\x38\x39\x61\x10\x00\x18\x00\xf0\x00\x00\xff\xcc\x00\x33\x66\x99\x21\xf9\x04\x00"
+    "\x00"
+    "\x00\x00\x00\x2c\x00\x00\x00\x00\x10\x00\x18\x00\x00\x02\x1a\x8c\x8f\xa9\xcb\xed\x0f\xa3\x9c"
+    "\xb4"
+    "\xda\x8b\xb3\x3e\xa0\xfb\x0f\x86\xe2\x48\x96\xe6\x89\xa6\xea\x58\x00\x00\x3b",
+    67);
+
+void ImagePaletteTest::everyFormatIsToldByItsContents_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    // How far a channel may be from the block's: JPEG's compression, even
+    // at its best, moves a flat colour by a step or two.
+    QTest::addColumn<int>("within");
+    QTest::newRow("BMP") << QByteArray("BMP") << 0;
+    QTest::newRow("GIF") << QByteArray("GIF") << 0;
+    QTest::newRow("WebP, lossless") << QByteArray("WEBP") << 0;
+    QTest::newRow("JPEG") << QByteArray("JPEG") << 3;
+    QTest::newRow("PNG") << QByteArray("PNG") << 0;
+}
+
+void ImagePaletteTest::everyFormatIsToldByItsContents()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(int, within);
+    // Every file is named .png: the contents tell.
+    const QString path = dir_->path() + QStringLiteral("/picture.png");
+    if (format == "GIF") {
+        WriteFile(path, kTwoBlocksGif);
+    } else {
+        // The blocks on JPEG's 16-pixel grid, so that each is flat.
+        QImage image(16, 24, QImage::Format_RGB32);
+        image.fill(qRgb(0x33, 0x66, 0x99));
+        for (int y = 16; y < 24; ++y)
+            for (int x = 0; x < 16; ++x)
+                image.setPixel(x, y, qRgb(0xFF, 0xCC, 0x00));
+        // 100: WebP's lossless coding, JPEG's best.
+        QVERIFY(image.save(path, format.constData(), 100));
+    }
+    ImagePaletteDialog* dialog = OpenThroughMenu(path);
+    QVERIFY(dialog);
+    QTRY_VERIFY(!dialog->IsWorking());
+    QVERIFY(dialog->Preview->count() >= 2);
+    const QList<QRgb> blocks{qRgb(0x33, 0x66, 0x99), qRgb(0xFF, 0xCC, 0x00)};
+    for (int k = 0; k < 2; ++k) {
+        const QString text = dialog->Preview->item(k)->text();
+        const QColor found(text.left(7));
+        const QRgb block = blocks[k];
+        QVERIFY2(std::abs(found.red() - qRed(block)) <= within &&
+                     std::abs(found.green() - qGreen(block)) <= within &&
+                     std::abs(found.blue() - qBlue(block)) <= within,
+                 qPrintable(text));
+    }
+    if (within == 0)
+        QCOMPARE(dialog->Preview->count(), 2);
+    dialog->reject();
+}
+
+// A PNG that says only that its gamma is 1/2.2 and its primaries sRGB's, as
+// ImageMagick writes every PNG (gAMA 45455, cHRM 31270 32900 64000 33000
+// 30000 60000 15000 6000, by hand): sRGB, its codes as they stand. 8 x 8:
+// #808040 on six rows, #204060 on two.
+void ImagePaletteTest::aPngOfSrgbsGammaKeepsItsCodes()
+{
+    const QByteArray png(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x08\x00\x00"
+        "\x00\x08"
+        "\x08\x02\x00\x00\x00\x4b\x6d\x29\xdc\x00\x00\x00\x04\x67\x41\x4d\x41\x00\x00\xb1\x8f\x0b"
+        "\xfc\x61"
+        "\x05\x00\x00\x00\x20\x63\x48\x52\x4d\x00\x00\x7a\x26\x00\x00\x80\x84\x00\x00\xfa\x00\x00"
+        "\x00\x80"
+        "\xe8\x00\x00\x75\x30\x00\x00\xea\x60\x00\x00\x3a\x98\x00\x00\x17\x70\x9c\xba\x51\x3c\x00"
+        "\x00\x00"
+        "\x18\x49\x44\x41\x54\x78\xda\x63\x68\x68\x70\xc0\x8a\x18\x06\x54\x42\xc1\x21\x01\x2b\xc2"
+        "\x29\x01"
+        "\x00\x82\x8a\x48\x01\x9f\x9f\x8c\x29\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+        141);
+    const QString path = dir_->path() + QStringLiteral("/gamma.png");
+    WriteFile(path, png);
+    // Qt itself reads a colour space into it.
+    QVERIFY(QImageReader(path).read().colorSpace().isValid());
+    ImagePaletteDialog* dialog = OpenThroughMenu(path);
+    QVERIFY(dialog);
+    QTRY_VERIFY(!dialog->IsWorking());
+    QCOMPARE(dialog->Preview->count(), 2);
+    QCOMPARE(dialog->Preview->item(0)->text().left(7), QStringLiteral("#808040"));
+    QCOMPARE(dialog->Preview->item(1)->text().left(7), QStringLiteral("#204060"));
     dialog->reject();
 }
 

@@ -129,6 +129,22 @@ QString TooLargeToDecode(const QString& path, const QSize& size)
                              .arg(kImageLimitMiB));
 }
 
+// Whether the image's pixels are sRGB's as they stand. A PNG whose only
+// word on colour is the gamma of 1/2.2 with sRGB's primaries (the gAMA and
+// cHRM chunks ImageMagick and many other tools write for sRGB) means sRGB;
+// Qt reads it as a pure 2.2 power curve, and converting from that would move
+// every flat colour a step or two off the code the file holds.
+bool IsSrgb(const QColorSpace& space)
+{
+    if (space == QColorSpace(QColorSpace::SRgb))
+        return true;
+    if (space.transferFunction() != QColorSpace::TransferFunction::Gamma)
+        return false;
+    const float gamma = space.gamma();
+    return gamma > 2.19f && gamma < 2.21f &&
+           space == QColorSpace(QColorSpace::Primaries::SRgb, gamma);
+}
+
 // The jobs still running, for the program's end: a thread left inside an
 // image plug-in while the plug-ins are unloaded would crash the exit.
 // Never destroyed, so that a thread ending late still finds it.
@@ -222,11 +238,15 @@ QImage ReadImageFile(const QString& path, const std::atomic<bool>& cancelled, QS
         }
         return {};
     }
+    // The file's bytes go before the image is converted: the memory of
+    // both at once is enough.
+    buffer.close();
+    bytes = QByteArray();
     if (cancelled.load())
         return {};
     // The pixels as the screen shows them: a profile's colours in sRGB.
     const QColorSpace space = image.colorSpace();
-    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
+    if (space.isValid() && !IsSrgb(space))
         image.convertToColorSpace(QColorSpace::SRgb);
     if (cancelled.load())
         return {};
