@@ -481,7 +481,7 @@ void ImagePaletteTest::aLargeImageIsWorkedOffTheWindowsThreadAndCancelled()
     QVERIFY(!path.isEmpty());
     std::atomic<bool> held{false};
     std::binary_semaphore release(0);
-    BeforeImagePalette = [&] {
+    BeforeImagePalette = [&](const std::atomic<bool>&) {
         held = true;
         release.acquire();
     };
@@ -521,7 +521,7 @@ void ImagePaletteTest::closingTheWindowWhileItWorksLeavesTheWorkBehind()
     const QString path = Save(Blocks(10, {{qRgb(10, 20, 30), 100}}), QStringLiteral("small.png"));
     std::atomic<bool> held{false};
     std::binary_semaphore release(0);
-    BeforeImagePalette = [&] {
+    BeforeImagePalette = [&](const std::atomic<bool>&) {
         held = true;
         release.acquire();
     };

@@ -21,7 +21,7 @@
 
 namespace huevora {
 
-std::function<void()> BeforeImagePalette;
+std::function<void(const std::atomic<bool>&)> BeforeImagePalette;
 
 namespace {
 
@@ -176,8 +176,8 @@ void RunJob(ImageJob& job)
         if (job.image.isNull())
             return;
     }
-    if (const std::function<void()> hook = BeforeImagePalette)
-        hook();
+    if (const auto hook = BeforeImagePalette)
+        hook(job.cancelled);
     if (job.cancelled.load()) {
         job.palette.cancelled = true;
         return;
