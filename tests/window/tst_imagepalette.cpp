@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
@@ -501,6 +502,10 @@ void ImagePaletteTest::aLargeImageIsWorkedOffTheWindowsThreadAndCancelled()
     QTRY_VERIFY(ticks >= 2);
     QVERIFY(dialog->IsWorking());
     QVERIFY(dialog->Progress->isVisible());
+    // Read: the bar counts the palette's progress now.
+    QTRY_COMPARE(dialog->Progress->maximum(), 1000);
+    QCOMPARE(dialog->Progress->value(), 0);
+    QCOMPARE(dialog->Status->text(), QStringLiteral("Finding the colors..."));
     QVERIFY(dialog->isVisible());
 
     QPointer<ImagePaletteDialog> box(dialog);
@@ -569,18 +574,31 @@ void ImagePaletteTest::aBadFileGivesOneMessageAndAddsNothing_data()
                "MiB");
     QTest::newRow("truncated") << QByteArray("\x89PNG\r\n\x1a\n\x00\x00", 10)
                                << QStringLiteral("Cannot import colors from the image");
-    QTest::newRow("pipe") << QByteArray() << QStringLiteral("it is not a regular file");
+    // Files that are none of bytes written here (see below).
+    QTest::newRow("pipe") << QByteArray("pipe") << QStringLiteral("it is not a regular file");
+    QTest::newRow("device") << QByteArray("device") << QStringLiteral("it is not a regular file");
+    QTest::newRow("513 MiB") << QByteArray("sparse")
+                             << QStringLiteral("the file is larger than 512 MiB");
+    QTest::newRow("missing") << QByteArray("missing")
+                             << QStringLiteral("No such file or directory");
 }
 
 void ImagePaletteTest::aBadFileGivesOneMessageAndAddsNothing()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
-    const QString path = dir_->path() + QStringLiteral("/picture.png");
-    if (bytes.isEmpty())
+    QString path = dir_->path() + QStringLiteral("/picture.png");
+    if (bytes == "pipe") {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else
+    } else if (bytes == "device") {
+        path = QStringLiteral("/dev/zero");
+    } else if (bytes == "sparse") {
+        // A PNG's signature, then holes: no disk is used.
+        WriteFile(path, QByteArray("\x89PNG\r\n\x1a\n", 8));
+        QVERIFY(QFile::resize(path, qint64(513) * 1024 * 1024));
+    } else if (bytes != "missing") {
         WriteFile(path, bytes);
+    }
     ErrorBoxes boxes;
     QPointer<ImagePaletteDialog> dialog = OpenThroughMenu(path);
     QVERIFY(dialog);

@@ -176,14 +176,14 @@ void RunJob(ImageJob& job)
         if (job.image.isNull())
             return;
     }
+    job.coloursUsed = job.colours.load();
+    job.clustering = true;
     if (const auto hook = BeforeImagePalette)
         hook(job.cancelled);
     if (job.cancelled.load()) {
         job.palette.cancelled = true;
         return;
     }
-    job.coloursUsed = job.colours.load();
-    job.clustering = true;
     const TImagePixels pixels{reinterpret_cast<const std::uint32_t*>(job.image.constBits()),
                               job.image.width(), job.image.height(),
                               std::size_t(job.image.bytesPerLine()) / sizeof(std::uint32_t)};

@@ -58,9 +58,8 @@ QImage ReadImageFile(const QString& path, const std::atomic<bool>& cancelled, QS
 // never asks).
 std::size_t RunningImageJobs();
 
-// Called on the job's thread once the image is read, before its palette is
-// worked out, with the job's cancel flag: a test holds the thread there to
-// look at the window meanwhile.
+// Called on the job's thread once the image is read, as its palette begins, with the job's cancel
+// flag: a test holds the thread there to look at the window meanwhile.
 extern std::function<void(const std::atomic<bool>& cancelled)> BeforeImagePalette;
 
 }  // namespace huevora
