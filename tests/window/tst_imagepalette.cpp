@@ -572,6 +572,16 @@ void ImagePaletteTest::aBadFileGivesOneMessageAndAddsNothing_data()
         << QStringLiteral(
                "the image of 60000 x 60000 pixels is too large to decode within 512 "
                "MiB");
+    // 9000 x 8000 at 16 bits a channel: 288 MiB at 8 bits, 576 MiB as
+    // decoded.
+    QTest::newRow("9000 x 8000, 16 bits")
+        << QByteArray(
+               "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x23\x28"
+               "\x00\x00\x1f\x40\x10\x06\x00\x00\x00\xb6\x21\xec\xe8\x00\x00\x00\x0b\x49\x44\x41"
+               "\x54\x78\x9c\x63\x60\x40\x05\x00\x00\x10\x00\x01\x39\xbd\x8f\x65\x00\x00\x00\x00"
+               "\x49\x45\x4e\x44\xae\x42\x60\x82",
+               68)
+        << QStringLiteral("the image of 9000 x 8000 pixels is too large to decode within 512 MiB");
     QTest::newRow("truncated") << QByteArray("\x89PNG\r\n\x1a\n\x00\x00", 10)
                                << QStringLiteral("Cannot import colors from the image");
     // Files that are none of bytes written here (see below).

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -216,10 +217,11 @@ QImage ReadImageFile(const QString& path, const std::atomic<bool>& cancelled, QS
     QSize size = reader.size();
     if (!size.isValid())
         size = PngHeaderSize(bytes);
-    const auto fourBytes = [](const QSize& s) {
-        return qint64(s.width()) * qint64(s.height()) * 4;
-    };
-    if (size.isValid() && fourBytes(size) > kImageLimitBytes) {
+    // At 32 bits a pixel at least, as the palette takes it; a decoder that
+    // works in 16 bits a channel needs twice that.
+    const int bits = std::max(32, int(QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel()));
+    if (size.isValid() &&
+        qint64(size.width()) * qint64(size.height()) * (bits / 8) > kImageLimitBytes) {
         problem = TooLargeToDecode(path, size);
         return {};
     }
@@ -227,15 +229,9 @@ QImage ReadImageFile(const QString& path, const std::atomic<bool>& cancelled, QS
     if (!reader.read(&image)) {
         if (cancelled.load())
             return {};
-        // A decoder that works in 16 bits a channel needs twice the memory:
-        // the limit, not a fault of the file.
-        if (size.isValid() && fourBytes(size) * 2 > kImageLimitBytes) {
-            problem = TooLargeToDecode(path, size);
-        } else {
-            problem = Problem(path, QStringLiteral("the image is damaged or not one Huevora can "
-                                                   "read (%1)")
-                                        .arg(reader.errorString()));
-        }
+        problem = Problem(path, QStringLiteral("the image is damaged or not one Huevora can "
+                                               "read (%1)")
+                                    .arg(reader.errorString()));
         return {};
     }
     // The file's bytes go before the image is converted: the memory of
