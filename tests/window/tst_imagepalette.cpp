@@ -271,7 +271,6 @@ void ImagePaletteTest::realKeysThroughTheMenuAndTheBox()
         asked = true;
         return path;
     };
-    KeyReleaseCounter released;
     TypeKeys({"alt", "Right", "Right", "Right", "Down", "Down", "Down", "Down", "Return"});
     QTRY_VERIFY(asked);
     ImagePaletteDialog* dialog = nullptr;
