@@ -7,6 +7,7 @@
 // file that is not an image, one too large to decode and a pipe each give
 // one message and add nothing; an image dropped on the palette window opens
 // the same box.
+#include "FileContents.h"
 #include "FormTestSupport.h"
 #include "X11Tools.h"
 
@@ -48,19 +49,6 @@
 using namespace huevora;
 
 namespace {
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // The bytes GIMP writes (numbers right-aligned in width 3, a tab before a
 // name), by hand.
@@ -164,7 +152,7 @@ void ImagePaletteTest::init()
     QVERIFY(dir_->isValid());
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path()));
     QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/huevora")));
-    WriteFile(PalettePath(), Saved("  1   2   3\tfirst\n"));
+    QVERIFY(WriteFile(PalettePath(), Saved("  1   2   3\tfirst\n")));
     form_ = ActiveForm();
     QVERIFY(form_);
 }
@@ -402,7 +390,7 @@ void ImagePaletteTest::everyFormatIsToldByItsContents()
     // Every file is named .png: the contents tell.
     const QString path = dir_->path() + QStringLiteral("/picture.png");
     if (format == "GIF") {
-        WriteFile(path, kTwoBlocksGif);
+        QVERIFY(WriteFile(path, kTwoBlocksGif));
     } else {
         // The blocks on JPEG's 16-pixel grid, so that each is flat.
         QImage image(16, 24, QImage::Format_RGB32);
@@ -452,7 +440,7 @@ void ImagePaletteTest::aPngOfSrgbsGammaKeepsItsCodes()
         "\x00\x82\x8a\x48\x01\x9f\x9f\x8c\x29\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
         141);
     const QString path = dir_->path() + QStringLiteral("/gamma.png");
-    WriteFile(path, png);
+    QVERIFY(WriteFile(path, png));
     // Qt itself reads a colour space into it.
     QVERIFY(QImageReader(path).read().colorSpace().isValid());
     ImagePaletteDialog* dialog = OpenThroughMenu(path);
@@ -603,10 +591,10 @@ void ImagePaletteTest::aBadFileGivesOneMessageAndAddsNothing()
         path = QStringLiteral("/dev/zero");
     } else if (bytes == "sparse") {
         // A PNG's signature, then holes: no disk is used.
-        WriteFile(path, QByteArray("\x89PNG\r\n\x1a\n", 8));
+        QVERIFY(WriteFile(path, QByteArray("\x89PNG\r\n\x1a\n", 8)));
         QVERIFY(QFile::resize(path, qint64(513) * 1024 * 1024));
     } else if (bytes != "missing") {
-        WriteFile(path, bytes);
+        QVERIFY(WriteFile(path, bytes));
     }
     ErrorBoxes boxes;
     QPointer<ImagePaletteDialog> dialog = OpenThroughMenu(path);
@@ -633,7 +621,7 @@ void ImagePaletteTest::anImageDroppedOnThePaletteWindowOpensTheBox()
     const QString plain = dir_->path() + QStringLiteral("/dropped");
     QVERIFY(QFile::copy(image, plain));
     const QString palette = dir_->path() + QStringLiteral("/other.gpl");
-    WriteFile(palette, Saved("  9   9   9\tnine\n"));
+    QVERIFY(WriteFile(palette, Saved("  9   9   9\tnine\n")));
 
     form_->ActionShowPalette->trigger();
     PaletteView* view = form_->PaletteView1;
