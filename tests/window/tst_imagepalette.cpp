@@ -225,6 +225,8 @@ void ImagePaletteTest::blocksComeInOrderOfAreaNamedAndAsOneStep()
     QVERIFY(!dialog->AddButton->isEnabled());
     QTRY_VERIFY(!dialog->IsWorking());
     QCOMPARE(dialog->Preview->count(), 2);
+    // A count changed again before the first answer: only the last counts.
+    dialog->Count->setValue(3);
     dialog->Count->setValue(4);
     QTRY_VERIFY(!dialog->IsWorking());
     QCOMPARE(PreviewTexts(*dialog), named);
