@@ -398,8 +398,10 @@ void TForm1::WriteExport(const QString& path, const QByteArray& bytes)
 {
     // The bytes are the colours of this moment; the disk may take its time.
     exports_->Write(path, bytes, [this](const QString& error) {
-        if (!error.isEmpty())
-            ShowError(std::runtime_error(error.toStdString()));
+        Handle([this, &error] {
+            if (!error.isEmpty())
+                throw std::runtime_error(error.toStdString());
+        });
     });
 }
 

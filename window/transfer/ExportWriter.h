@@ -33,7 +33,8 @@ public:
     ~ExportWriter() override;
 
     // Writes `bytes` to `path` through WriteExportFile once every earlier
-    // write has ended, then calls `done` on this object's thread.
+    // write has ended, then calls `done` on this object's thread, from the
+    // event loop: `done` shows its own errors and throws nothing.
     void Write(const QString& path, const QByteArray& bytes, Done done);
 
     // True when no write is running or waiting, and every end has been
