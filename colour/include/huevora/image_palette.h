@@ -41,6 +41,18 @@ struct TImagePaletteResult {
     bool cancelled = false;             // the progress call asked to stop
 };
 
+// The most pixels an image may have: each colour's count fits 32 bits.
+inline constexpr std::uint64_t kMostImagePixels = 0xFFFFFFFFu;
+
+// Two colours of the palette at most this far apart by CIEDE2000 (Ciede2000
+// on LabOf, huevora/names.h) are one colour to the eye: their clusters merge.
+inline constexpr double kImageColourMergeDifference = 2;
+
+// The refinement's rounds are bounded by this many (a photograph settles in
+// a few dozen); only a pathological image would reach it, and then the
+// palette is that of the last round.
+inline constexpr int kMostImageRefinementRounds = 1000;
+
 // The palette of at most `colours` colours (clamped to kFewestImageColours..
 // kMostImageColours) of the image's pixels whose alpha is at least 128; fewer
 // when the image has fewer distinct colours, none when no pixel counts.
@@ -50,6 +62,42 @@ struct TImagePaletteResult {
 // cluster. Clusters whose colours lie within 2 of each other by CIEDE2000
 // are merged and their mean taken again. Each colour is its cluster's mean
 // in Oklab, gamut-mapped and rounded as MapToScreen does.
+//
+// In detail, and the same on every machine (one thread, integer sums, no
+// random seed):
+// - The work is on the image's distinct colours, each weighted by its
+//   number of pixels. With no more distinct colours than asked, each is a
+//   cluster of its own.
+// - Wu's quantiser (variance-minimising splits of boxes of a 32 x 32 x 32
+//   histogram over the colours' extent in Oklab) gives the seeds; should it
+//   give fewer boxes than asked, the colour that adds most to the error
+//   (pixels times squared distance to its nearest seed) seeds the next.
+// - Lloyd's k-means, each colour to its nearest centre (the lowest index of
+//   several as near), each centre to its cluster's mean, until no colour
+//   moves. An image of many distinct colours first settles on the means of
+//   2 x 2 x 2 cells of the RGB cube, then goes on over the colours.
+// - A cluster of a single colour gives exactly that colour; any other its
+//   mean through MapToScreen. Empty clusters are dropped.
+// - Then the nearest two colours by CIEDE2000, while at most
+//   kImageColourMergeDifference apart (the first pair of several as near),
+//   merge into one cluster whose mean is taken again, until none is.
+// - The colours come largest share first; of equal shares the lower hex code
+//   first.
+//
+// `progress`, when given, is called now and then with a fraction that
+// never decreases and ends at 1 on success; once it returns false the call
+// stops within a few milliseconds and returns `cancelled` with no colours.
+//
+// Memory: an image of more than 2^18 pixels is counted in a table of a
+// 32-bit count for every 24-bit code (64 MiB, freed before the clustering);
+// a smaller one by sorting a copy of its codes. The clustering keeps about
+// 40 bytes for each distinct colour (some 120 MB for a photograph of 3
+// million; 670 MB at the very most, for an image of all 16.7 million).
+//
+// Throws std::invalid_argument when `pixels` is null, the width or the
+// height is not positive, the stride is less than the width, the image has
+// more than kMostImagePixels pixels, or its rows would reach beyond the
+// address space; std::bad_alloc when memory runs out.
 TImagePaletteResult ImagePalette(const TImagePixels& image, int colours,
                                  const TImageProgress& progress = {});
 
