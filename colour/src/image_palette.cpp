@@ -41,11 +41,10 @@ constexpr int kMostRounds = kMostImageRefinementRounds;
 constexpr std::size_t kSortedPixels = std::size_t{1} << 18;
 constexpr std::size_t kCodes = std::size_t{1} << 24;
 
-// Above this many distinct colours k-means first settles on the means of
-// 2 x 2 x 2 cells of the RGB cube, eight times fewer points at most, then
-// goes on from there over the colours themselves.
+// Above this many distinct colours k-means first works on the means of
+// cells of the RGB cube, far fewer points, then goes on from there over the
+// colours themselves.
 constexpr std::size_t kCoarseAbove = 65536;
-constexpr std::size_t kCellKeys = std::size_t{1} << 21;
 
 // Progress is reported about once for this many pixels or colours.
 constexpr std::size_t kReportEvery = std::size_t{1} << 18;
@@ -612,7 +611,18 @@ public:
     }
 
     const std::vector<Centre>& Centres() const { return centres_; }
+    const std::vector<std::uint64_t>& Weights() const { return weights_; }
     int Assigned(std::size_t i) const { return assigned_[i]; }
+
+    // The sum over the points of weight times squared distance to their
+    // centre, in the points' order.
+    double Error() const
+    {
+        double error = 0;
+        for (std::size_t i = 0; i < points_.size(); ++i)
+            error += points_[i].weight * SquaredDistance(points_[i], centres_[assigned_[i]]);
+        return error;
+    }
 
 private:
     // Point i with bounds on its distances to its own centre and to the
@@ -745,6 +755,193 @@ void CheckImage(const TImagePixels& image)
         throw std::invalid_argument("the image's rows lie beyond the memory it can address");
 }
 
+// A settled k-means can sit in a poor local minimum: two centres sharing
+// what one could hold while a spread-out part of the colours has too few.
+// So, as long as it pays, the two clusters whose merging costs least (Ward's
+// cost, w1 w2 / (w1 + w2) times their centres' squared distance) become one,
+// the freed centre goes to the point that adds most to the error, and
+// k-means settles again; the new clustering is kept only when its error is
+// less. At most this many such moves are tried.
+constexpr int kMostRelocations = 8;
+
+std::unique_ptr<KMeans> SettledKMeans(const std::vector<Point>& points, std::vector<Centre> seeds,
+                                      Reporter& reporter, double from, double to)
+{
+    int runs = 0;
+    const auto run = [&](std::vector<Centre> centres) -> std::unique_ptr<KMeans> {
+        const double span = (to - from) / (kMostRelocations + 1);
+        const double start = from + span * runs++;
+        auto kmeans = std::make_unique<KMeans>(points, std::move(centres));
+        if (!kmeans->Assign([](std::size_t) { return 0; }, reporter, start) ||
+            !kmeans->Refine(reporter, start, start + span))
+            return nullptr;
+        return kmeans;
+    };
+    std::unique_ptr<KMeans> best = run(std::move(seeds));
+    if (!best)
+        return nullptr;
+    double bestError = best->Error();
+    const std::size_t k = best->Centres().size();
+    if (k < 2)
+        return best;
+
+    // Each centre with the one it would merge into, cheapest merge first; an
+    // empty cluster's centre costs nothing to free.
+    struct Merge {
+        double cost;
+        std::size_t freed, into;
+    };
+    std::vector<Merge> merges;
+    std::size_t tried = 0;
+    // Each cluster's error and second moments about its centre.
+    struct Spread {
+        double error = 0;
+        std::array<std::array<double, 3>, 3> moments{};
+    };
+    std::vector<Spread> spread;
+    const auto listMerges = [&] {
+        spread.assign(k, {});
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const std::size_t j = static_cast<std::size_t>(best->Assigned(i));
+            const Centre& c = best->Centres()[j];
+            const Point& p = points[i];
+            const std::array<double, 3> d{p.lab[0] * kFixedStep - c[0],
+                                          p.lab[1] * kFixedStep - c[1],
+                                          p.lab[2] * kFixedStep - c[2]};
+            Spread& s = spread[j];
+            s.error += p.weight * (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            for (int r = 0; r < 3; ++r)
+                for (int col = 0; col < 3; ++col)
+                    s.moments[r][col] += p.weight * (d[r] * d[col]);
+        }
+        const std::vector<Centre>& centres = best->Centres();
+        const std::vector<std::uint64_t>& weights = best->Weights();
+        merges.clear();
+        tried = 0;
+        for (std::size_t j = 0; j < k; ++j) {
+            Merge m{std::numeric_limits<double>::infinity(), j, j == 0 ? 1u : 0u};
+            for (std::size_t i = 0; i < k; ++i) {
+                if (i == j)
+                    continue;
+                const double wi = static_cast<double>(weights[i]);
+                const double wj = static_cast<double>(weights[j]);
+                const double cost =
+                    weights[j] == 0 ? 0
+                                    : wi * wj / (wi + wj) * SquaredDistance(centres[i], centres[j]);
+                if (cost < m.cost) {
+                    m.cost = cost;
+                    m.into = i;
+                }
+            }
+            merges.push_back(m);
+        }
+        std::stable_sort(merges.begin(), merges.end(),
+                         [](const Merge& x, const Merge& y) { return x.cost < y.cost; });
+    };
+    listMerges();
+    while (runs <= kMostRelocations && tried < merges.size()) {
+        const Merge m = merges[tried++];
+        std::vector<Centre> centres = best->Centres();
+        const std::vector<std::uint64_t>& weights = best->Weights();
+        if (weights[m.freed] > 0) {
+            const double wi = static_cast<double>(weights[m.into]);
+            const double wj = static_cast<double>(weights[m.freed]);
+            for (int axis = 0; axis < 3; ++axis)
+                centres[m.into][axis] =
+                    (wi * centres[m.into][axis] + wj * centres[m.freed][axis]) / (wi + wj);
+        }
+        // The cluster of most error (other than the two merged) is split
+        // along its widest direction: the two centres where the means of
+        // the halves of a normal spread would lie.
+        std::size_t widest = k;
+        for (std::size_t j = 0; j < k; ++j)
+            if (j != m.freed && j != m.into && weights[j] > 0 &&
+                (widest == k || spread[j].error > spread[widest].error))
+                widest = j;
+        if (widest == k)
+            continue;
+        const Spread& w = spread[widest];
+        std::array<double, 3> axis{1, 1, 1};
+        for (int step = 0; step < 30; ++step) {
+            std::array<double, 3> next{};
+            for (int r = 0; r < 3; ++r)
+                next[r] = w.moments[r][0] * axis[0] + w.moments[r][1] * axis[1] +
+                          w.moments[r][2] * axis[2];
+            const double norm =
+                std::sqrt(next[0] * next[0] + next[1] * next[1] + next[2] * next[2]);
+            if (!(norm > 0))
+                break;
+            for (int r = 0; r < 3; ++r)
+                axis[r] = next[r] / norm;
+        }
+        double along = 0;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                along += axis[r] * w.moments[r][c] * axis[c];
+        const double reach =
+            0.8 * std::sqrt(std::max(0.0, along) / static_cast<double>(weights[widest]));
+        const Centre mean = centres[widest];
+        for (int r = 0; r < 3; ++r) {
+            centres[widest][r] = mean[r] + reach * axis[r];
+            centres[m.freed][r] = mean[r] - reach * axis[r];
+        }
+        std::unique_ptr<KMeans> moved = run(std::move(centres));
+        if (!moved)
+            return nullptr;
+        const double error = moved->Error();
+        if (error < bestError) {
+            best = std::move(moved);
+            bestError = error;
+            listMerges();
+        }
+    }
+    return best;
+}
+
+// The means of the distinct colours in each cell of the RGB cube 2^shift
+// codes wide on each axis, the cells numbered in the order their first
+// colour comes; each colour's cell, and each cell's first colour.
+struct Cells {
+    std::vector<Point> points;
+    std::vector<std::uint32_t> ofColour;
+    std::vector<std::uint32_t> firstColour;
+};
+
+Cells CellsOf(const std::vector<std::uint32_t>& rgb, const std::vector<Point>& points, int shift)
+{
+    const int bits = 8 - shift;
+    const std::uint32_t mask = (1u << bits) - 1;
+    std::vector<std::int32_t> cellOfKey(std::size_t{1} << (3 * bits), -1);
+    Cells cells;
+    cells.ofColour.resize(points.size());
+    std::vector<Sums> sums;
+    std::vector<std::uint64_t> weights;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::uint32_t key = ((rgb[i] >> (16 + shift)) & mask) << (2 * bits) |
+                                  ((rgb[i] >> (8 + shift)) & mask) << bits |
+                                  ((rgb[i] >> shift) & mask);
+        std::int32_t& cell = cellOfKey[key];
+        if (cell < 0) {
+            cell = static_cast<std::int32_t>(weights.size());
+            sums.push_back({});
+            weights.push_back(0);
+            cells.firstColour.push_back(static_cast<std::uint32_t>(i));
+        }
+        const auto c = static_cast<std::size_t>(cell);
+        cells.ofColour[i] = static_cast<std::uint32_t>(c);
+        weights[c] += points[i].weight;
+        for (int axis = 0; axis < 3; ++axis)
+            sums[c][axis] += std::int64_t{points[i].weight} * points[i].lab[axis];
+    }
+    cells.points.resize(weights.size());
+    for (std::size_t c = 0; c < weights.size(); ++c) {
+        const Centre mean = MeanOf(sums[c], weights[c]);
+        cells.points[c] = {{Fixed(mean[0]), Fixed(mean[1]), Fixed(mean[2])},
+                           static_cast<std::uint32_t>(weights[c])};
+    }
+    return cells;
+}
+
 // The clusters of the distinct colours, or nothing when stopped.
 bool ClusterColours(const Histogram& histogram, int colours, Reporter& reporter,
                     std::vector<Cluster>& clusters)
@@ -777,57 +974,38 @@ bool ClusterColours(const Histogram& histogram, int colours, Reporter& reporter,
     if (!reporter.At(0.42))
         return false;
 
-    // Each distinct colour's cell of 2 x 2 x 2 codes, the cells numbered in
-    // the order their first colour comes.
-    std::vector<Centre> start = seeds;
-    std::vector<std::int32_t> cellOf;
-    std::vector<std::uint32_t> cellOfColour;
-    std::vector<int> cellCluster;
-    if (distinct > kCoarseAbove) {
-        cellOf.assign(kCellKeys, -1);
-        cellOfColour.resize(distinct);
-        std::vector<Sums> cellSums;
-        std::vector<std::uint64_t> cellWeight;
-        for (std::size_t i = 0; i < distinct; ++i) {
-            const std::uint32_t rgb = histogram.rgb[i];
-            std::int32_t& cell =
-                cellOf[((rgb >> 17) & 0x7F) << 14 | ((rgb >> 9) & 0x7F) << 7 | ((rgb >> 1) & 0x7F)];
-            if (cell < 0) {
-                cell = static_cast<std::int32_t>(cellWeight.size());
-                cellSums.push_back({});
-                cellWeight.push_back(0);
-            }
-            cellOfColour[i] = static_cast<std::uint32_t>(cell);
-            cellWeight[static_cast<std::size_t>(cell)] += points[i].weight;
-            for (int axis = 0; axis < 3; ++axis)
-                cellSums[static_cast<std::size_t>(cell)][axis] +=
-                    std::int64_t{points[i].weight} * points[i].lab[axis];
-        }
-        cellOf = {};
-        std::vector<Point> cells(cellWeight.size());
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            const Centre mean = MeanOf(cellSums[c], cellWeight[c]);
-            cells[c] = {{Fixed(mean[0]), Fixed(mean[1]), Fixed(mean[2])},
-                        static_cast<std::uint32_t>(cellWeight[c])};
-        }
-        KMeans coarse(cells, seeds);
-        if (!coarse.Assign([](std::size_t) { return 0; }, reporter, 0.42) ||
-            !coarse.Refine(reporter, 0.42, 0.6))
+    std::unique_ptr<KMeans> settled;
+    if (distinct <= kCoarseAbove) {
+        settled = SettledKMeans(points, std::move(seeds), reporter, 0.42, 0.97);
+        if (!settled)
             return false;
-        start = coarse.Centres();
-        cellCluster.resize(cells.size());
-        for (std::size_t c = 0; c < cells.size(); ++c)
-            cellCluster[c] = coarse.Assigned(c);
+    } else {
+        // The search for a good minimum runs on the means of cells of
+        // 4 x 4 x 4 codes; k-means then settles on cells of 2 x 2 x 2, then
+        // on the colours, each stage starting from the last one's clusters.
+        const Cells wide = CellsOf(histogram.rgb, points, 2);
+        const Cells narrow = CellsOf(histogram.rgb, points, 1);
+        const std::unique_ptr<KMeans> first =
+            SettledKMeans(wide.points, std::move(seeds), reporter, 0.42, 0.55);
+        if (!first)
+            return false;
+        KMeans second(narrow.points, first->Centres());
+        if (!second.Assign(
+                [&](std::size_t c) {
+                    return first->Assigned(wide.ofColour[narrow.firstColour[c]]);
+                },
+                reporter, 0.55) ||
+            !second.Refine(reporter, 0.55, 0.65))
+            return false;
+        settled = std::make_unique<KMeans>(points, second.Centres());
+        if (!settled->Assign([&](std::size_t i) { return second.Assigned(narrow.ofColour[i]); },
+                             reporter, 0.65) ||
+            !settled->Refine(reporter, 0.65, 0.97))
+            return false;
     }
+    const KMeans& fine = *settled;
 
-    KMeans fine(points, start);
-    const auto candidate = [&](std::size_t i) {
-        return cellOfColour.empty() ? 0 : cellCluster[cellOfColour[i]];
-    };
-    if (!fine.Assign(candidate, reporter, 0.6) || !fine.Refine(reporter, 0.6, 0.97))
-        return false;
-
-    clusters.assign(start.size(), {});
+    clusters.assign(fine.Centres().size(), {});
     for (std::size_t i = 0; i < distinct; ++i) {
         Cluster& c = clusters[static_cast<std::size_t>(fine.Assigned(i))];
         c.weight += points[i].weight;
