@@ -31,8 +31,8 @@ constexpr double kFixedStep = 1 / kFixedScale;
 constexpr double kSlack = 1e-10;
 
 // Each round of k-means either moves a colour or ends the refinement; this
-// many is far beyond what a photograph needs (a few dozen), and only bounds
-// the time of a pathological image.
+// many is beyond what a photograph needs (a few hundred on a noisy one), and
+// only bounds the time of a pathological image.
 constexpr int kMostRounds = kMostImageRefinementRounds;
 
 // Below this many pixels the colours are counted by sorting them; above it,
@@ -46,7 +46,8 @@ constexpr std::size_t kCodes = std::size_t{1} << 24;
 // colours themselves.
 constexpr std::size_t kCoarseAbove = 65536;
 
-// Progress is reported about once for this many pixels or colours.
+// Progress is reported about once for this many pixels, colours or visits
+// of a colour.
 constexpr std::size_t kReportEvery = std::size_t{1} << 18;
 
 // The caller's progress call, kept monotonic and remembered once it has

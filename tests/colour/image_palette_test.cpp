@@ -328,7 +328,7 @@ TEST(ImagePaletteTest, ClustersAreAsTightAsTenStartsOfKMeans)
             ++checks;
         }
     }
-    EXPECT_EQ(checks, 6);
+    EXPECT_EQ(checks, 9);
 }
 
 TEST(ImagePaletteTest, ProgressRisesToOne)
