@@ -12,6 +12,7 @@
 #include "huevora/gamut.h"
 #include "huevora/lab.h"
 #include "huevora/names.h"
+#include "image_clusters.h"
 
 namespace huevora {
 namespace {
@@ -475,7 +476,7 @@ Nearest FindNearest(const Point& p, int candidate, const std::vector<Centre>& ce
         const int j = others[n];
         // Every centre from here on is at least this far from p.
         const double bound = row[j] - toCandidate - kSlack;
-        if (bound >= best + reach || bound * bound >= second2) {
+        if (bound >= best + reach || (bound > 0 && bound * bound >= second2)) {
             beyond = bound;
             break;
         }
@@ -943,6 +944,63 @@ Cells CellsOf(const std::vector<std::uint32_t>& rgb, const std::vector<Point>& p
     return cells;
 }
 
+// The distinct colours in fixed-point Oklab, or nothing when stopped.
+bool PointsOf(const Histogram& histogram, Reporter& reporter, std::vector<Point>& points)
+{
+    const std::size_t distinct = histogram.rgb.size();
+    points.resize(distinct);
+    for (std::size_t i = 0; i < distinct; ++i) {
+        if (i % kReportEvery == 0 && !reporter.At(0.3 + 0.1 * i / distinct))
+            return false;
+        const Oklab lab = OklabOf(ColourOfRgb(histogram.rgb[i]));
+        points[i] = {{Fixed(lab.L), Fixed(lab.a), Fixed(lab.b)}, histogram.counts[i]};
+    }
+    return true;
+}
+
+// k-means settled over more distinct colours than `colours`, or nothing
+// when stopped.
+std::unique_ptr<KMeans> Settle(const Histogram& histogram, const std::vector<Point>& points,
+                               int colours, Reporter& reporter)
+{
+    const std::size_t distinct = points.size();
+    std::vector<Centre> seeds = WuQuantiser(points).Seeds(colours);
+    AddFarthestSeeds(points, static_cast<std::size_t>(colours), seeds);
+    if (!reporter.At(0.42))
+        return nullptr;
+
+    std::unique_ptr<KMeans> settled;
+    if (distinct <= kCoarseAbove) {
+        settled = SettledKMeans(points, std::move(seeds), reporter, 0.42, 0.97);
+        if (!settled)
+            return nullptr;
+    } else {
+        // The search for a good minimum runs on the means of cells of
+        // 4 x 4 x 4 codes; k-means then settles on cells of 2 x 2 x 2, then
+        // on the colours, each stage starting from the last one's clusters.
+        const Cells wide = CellsOf(histogram.rgb, points, 2);
+        const Cells narrow = CellsOf(histogram.rgb, points, 1);
+        const std::unique_ptr<KMeans> first =
+            SettledKMeans(wide.points, std::move(seeds), reporter, 0.42, 0.55);
+        if (!first)
+            return nullptr;
+        KMeans second(narrow.points, first->Centres());
+        if (!second.Assign(
+                [&](std::size_t c) {
+                    return first->Assigned(wide.ofColour[narrow.firstColour[c]]);
+                },
+                reporter, 0.55) ||
+            !second.Refine(reporter, 0.55, 0.65))
+            return nullptr;
+        settled = std::make_unique<KMeans>(points, second.Centres());
+        if (!settled->Assign([&](std::size_t i) { return second.Assigned(narrow.ofColour[i]); },
+                             reporter, 0.65) ||
+            !settled->Refine(reporter, 0.65, 0.97))
+            return nullptr;
+    }
+    return settled;
+}
+
 // The clusters of the distinct colours, or nothing when stopped.
 bool ClusterColours(const Histogram& histogram, int colours, Reporter& reporter,
                     std::vector<Cluster>& clusters)
@@ -963,47 +1021,12 @@ bool ClusterColours(const Histogram& histogram, int colours, Reporter& reporter,
         return true;
     }
 
-    std::vector<Point> points(distinct);
-    for (std::size_t i = 0; i < distinct; ++i) {
-        if (i % kReportEvery == 0 && !reporter.At(0.3 + 0.1 * i / distinct))
-            return false;
-        const Oklab lab = OklabOf(ColourOfRgb(histogram.rgb[i]));
-        points[i] = {{Fixed(lab.L), Fixed(lab.a), Fixed(lab.b)}, histogram.counts[i]};
-    }
-    std::vector<Centre> seeds = WuQuantiser(points).Seeds(colours);
-    AddFarthestSeeds(points, static_cast<std::size_t>(colours), seeds);
-    if (!reporter.At(0.42))
+    std::vector<Point> points;
+    if (!PointsOf(histogram, reporter, points))
         return false;
-
-    std::unique_ptr<KMeans> settled;
-    if (distinct <= kCoarseAbove) {
-        settled = SettledKMeans(points, std::move(seeds), reporter, 0.42, 0.97);
-        if (!settled)
-            return false;
-    } else {
-        // The search for a good minimum runs on the means of cells of
-        // 4 x 4 x 4 codes; k-means then settles on cells of 2 x 2 x 2, then
-        // on the colours, each stage starting from the last one's clusters.
-        const Cells wide = CellsOf(histogram.rgb, points, 2);
-        const Cells narrow = CellsOf(histogram.rgb, points, 1);
-        const std::unique_ptr<KMeans> first =
-            SettledKMeans(wide.points, std::move(seeds), reporter, 0.42, 0.55);
-        if (!first)
-            return false;
-        KMeans second(narrow.points, first->Centres());
-        if (!second.Assign(
-                [&](std::size_t c) {
-                    return first->Assigned(wide.ofColour[narrow.firstColour[c]]);
-                },
-                reporter, 0.55) ||
-            !second.Refine(reporter, 0.55, 0.65))
-            return false;
-        settled = std::make_unique<KMeans>(points, second.Centres());
-        if (!settled->Assign([&](std::size_t i) { return second.Assigned(narrow.ofColour[i]); },
-                             reporter, 0.65) ||
-            !settled->Refine(reporter, 0.65, 0.97))
-            return false;
-    }
+    const std::unique_ptr<KMeans> settled = Settle(histogram, points, colours, reporter);
+    if (!settled)
+        return false;
     const KMeans& fine = *settled;
 
     clusters.assign(fine.Centres().size(), {});
@@ -1020,6 +1043,26 @@ bool ClusterColours(const Histogram& histogram, int colours, Reporter& reporter,
 }
 
 }  // namespace
+
+namespace detail {
+
+SettledColours SettleDistinctColours(const std::vector<std::uint32_t>& rgb,
+                                     const std::vector<std::uint32_t>& counts, int colours)
+{
+    const TImageProgress none;
+    Reporter reporter(none);
+    Histogram histogram{rgb, counts, 0};
+    std::vector<Point> points;
+    PointsOf(histogram, reporter, points);
+    const std::unique_ptr<KMeans> settled = Settle(histogram, points, colours, reporter);
+    SettledColours result;
+    result.centres = settled->Centres();
+    for (std::size_t i = 0; i < points.size(); ++i)
+        result.clusterOf.push_back(settled->Assigned(i));
+    return result;
+}
+
+}  // namespace detail
 
 TImagePaletteResult ImagePalette(const TImagePixels& image, int colours,
                                  const TImageProgress& progress)

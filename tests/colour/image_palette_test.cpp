@@ -6,11 +6,12 @@
 // progress, cancel and bad images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <limits>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "huevora/gamut.h"
 #include "huevora/image_palette.h"
+#include "image_clusters.h"
 #include "photo_scene.h"
 
 namespace huevora {
@@ -309,13 +311,16 @@ TEST(ImagePaletteTest, ClustersAreAsTightAsTenStartsOfKMeans)
             fields >> width >> height >> noise >> distinct >> checksum;
             pixels = test::PhotoScene(width, height, noise);
             // The same pixels as the reference drew.
-            std::set<std::uint32_t> colours;
+            std::vector<bool> seen(std::size_t{1} << 24);
+            std::size_t colours = 0;
             std::uint64_t sum = 0;
             for (std::size_t k = 0; k < pixels.size(); ++k) {
-                colours.insert(pixels[k] & 0xFFFFFF);
-                sum = (sum + (k + 1) * (pixels[k] & 0xFFFFFF)) % (std::uint64_t{1} << 32);
+                const std::uint32_t rgb = pixels[k] & 0xFFFFFF;
+                colours += seen[rgb] ? 0 : 1;
+                seen[rgb] = true;
+                sum = (sum + (k + 1) * rgb) % (std::uint64_t{1} << 32);
             }
-            ASSERT_EQ(colours.size(), distinct) << line;
+            ASSERT_EQ(colours, distinct) << line;
             ASSERT_EQ(sum, checksum) << line;
         } else if (kind == "kmeans") {
             int k = 0;
@@ -329,6 +334,67 @@ TEST(ImagePaletteTest, ClustersAreAsTightAsTenStartsOfKMeans)
         }
     }
     EXPECT_EQ(checks, 9);
+}
+
+// Settled k-means is a fixed point: each centre is the pixel-weighted mean
+// of its colours, and no colour is nearer another centre than its own (up
+// to the 2^-28 steps the work holds Oklab in). Both ways of settling: on
+// the colours alone, and through cells of the cube for many colours.
+TEST(ImagePaletteTest, SettledClustersAreAFixedPointOfKMeans)
+{
+    for (const auto& [width, height, noise, k] :
+         std::vector<std::array<int, 4>>{{256, 256, 6, 8}, {640, 480, 12, 8}, {640, 480, 12, 16}}) {
+        std::vector<std::uint32_t> codes = test::PhotoScene(width, height, noise);
+        for (std::uint32_t& code : codes)
+            code &= 0xFFFFFF;
+        std::sort(codes.begin(), codes.end());
+        std::vector<std::uint32_t> rgb, counts;
+        for (const std::uint32_t code : codes) {
+            if (rgb.empty() || rgb.back() != code) {
+                rgb.push_back(code);
+                counts.push_back(0);
+            }
+            ++counts.back();
+        }
+        const std::string scene = std::to_string(rgb.size()) + " colours, k " + std::to_string(k);
+        const detail::SettledColours settled = detail::SettleDistinctColours(rgb, counts, k);
+        ASSERT_EQ(settled.centres.size(), static_cast<std::size_t>(k)) << scene;
+        ASSERT_EQ(settled.clusterOf.size(), rgb.size()) << scene;
+
+        std::vector<std::array<double, 3>> sums(static_cast<std::size_t>(k), {0, 0, 0});
+        std::vector<double> weights(static_cast<std::size_t>(k), 0);
+        std::vector<Oklab> labs;
+        for (std::size_t i = 0; i < rgb.size(); ++i) {
+            const Oklab lab = OklabOf(ColorOfChannels(static_cast<int>(rgb[i] >> 16),
+                                                      static_cast<int>((rgb[i] >> 8) & 0xFF),
+                                                      static_cast<int>(rgb[i] & 0xFF)));
+            labs.push_back(lab);
+            const auto j = static_cast<std::size_t>(settled.clusterOf[i]);
+            sums[j][0] += counts[i] * lab.L;
+            sums[j][1] += counts[i] * lab.a;
+            sums[j][2] += counts[i] * lab.b;
+            weights[j] += counts[i];
+        }
+        for (std::size_t j = 0; j < sums.size(); ++j) {
+            ASSERT_GT(weights[j], 0) << scene << ", cluster " << j;
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(settled.centres[j][axis], sums[j][axis] / weights[j], 1e-8)
+                    << scene << ", cluster " << j;
+        }
+        std::size_t nearerElsewhere = 0;
+        for (std::size_t i = 0; i < rgb.size(); ++i) {
+            const auto distance = [&](std::size_t j) {
+                const auto& c = settled.centres[j];
+                return std::sqrt((labs[i].L - c[0]) * (labs[i].L - c[0]) +
+                                 (labs[i].a - c[1]) * (labs[i].a - c[1]) +
+                                 (labs[i].b - c[2]) * (labs[i].b - c[2]));
+            };
+            const double own = distance(static_cast<std::size_t>(settled.clusterOf[i]));
+            for (std::size_t j = 0; j < settled.centres.size(); ++j)
+                nearerElsewhere += distance(j) + 1e-8 < own ? 1 : 0;
+        }
+        EXPECT_EQ(nearerElsewhere, 0u) << scene;
+    }
 }
 
 TEST(ImagePaletteTest, ProgressRisesToOne)
