@@ -271,18 +271,22 @@ TEST(ImagePaletteTest, ColoursWithinTwoByCiede2000MergeAsTheReferenceMergesThem)
     EXPECT_EQ(cases, 7);
 }
 
+Oklab OklabOfPixel(std::uint32_t argb)
+{
+    return OklabOf(ColorOfChannels(static_cast<int>((argb >> 16) & 0xFF),
+                                   static_cast<int>((argb >> 8) & 0xFF),
+                                   static_cast<int>(argb & 0xFF)));
+}
+
 // The sum over the pixels of the squared Oklab distance to the nearest
 // colour of the palette: what a user sees of how well it covers the image.
-double CoverError(const std::vector<std::uint32_t>& pixels, const TImagePaletteResult& palette)
+double CoverError(const std::vector<Oklab>& pixels, const TImagePaletteResult& palette)
 {
     std::vector<Oklab> colours;
     for (const TImageColour& c : palette.colours)
         colours.push_back(OklabOf(c.colour));
     double error = 0;
-    for (const std::uint32_t argb : pixels) {
-        const Oklab p = OklabOf(ColorOfChannels(static_cast<int>((argb >> 16) & 0xFF),
-                                                static_cast<int>((argb >> 8) & 0xFF),
-                                                static_cast<int>(argb & 0xFF)));
+    for (const Oklab& p : pixels) {
         double nearest = std::numeric_limits<double>::infinity();
         for (const Oklab& c : colours) {
             const double dL = p.L - c.L, da = p.a - c.a, db = p.b - c.b;
@@ -299,6 +303,7 @@ TEST(ImagePaletteTest, ClustersAreAsTightAsTenStartsOfKMeans)
     ASSERT_TRUE(in) << "cannot read image_palette_kmeans.txt";
     std::string line;
     std::vector<std::uint32_t> pixels;
+    std::vector<Oklab> labs;
     int width = 0, height = 0, checks = 0;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
@@ -322,13 +327,16 @@ TEST(ImagePaletteTest, ClustersAreAsTightAsTenStartsOfKMeans)
             }
             ASSERT_EQ(colours, distinct) << line;
             ASSERT_EQ(sum, checksum) << line;
+            labs.clear();
+            for (const std::uint32_t argb : pixels)
+                labs.push_back(OklabOfPixel(argb));
         } else if (kind == "kmeans") {
             int k = 0;
             double reference = 0;
             fields >> k >> reference;
             const auto palette = PaletteOf(pixels, width, height, k);
             EXPECT_EQ(palette.colours.size(), static_cast<std::size_t>(k)) << line;
-            const double error = CoverError(pixels, palette);
+            const double error = CoverError(labs, palette);
             EXPECT_LE(error, 1.05 * reference) << line << ": " << error;
             ++checks;
         }
@@ -365,9 +373,7 @@ TEST(ImagePaletteTest, SettledClustersAreAFixedPointOfKMeans)
         std::vector<double> weights(static_cast<std::size_t>(k), 0);
         std::vector<Oklab> labs;
         for (std::size_t i = 0; i < rgb.size(); ++i) {
-            const Oklab lab = OklabOf(ColorOfChannels(static_cast<int>(rgb[i] >> 16),
-                                                      static_cast<int>((rgb[i] >> 8) & 0xFF),
-                                                      static_cast<int>(rgb[i] & 0xFF)));
+            const Oklab lab = OklabOfPixel(rgb[i]);
             labs.push_back(lab);
             const auto j = static_cast<std::size_t>(settled.clusterOf[i]);
             sums[j][0] += counts[i] * lab.L;
