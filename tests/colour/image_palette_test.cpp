@@ -210,8 +210,7 @@ TEST(ImagePaletteTest, TheNumberAskedIsClamped)
         EXPECT_NEAR(result.colours[0].share, 0.5, 1e-12);
     }
     // Asking 100 of the 64 colours with channels 0, 85, 170 and 255 gives
-    // at most 32; clusters of more than one colour are their means, so the
-    // palette is not a subset of the blocks.
+    // 32.
     {
         std::vector<Block> blocks;
         for (std::uint32_t r = 0; r < 4; ++r)
@@ -221,8 +220,9 @@ TEST(ImagePaletteTest, TheNumberAskedIsClamped)
         int height = 0;
         const auto pixels = Scatter(blocks, 32, height);
         const auto result = PaletteOf(pixels, 32, height, 100);
-        EXPECT_LE(result.colours.size(), static_cast<std::size_t>(kMostImageColours));
-        EXPECT_GT(result.colours.size(), static_cast<std::size_t>(kMostImageColours) - 4);
+        // The grid's colours lie 85 codes apart, so no two of the clusters'
+        // colours come within 2 of each other: 32 of them.
+        EXPECT_EQ(result.colours.size(), static_cast<std::size_t>(kMostImageColours));
         double shares = 0;
         for (const TImageColour& c : result.colours)
             shares += c.share;
