@@ -976,9 +976,12 @@ std::unique_ptr<KMeans> Settle(const Histogram& histogram, const std::vector<Poi
             return nullptr;
     } else {
         // The search for a good minimum runs on the means of cells of
-        // 4 x 4 x 4 codes; k-means then settles on cells of 2 x 2 x 2, then
-        // on the colours, each stage starting from the last one's clusters.
-        const Cells wide = CellsOf(histogram.rgb, points, 2);
+        // 4 x 4 x 4 codes, or of 8 x 8 x 8 when those are still many; k-means
+        // then settles on cells of 2 x 2 x 2, then on the colours, each stage
+        // starting from the last one's clusters.
+        Cells wide = CellsOf(histogram.rgb, points, 2);
+        if (wide.points.size() > kCoarseAbove)
+            wide = CellsOf(histogram.rgb, points, 3);
         const Cells narrow = CellsOf(histogram.rgb, points, 1);
         const std::unique_ptr<KMeans> first =
             SettledKMeans(wide.points, std::move(seeds), reporter, 0.42, 0.55);

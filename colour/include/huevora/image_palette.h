@@ -81,8 +81,9 @@ inline constexpr int kMostImageRefinementRounds = 1000;
 //   the result is kept when its error (pixels times squared distance to
 //   their centre) is less.
 // - An image of more than 65,536 distinct colours does that search on the
-//   means of cells of 4 x 4 x 4 codes of the RGB cube, then settles k-means
-//   on cells of 2 x 2 x 2, then on the colours themselves.
+//   means of cells of 4 x 4 x 4 codes of the RGB cube (8 x 8 x 8 when those
+//   are more than 65,536 too), then settles k-means on cells of 2 x 2 x 2,
+//   then on the colours themselves.
 // - A cluster of a single colour gives exactly that colour; any other its
 //   mean through MapToScreen. Empty clusters are dropped.
 // - Then the nearest two colours by CIEDE2000, while at most
