@@ -717,7 +717,8 @@ struct Cluster {
 };
 
 // Merges the two clusters whose colours are nearest by CIEDE2000 (the
-// first such pair) while they lie within kMergeDifference of each other.
+// first such pair) while they lie within kImageColourMergeDifference of
+// each other.
 void MergeNearColours(std::vector<Cluster>& clusters)
 {
     while (clusters.size() > 1) {
@@ -759,11 +760,12 @@ void CheckImage(const TImagePixels& image)
 
 // A settled k-means can sit in a poor local minimum: two centres sharing
 // what one could hold while a spread-out part of the colours has too few.
-// So, as long as it pays, the two clusters whose merging costs least (Ward's
-// cost, w1 w2 / (w1 + w2) times their centres' squared distance) become one,
-// the freed centre goes to the point that adds most to the error, and
-// k-means settles again; the new clustering is kept only when its error is
-// less. At most this many such moves are tried.
+// So a cluster is merged into its nearest (the cheapest merge by Ward's
+// cost, w1 w2 / (w1 + w2) times their centres' squared distance, first),
+// the cluster of most error is split in two along its widest direction
+// with the freed centre, and k-means settles again. The new clustering is
+// kept when its error is less (and the merges are ranked again), else the
+// next cheapest merge is tried. At most this many settlings are tried.
 constexpr int kMostRelocations = 8;
 
 std::unique_ptr<KMeans> SettledKMeans(const std::vector<Point>& points, std::vector<Centre> seeds,

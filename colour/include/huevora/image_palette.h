@@ -75,11 +75,11 @@ inline constexpr int kMostImageRefinementRounds = 1000;
 // - Lloyd's k-means, each colour to its nearest centre (the lowest index of
 //   several as near), each centre to its cluster's mean, until no colour
 //   moves (at most kMostImageRefinementRounds rounds).
-// - A settled k-means may sit in a poor minimum, so up to eight times the
-//   two clusters whose merging costs least become one, the cluster of most
-//   error is split along its widest direction, and k-means settles again;
-//   the result is kept when its error (pixels times squared distance to
-//   their centre) is less.
+// - A settled k-means may sit in a poor minimum, so up to eight times a
+//   cluster merges into its nearest (the cheapest merge by Ward's cost
+//   first), the cluster of most error is split along its widest direction,
+//   and k-means settles again; the result is kept when its error (pixels
+//   times squared distance to their centre) is less.
 // - An image of more than 65,536 distinct colours does that search on the
 //   means of cells of 4 x 4 x 4 codes of the RGB cube (8 x 8 x 8 when those
 //   are more than 65,536 too), then settles k-means on cells of 2 x 2 x 2,
