@@ -43,6 +43,17 @@ QTableWidget* NewColourTable(QWidget* parent, int rows, int columns, const QStri
             table->setItem(i, j, item);
         }
     }
+    // The headers' texts change with every colour, and an item view answers
+    // a header change by laying itself out again on the next turn of the
+    // event loop: every header section measured and every cell painted a
+    // second time. This grid's sizes are fixed once for the widest text
+    // (FitColourTable), so that layout finds nothing to do; the headers
+    // still repaint the sections whose texts changed.
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(table),
+                                    static_cast<QAbstractItemView*>(table->horizontalHeader()),
+                                    static_cast<QAbstractItemView*>(table->verticalHeader())})
+        QObject::disconnect(table->model(), SIGNAL(headerDataChanged(Qt::Orientation, int, int)),
+                            view, SLOT(_q_headerDataChanged()));
     return table;
 }
 
