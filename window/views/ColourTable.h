@@ -5,11 +5,29 @@
 #pragma once
 
 #include <QStringList>
+#include <QStyledItemDelegate>
 
 class QTableWidget;
 class QWidget;
 
 namespace huevora {
+
+// Draws a grid's cells as the stock delegate does under the Fusion style,
+// without its cost: the stock path lays out and shapes a cell's text three
+// times a paint (its size, its elision, its drawing), which made these
+// grids the larger part of every window's update. A plain cell (its text
+// fits on one line, centred, not selected, not focused) has its background
+// filled and its text shaped once and put at the very point the stock path
+// puts it; any other cell, and every cell under another style, is drawn by
+// the stock delegate.
+class ColourCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+};
 
 // `rows` x `columns` cells, centred, selectable one at a time, never
 // edited (a keyboard or screen-reader user still moves from cell to cell),
