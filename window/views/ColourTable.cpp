@@ -139,6 +139,18 @@ QTableWidget* NewColourTable(QWidget* parent, int rows, int columns, const QStri
     return table;
 }
 
+void SetColourCell(QTableWidget& table, int row, int column, const QString& text,
+                   const QColor& foreground, const QColor& background,
+                   const QString& accessibleText)
+{
+    // The model sets the roles that differ and then signals the cell once.
+    QAbstractItemModel* model = table.model();
+    model->setItemData(model->index(row, column), {{Qt::DisplayRole, text},
+                                                   {Qt::ForegroundRole, QBrush(foreground)},
+                                                   {Qt::BackgroundRole, QBrush(background)},
+                                                   {Qt::AccessibleTextRole, accessibleText}});
+}
+
 void FitColourTable(QTableWidget& table, const QStringList& cellTexts,
                     const QStringList& headerTexts)
 {

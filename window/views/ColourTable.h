@@ -4,6 +4,8 @@
 // twitches as its texts change.
 #pragma once
 
+#include <QColor>
+#include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
 
@@ -34,6 +36,13 @@ public:
 // each with an empty header item to fill.
 QTableWidget* NewColourTable(QWidget* parent, int rows, int columns, const QString& objectName,
                              const QString& accessibleName);
+
+// Gives cell (`row`, `column`) its text, its colours and what a screen
+// reader says of it in one change: the grid repaints and reports the cell
+// once, not once for each of the four.
+void SetColourCell(QTableWidget& table, int row, int column, const QString& text,
+                   const QColor& foreground, const QColor& background,
+                   const QString& accessibleText);
 
 // Fixes the grid's size to show every cell: columns as wide as the widest
 // of `cellTexts` and row headers as wide as the widest of `headerTexts`,
