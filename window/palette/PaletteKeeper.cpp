@@ -3,8 +3,8 @@
 #include "FormDoor.h"
 
 #include <QWidget>
-#include "HtmlExport.h"
 #include "PaletteSteps.h"
+#include "SafeFileWriter.h"
 
 #include "huevora/names.h"
 
