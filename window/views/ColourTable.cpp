@@ -6,6 +6,7 @@
 #include <QProxyStyle>
 #include <QStringList>
 #include <QTableWidget>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -47,57 +48,82 @@ bool IsPlainLine(const QString& text)
 void ColourCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const
 {
-    QStyleOptionViewItem cell = option;
-    initStyleOption(&cell, index);
-    const QWidget* widget = cell.widget;
+    const auto stock = [&] { QStyledItemDelegate::paint(painter, option, index); };
+    // The roles read one by one: the stock option's filling copies and
+    // changes a palette for every cell, which cost as much as the drawing.
+    const QWidget* widget = option.widget;
     const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     constexpr QStyle::State kDrawnByStyle =
         QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing;
     // Wrapping changes nothing for a line that fits, which is checked below.
-    constexpr QStyleOptionViewItem::ViewItemFeatures kPlain =
-        QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::WrapText;
-    const bool plain = (cell.state & kDrawnByStyle) == 0 && (cell.features & ~kPlain) == 0 &&
-                       cell.direction == Qt::LeftToRight &&
-                       cell.displayAlignment == Qt::AlignCenter && IsPlainLine(cell.text) &&
-                       DrawsCellsAsFusion(style);
-    // The text's box: the cell less the style's margin on either side.
-    const int margin =
-        plain ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1 : 0;
-    const QRect box = cell.rect.adjusted(margin, 0, -margin, 0);
-    const QFontMetricsF metrics(cell.font);
-    // In 1/64 of a pixel, as the text engine measures: the stock path centres
-    // the line in the box with a truncating halving.
+    if ((option.state & kDrawnByStyle) != 0 ||
+        (option.features &
+         ~QStyleOptionViewItem::ViewItemFeatures(QStyleOptionViewItem::WrapText)) != 0 ||
+        option.direction != Qt::LeftToRight || !DrawsCellsAsFusion(style))
+        return stock();
+    const QVariant display = index.data(Qt::DisplayRole);
+    const QVariant alignment = index.data(Qt::TextAlignmentRole);
+    if (display.userType() != QMetaType::QString || !alignment.isValid() ||
+        Qt::Alignment(alignment.toInt()) != Qt::AlignCenter ||
+        index.data(Qt::DecorationRole).isValid() || index.data(Qt::CheckStateRole).isValid())
+        return stock();
+    const QString text = display.toString();
+    if (!IsPlainLine(text))
+        return stock();
+    const QVariant fontValue = index.data(Qt::FontRole);
+    const QFont font =
+        fontValue.isValid() ? qvariant_cast<QFont>(fontValue).resolve(option.font) : option.font;
+
+    // The text's box: the cell less the style's margin on either side. Its
+    // one line, shaped once.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
+    QTextLayout layout(text, font);
+    // Centred across the box by the line itself, as the stock path does it.
+    QTextOption centred(Qt::AlignHCenter);
+    centred.setWrapMode(QTextOption::ManualWrap);
+    layout.setTextOption(centred);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(box.width());
+    layout.endLayout();
+    // In 1/64 of a pixel, as the text engine measures.
     const auto fixed = [](qreal value) { return qRound(value * 64); };
-    const int advance = plain ? fixed(metrics.horizontalAdvance(cell.text)) : 0;
-    if (!plain || advance > box.width() * 64) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
+    const int advance = line.isValid() ? fixed(line.naturalTextWidth()) : 0;
+    if (!text.isEmpty() &&
+        (layout.lineCount() != 1 || line.textLength() != text.size() || advance > box.width() * 64))
+        return stock();
+
+    const QVariant background = index.data(Qt::BackgroundRole);
+    if (background.isValid()) {
+        const QBrush brush = qvariant_cast<QBrush>(background);
+        if (brush.style() != Qt::NoBrush) {
+            const QPointF origin = painter->brushOrigin();
+            painter->setBrushOrigin(option.rect.topLeft());
+            painter->fillRect(option.rect, brush);
+            painter->setBrushOrigin(origin);
+        }
     }
-    if (cell.backgroundBrush.style() != Qt::NoBrush) {
-        const QPointF origin = painter->brushOrigin();
-        painter->setBrushOrigin(cell.rect.topLeft());
-        painter->fillRect(cell.rect, cell.backgroundBrush);
-        painter->setBrushOrigin(origin);
-    }
-    if (cell.text.isEmpty())
+    if (text.isEmpty())
         return;
-    QPalette::ColorGroup group =
-        (cell.state & QStyle::State_Enabled) != 0 ? QPalette::Normal : QPalette::Disabled;
-    if (group == QPalette::Normal && (cell.state & QStyle::State_Active) == 0)
-        group = QPalette::Inactive;
-    // The line's height rounded up, centred in the box with the integer
-    // halving of an aligned rectangle; the baseline an ascent below.
-    const int ascent = fixed(metrics.ascent());
-    const int lineHeight = (ascent + fixed(metrics.descent()) + 63) / 64;
+    QColor colour;
+    if (const QVariant foreground = index.data(Qt::ForegroundRole); foreground.isValid()) {
+        colour = qvariant_cast<QBrush>(foreground).color();
+    } else {
+        QPalette::ColorGroup group =
+            (option.state & QStyle::State_Enabled) != 0 ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && (option.state & QStyle::State_Active) == 0)
+            group = QPalette::Inactive;
+        colour = option.palette.color(group, QPalette::Text);
+    }
+    // The stock path centres the line's height, rounded up, in the box with
+    // the integer halving of an aligned rectangle.
+    const int lineHeight = (fixed(line.ascent()) + fixed(line.descent()) + 63) / 64;
     const int top = box.y() + (box.height() - lineHeight) / 2;
-    const int x = box.x() * 64 + (box.width() * 64 - advance) / 2;
-    const int baseline = top * 64 + ascent;
     const QPen pen = painter->pen();
-    const QFont font = painter->font();
-    painter->setPen(cell.palette.color(group, QPalette::Text));
-    painter->setFont(cell.font);
-    painter->drawText(QPointF(x / 64.0, baseline / 64.0), cell.text);
-    painter->setFont(font);
+    painter->setPen(colour);
+    line.draw(painter, QPointF(box.x(), top));
     painter->setPen(pen);
 }
 
