@@ -12,14 +12,6 @@ namespace huevora {
 
 namespace {
 
-bool IsFusion(const QStyle* style)
-{
-    while (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
-        style = proxy->baseStyle();
-    return style != nullptr &&
-           style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
-}
-
 // What the kept drawing depends on.
 struct Look {
     QSize size;
@@ -55,7 +47,7 @@ public:
     {
         if (watched != box_ || event->type() != QEvent::Paint || drawing_)
             return false;
-        if (box_->isCheckable() || !IsFusion(box_->style()))
+        if (box_->isCheckable() || !DrawsAsFusion(box_->style()))
             return false;
         // Made between paint events, where the box can render on its own.
         const Look look = LookOf(*box_);
@@ -130,6 +122,14 @@ private:
 };
 
 }  // namespace
+
+bool DrawsAsFusion(const QStyle* style)
+{
+    while (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
+        style = proxy->baseStyle();
+    return style != nullptr &&
+           style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
 
 void KeepGroupFrame(QGroupBox* box)
 {

@@ -6,8 +6,14 @@
 #pragma once
 
 class QGroupBox;
+class QStyle;
 
 namespace huevora {
+
+// Whether `style` is Fusion or a proxy of it. The drawing this program
+// keeps or does itself in place of a style's repeats Fusion's, so it is
+// used under Fusion only.
+bool DrawsAsFusion(const QStyle* style);
 
 // From now on a paint event of `box` that lies wholly inside its frame, away
 // from the frame's edges and the title, is answered with the pixels the box

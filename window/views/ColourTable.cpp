@@ -1,9 +1,10 @@
 #include "ColourTable.h"
 
+#include "GroupFrame.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QStringList>
 #include <QTableWidget>
 #include <QTextLayout>
@@ -20,16 +21,6 @@ int Widest(const QFontMetrics& metrics, const QStringList& texts)
     for (const QString& text : texts)
         widest = std::max(widest, metrics.horizontalAdvance(text));
     return widest;
-}
-
-// Whether `style` draws item-view cells as Fusion does: the fast path puts
-// text where Fusion's item drawing puts it. A proxy is judged by its base.
-bool DrawsCellsAsFusion(const QStyle* style)
-{
-    while (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
-        style = proxy->baseStyle();
-    return style != nullptr &&
-           style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
 }
 
 // One line of text with nothing a layout would have to break, reorder or
@@ -59,7 +50,7 @@ void ColourCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if ((option.state & kDrawnByStyle) != 0 ||
         (option.features &
          ~QStyleOptionViewItem::ViewItemFeatures(QStyleOptionViewItem::WrapText)) != 0 ||
-        option.direction != Qt::LeftToRight || !DrawsCellsAsFusion(style))
+        option.direction != Qt::LeftToRight || !DrawsAsFusion(style))
         return stock();
     const QVariant display = index.data(Qt::DisplayRole);
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
