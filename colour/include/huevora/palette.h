@@ -49,7 +49,8 @@ inline constexpr std::size_t kMaxPaletteBytes = 64 * 1024 * 1024;
 inline constexpr std::size_t kMaxPaletteEntries = 1'000'000;
 
 // A palette file that cannot be read, or a palette a format cannot hold.
-// what() says where: "Line N: REASON", "Offset N: REASON" or REASON alone.
+// what() says where: "Line N: REASON", "Line N, column C: REASON" (CSS and
+// JSON), "Offset N: REASON" or REASON alone.
 class EPaletteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
