@@ -86,7 +86,8 @@ std::optional<PaletteFileFormat> DetectPaletteFormat(std::string_view bytes)
         if (first.starts_with('{') || first.starts_with('['))
             return PaletteFileFormat::Json;
         if (first.starts_with("/*") || first.starts_with('@') || first.starts_with("--") ||
-            first.starts_with(':') || first.find('{') != std::string_view::npos)
+            first.starts_with(':') || first.find('{') != std::string_view::npos ||
+            (first.ends_with(',') && text.find('{') != std::string_view::npos))
             return PaletteFileFormat::Css;
     }
     return PaletteFileFormat::Codes;

@@ -341,12 +341,14 @@ TEST(CssJsonPalette, DetectedByShapeWithCodeListsUnchanged)
         {"--a: red;", PaletteFileFormat::Css},
         {"\n\tbody { --a: red }", PaletteFileFormat::Css},
         {"#brand {", PaletteFileFormat::Css},
+        {"html,\nbody { --a: red }", PaletteFileFormat::Css},
         // Any character may lead a code's six or three digits: these stay codes.
         {"{FF5500\n#336699\n", PaletteFileFormat::Codes},
         {"[F50\n", PaletteFileFormat::Codes},
         {":336699\n", PaletteFileFormat::Codes},
         {"-F50\n", PaletteFileFormat::Codes},
         {"#336699\n{\n", PaletteFileFormat::Codes},
+        {"#FF0000, #00FF00,\n#0000FF\n", PaletteFileFormat::Codes},
         {"red\n", PaletteFileFormat::Codes},
         // Paint.NET's comment comes first.
         {"; {x}\nFF336699\n", PaletteFileFormat::PaintNet},
