@@ -318,7 +318,8 @@ private:
             ++pos_;
         const std::string_view text = WithoutImportant(Trimmed(value));
         const std::optional<CssReadResult> colour =
-            HasColourNotation(text) ? std::optional(ReadCssColor(text)) : std::nullopt;
+            HasColourNotation(text) ? std::optional(ReadCssColor(text, CssAlpha::Drop))
+                                    : std::nullopt;
         if (!colour || !*colour) {
             if (read_.skipped++ == 0)
                 firstSkippedAt_ = start;
@@ -327,6 +328,7 @@ private:
         if (read_.palette.entries.size() == kMaxPaletteEntries)
             FailAt(start, TooManyColours());
         read_.palette.entries.push_back({colour->color, std::move(name)});
+        read_.alphaDropped = read_.alphaDropped || colour->alphaDropped;
         return true;
     }
 

@@ -235,11 +235,12 @@ private:
         Add(start, *colour, std::move(name));
     }
 
-    TColor Colour(std::size_t at, const std::string& code) const
+    TColor Colour(std::size_t at, const std::string& code)
     {
-        const CssReadResult result = ReadCssColor(TrimmedCode(code));
+        const CssReadResult result = ReadCssColor(TrimmedCode(code), CssAlpha::Drop);
         if (result.error)
             FailAt(at, ComplaintText(*result.error, kLongestQuote));
+        read_.alphaDropped = read_.alphaDropped || result.alphaDropped;
         return result.color;
     }
 

@@ -96,6 +96,13 @@ TEST(JsonPalette, ReadsTheExportedShapeAndWhatPeopleWrite)
         EXPECT_EQ(Listed(huevora::ReadJsonPalette(c.text).palette.entries), c.entries) << c.text;
     EXPECT_EQ(huevora::ReadJsonPalette("{\"colors\":[],\"name\":\"Mine \\u00e9\"}").palette.name,
               "Mine \xC3\xA9");
+    EXPECT_FALSE(huevora::ReadJsonPalette(cases[0].text).alphaDropped);
+    // Colours that are not opaque come in without their alpha, said once.
+    const TPaletteRead alpha =
+        huevora::ReadJsonPalette("[\"#FF000080\", {\"code\":\"rgb(0 0 255 / 0.5)\"}, \"lime\"]");
+    EXPECT_EQ(Listed(alpha.palette.entries),
+              (std::vector<std::string>{"#FF0000 ", "#0000FF ", "#00FF00 "}));
+    EXPECT_TRUE(alpha.alphaDropped);
 }
 
 TEST(JsonPalette, BrokenFilesNameLineAndColumnAndGiveNothing)
@@ -159,9 +166,6 @@ TEST(JsonPalette, BrokenFilesNameLineAndColumnAndGiveNothing)
          "Line 1, column 16: the member \"code\" is given twice"},
         {"[\n  {\"code\": \"transparent\"}\n]",
          "Line 2, column 12: 'transparent' is no color: Huevora has no transparency"},
-        {"[\"#FF000080\"]",
-         "Line 1, column 2: '#FF000080' has an alpha below FF: Huevora has no "
-         "transparency"},
         // Nesting: the unread member's 256th "[" is one too deep.
         {"{\"x\":" + std::string(100000, '['),
          "Line 1, column 261: arrays and objects nested "
@@ -237,16 +241,19 @@ TEST(CssPalette, ReadsTheExportedShapeAndAnyStyleSheetsColours)
 TEST(CssPalette, CustomPropertiesOfNoColourAreSkippedAndCounted)
 {
     // Numbers and names that a typed code would read as one ("100" #110000,
-    // "abcdef"), lengths, strings, references, transparency, nothing.
+    // "abcdef"), lengths, strings, references, "transparent", nothing; a
+    // colour with an alpha below 1 comes in without it.
     const TPaletteRead read = huevora::ReadCssPalette(
         ":root {\n  --brand: #336699;\n  --z: 100;\n  --gap: 4px;\n  --face: \"Inter; bold\";\n"
         "  --hexish: abcdef;\n  --ref: var(--brand);\n  --shadow: rgb(0 0 0 / 20%);\n"
         "  --clear: transparent;\n  --empty: ;\n  --typo: #33669;\n  --x1234567: x123456;\n}\n");
-    EXPECT_EQ(Listed(read.palette.entries), std::vector<std::string>{"#336699 brand"});
-    EXPECT_EQ(read.skipped, 10u);
+    EXPECT_EQ(Listed(read.palette.entries),
+              (std::vector<std::string>{"#336699 brand", "#000000 shadow"}));
+    EXPECT_TRUE(read.alphaDropped);
+    EXPECT_EQ(read.skipped, 9u);
     EXPECT_EQ(read.firstSkippedLine, 3u);
     EXPECT_EQ(huevora::SkippedPropertiesText(read.skipped, read.firstSkippedLine),
-              "10 custom properties that hold no color were skipped, the first on line 3");
+              "9 custom properties that hold no color were skipped, the first on line 3");
     EXPECT_EQ(huevora::SkippedPropertiesText(1, 7),
               "1 custom property that holds no color was skipped, on line 7");
 }

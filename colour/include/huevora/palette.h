@@ -36,7 +36,7 @@ struct TPaletteRead {
     TPalette palette;
     bool alphaDropped = false;
     // A style sheet's custom properties whose value is no colour (a length,
-    // a font, a translucent colour...): passed over, counted, and told once
+    // a font, var()...): passed over, counted, and told once
     // (SkippedPropertiesText) with the line of the first.
     std::size_t skipped = 0;
     std::size_t firstSkippedLine = 0;
@@ -134,12 +134,13 @@ std::string PaletteJsonText(const std::vector<TPaletteEntry>& entries);
 // at the top level, in any rule and in rules nested in others (@media...),
 // in the order they come. An entry's name is the property's name without
 // "--" (CSS escapes in it decoded), its colour the value as ReadCssColor
-// reads it (comments and a final "!important" aside), in the notations a
+// reads it with CssAlpha::Drop (comments and a final "!important" aside;
+// an alpha below 1 dropped and said in alphaDropped), in the notations a
 // style sheet gives a colour: "#..." codes, functions and colour names (a
 // bare "F50" or "100" is a number or a name there, not a colour). Other
 // declarations are no colours of a palette and are passed over; a custom
-// property whose value is no colour (a length, var(), a colour with
-// transparency) is skipped and counted in `skipped`. Comments, strings,
+// property whose value is no colour (a length, var(), "transparent") is
+// skipped and counted in `skipped`. Comments, strings,
 // brackets and blocks are read as CSS writes them. All or nothing: throws
 // EPaletteError "Line L, column C: REASON" (columns count characters, from
 // 1) for bytes that are not UTF-8, a zero byte, a comment, string, bracket
@@ -155,7 +156,8 @@ TPaletteRead ReadCssPalette(std::string_view text);
 // PaletteJsonText writes, an object whose "colors" member (required) is an
 // array of colours, its "name" (optional, a string) the palette's name; or
 // that array alone at the top level. Each colour is a string, a colour as
-// ReadCssColor reads it (blanks around it allowed), or an object with
+// ReadCssColor reads it with CssAlpha::Drop (blanks around it allowed; an
+// alpha below 1 dropped and said in alphaDropped), or an object with
 // "code", such a string (required), and "name", the entry's name (optional,
 // a string; kept exactly, control characters and all). Members in any order;
 // other members are read as JSON and ignored, but a member read here given
