@@ -158,11 +158,10 @@ private:
 
     // A member read here may be given once per object: which one of two
     // would hold is anyone's guess.
-    static void Once(bool& seen, const JsonReader& reader, std::size_t nameAt,
-                     std::string_view name)
+    void Once(bool& seen, std::size_t nameAt, std::string_view name) const
     {
         if (seen)
-            reader.FailAt(nameAt, "the member \"" + std::string(name) + "\" is given twice");
+            FailAt(nameAt, "the member \"" + std::string(name) + "\" is given twice");
         seen = true;
     }
 
@@ -180,12 +179,12 @@ private:
         bool name = false;
         Object([&](const std::string& member, std::size_t nameAt) {
             if (member == "colors") {
-                Once(colours, *this, nameAt, member);
+                Once(colours, nameAt, member);
                 if (AtEnd() || Peek() != '[')
                     Expected("an array for \"colors\"");
                 ColourArray();
             } else if (member == "name") {
-                Once(name, *this, nameAt, member);
+                Once(name, nameAt, member);
                 read_.palette.name = StringMember("a string for the palette's \"name\"");
             } else {
                 SkipValue();
@@ -220,11 +219,11 @@ private:
         std::string name;
         Object([&](const std::string& member, std::size_t nameAt) {
             if (member == "code") {
-                Once(code, *this, nameAt, member);
+                Once(code, nameAt, member);
                 const std::size_t at = pos_;
                 colour = Colour(at, StringMember("a string for \"code\""));
             } else if (member == "name") {
-                Once(named, *this, nameAt, member);
+                Once(named, nameAt, member);
                 name = StringMember("a string for the color's \"name\"");
             } else {
                 SkipValue();
