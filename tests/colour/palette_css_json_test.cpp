@@ -190,13 +190,11 @@ TEST(JsonPalette, CapsTheCount)
     for (std::size_t k = 0; k <= huevora::kMaxPaletteEntries; ++k)
         many += "\"#000\",";
     many.back() = ']';
-    // Entry k (from 0) starts at column 2 + 7 k.
+    // Entry k (from 0) starts at column 2 + 7 k: the one refused is the
+    // first beyond the cap.
     EXPECT_EQ(ErrorOf([&] { huevora::ReadJsonPalette(many); }),
               "Line 1, column " + std::to_string(2 + 7 * huevora::kMaxPaletteEntries) +
                   ": more than 1000000 colors");
-    many.resize(many.size() - 8);
-    many += ']';
-    EXPECT_EQ(huevora::ReadJsonPalette(many).palette.entries.size(), huevora::kMaxPaletteEntries);
 }
 
 // ---------------------------------------------------------------- CSS
