@@ -43,6 +43,11 @@ std::unique_ptr<TForm1> ShownForm();
 // ... and active, so that keys typed on the display reach it.
 std::unique_ptr<TForm1> ActiveForm();
 
+// Waits until every export the window was asked for has been written and
+// its end told (an error box answered), then delivers what that posted.
+// False when one was still running after a generous bound.
+bool ExportsEnded(TForm1& form);
+
 // "#RRGGBB" of a packed 0x00BBGGRR value, worked out here rather than by the
 // program, so that a check against it is a check of the program.
 QString CodeOf(huevora::TColor color);

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@
 
 namespace huevora {
 
+class ExportWriter;
 class FormDoor;
 
 // A colour as the saved palette takes it from the window: named by its
@@ -58,7 +60,12 @@ public:
     void Import(const QString& path);
     // Writes the saved colours to `path` through the one writer of exported
     // files, once the saved list has been read.
+    // The write itself runs off the window's thread, one export after
+    // another.
     void Export(const QString& path, PaletteFormat format);
+    // For a window that closes: the exports still being written end within
+    // `limit`, each told as ExportWriter::Finish tells it.
+    void FinishExports(std::chrono::milliseconds limit);
 
     // An entry of a list becomes the primary colour, as one step.
     void Choose(List which, TColor colour);
@@ -77,7 +84,8 @@ signals:
     // An import has been read and its colours added (for the status and for
     // tests); `count` may be 0 for a file that holds none.
     void imported(int count);
-    // An export has been written (or has failed and been reported).
+    // An export has been written (or has failed and been reported), on the
+    // window's thread.
     void exportDone();
 
 private:
@@ -87,6 +95,7 @@ private:
     void RunPendingEdit();
 
     FormDoor& door_;
+    ExportWriter* writer_ = nullptr;
     std::unique_ptr<PaletteStore> store_;
     struct PendingExport {
         QString path;
