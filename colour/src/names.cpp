@@ -182,13 +182,46 @@ double HueDegrees(double b, double a)
     return h < 0 ? h + 360 : h;
 }
 
+constexpr double kPow25To7 = 6103515625.0;  // 25^7
+
+// sqrt(C^7 / (C^7 + 25^7)), which rises with C from 0 to 1.
+double ChromaRamp(double c)
+{
+    const double c2 = c * c;
+    const double c7 = c2 * c2 * c2 * c;
+    return std::sqrt(c7 / (c7 + kPow25To7));
+}
+
+// Cosines and sines of 6 and 63 degrees, and the cosine of 30 degrees.
+constexpr double kCos6 = 0.99452189536827333692;
+constexpr double kSin6 = 0.10452846326765347140;
+constexpr double kCos63 = 0.45399049973954679156;
+constexpr double kSin63 = 0.89100652418836786236;
+constexpr double kCos30 = 0.86602540378443864676;
+
+// CIEDE2000's T at the mean hue `h` in degrees: 1 - 0.17 cos(h - 30) +
+// 0.24 cos 2h + 0.32 cos(3h + 6) - 0.20 cos(4h - 63), each multiple of h
+// from cos h and sin h.
+double HueWeight(double h)
+{
+    const double angle = h * kDegree;
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double c2 = 2 * c * c - 1, s2 = 2 * s * c;
+    const double c3 = c * (4 * c * c - 3), s3 = s * (3 - 4 * s * s);
+    const double c4 = 2 * c2 * c2 - 1, s4 = 2 * s2 * c2;
+    return 1 - 0.17 * (c * kCos30 + s * 0.5) + 0.24 * c2 + 0.32 * (c3 * kCos6 - s3 * kSin6) -
+           0.20 * (c4 * kCos63 + s4 * kSin63);
+}
+
 // Ciede2000 with the chroma of each colour, hypot(a, b), given: the names'
 // are worked out once.
 double Ciede2000OfChromas(const CieLab& first, double c1, const CieLab& second, double c2)
 {
-    // Sharma, Wu and Dalal (2005), equations (2) to (22).
-    const double cMean7 = std::pow((c1 + c2) / 2, 7);
-    const double g = 0.5 * (1 - std::sqrt(cMean7 / (cMean7 + std::pow(25.0, 7))));
+    // Sharma, Wu and Dalal (2005), equations (2) to (22). Powers by
+    // multiplication and T's four cosines from one sine and cosine by the
+    // multiple-angle identities: a pair's distance is a few units in the
+    // last place from the textbook's, and the bounds' margin is far wider.
+    const double g = 0.5 * (1 - ChromaRamp((c1 + c2) / 2));
     const double a1 = (1 + g) * first.a;
     const double a2 = (1 + g) * second.a;
     const double c1p = std::hypot(a1, first.b);
@@ -217,12 +250,10 @@ double Ciede2000OfChromas(const CieLab& first, double c1, const CieLab& second, 
         else
             hMean = hMean < 360 ? (hMean + 360) / 2 : (hMean - 360) / 2;
     }
-    const double t =
-        1 - 0.17 * std::cos((hMean - 30) * kDegree) + 0.24 * std::cos(2 * hMean * kDegree) +
-        0.32 * std::cos((3 * hMean + 6) * kDegree) - 0.20 * std::cos((4 * hMean - 63) * kDegree);
-    const double dTheta = 30 * std::exp(-std::pow((hMean - 275) / 25, 2));
-    const double cMeanP7 = std::pow(cMean, 7);
-    const double rc = 2 * std::sqrt(cMeanP7 / (cMeanP7 + std::pow(25.0, 7)));
+    const double t = HueWeight(hMean);
+    const double fromBlue = (hMean - 275) / 25;
+    const double dTheta = 30 * std::exp(-fromBlue * fromBlue);
+    const double rc = 2 * ChromaRamp(cMean);
     const double lOffset2 = (lMean - 50) * (lMean - 50);
     const double sl = 1 + 0.015 * lOffset2 / std::sqrt(20 + lOffset2);
     const double sc = 1 + 0.045 * cMean;
@@ -325,16 +356,6 @@ const Candidates& DistinctColours()
 // The bounds are worked out in double and compared in float: a relative
 // margin far above either rounding keeps them below the true distances.
 constexpr double kMargin = 1e-6;
-
-constexpr double kPow25To7 = 6103515625.0;  // 25^7
-
-// sqrt(C^7 / (C^7 + 25^7)), which rises with C from 0 to 1.
-double ChromaRamp(double c)
-{
-    const double c2 = c * c;
-    const double c7 = c2 * c2 * c2 * c;
-    return std::sqrt(c7 / (c7 + kPow25To7));
-}
 
 // The functions of chroma and hue the bounds need, as tables over a grid:
 // each is monotonic, so its value at the grid point on the right side of x
