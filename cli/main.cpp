@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include <sched.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -201,7 +202,20 @@ bool DependsOnCount(const SchemeRun& format)
 
 constexpr huevora::ChunkLimits kLineLimits{.maxLineBytes = kLongestLineKept};
 
-// Every line on its own: formatted on both cores and written in input order,
+// Formatting threads for lines that each cost far more than reading and
+// writing them: one for each CPU the process may run on, 2 to 8. Past 8 the
+// single reader and writer keep up no longer.
+unsigned HeavyLineWorkers()
+{
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    int count = 2;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0)
+        count = CPU_COUNT(&cpus);
+    return static_cast<unsigned>(std::clamp(count, 2, 8));
+}
+
+// Every line on its own: formatted on several threads and written in input order,
 // each bad line reported after the output of the lines before it.
 int SchemeOfLinesInParallel(const SchemeRun& format, const huevora::SchemeChanges& changes)
 {
@@ -214,6 +228,13 @@ int SchemeOfLinesInParallel(const SchemeRun& format, const huevora::SchemeChange
     huevora::PipelineOptions options;
     options.chunkBytes = kLineLimits.chunkBytes;
     options.maxLineBytes = kLineLimits.maxLineBytes;
+    // Naming the colours or searching for a passing pair costs a line far
+    // more than the rest: those use every CPU, with a chunk in flight for
+    // each thread and two more for the reader and the writer.
+    if (changes.fixRatio || changes.names) {
+        options.workers = HeavyLineWorkers();
+        options.chunksInFlight = std::max(options.chunksInFlight, std::size_t{options.workers} + 2);
+    }
     // A table of codes, the common case, needs nothing of the general path.
     if (changes.fixRatio) {
         // Each line is a search of some milliseconds: a few lines a chunk keep
