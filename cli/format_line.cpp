@@ -159,6 +159,7 @@ bool FormatLine(const SchemeRun& format, std::string_view code, std::string& out
         // its last member.
         out.resize(out.size() - 2);
         out += ",\"names\":[";
+        PrepareColourNames(colours);
         for (std::size_t k = 0; k < colours.size(); ++k) {
             if (k > 0)
                 out += ',';

@@ -213,7 +213,16 @@ double HueWeight(double h)
            0.20 * (c4 * kCos63 + s4 * kSin63);
 }
 
-// Ciede2000 with the chroma of each colour, hypot(a, b), given: the names'
+// The length of (a, b). Lab's a and b stay within a few hundred, far from
+// where a*a + b*b could overflow or underflow, and the root of the sum is as
+// near the length as hypot's within a unit in the last place, at a fraction
+// of its cost; every distance takes its chromas from here.
+double ChromaOf(double a, double b)
+{
+    return std::sqrt(a * a + b * b);
+}
+
+// Ciede2000 with the chroma of each colour, ChromaOf(a, b), given: the names'
 // are worked out once.
 double Ciede2000OfChromas(const CieLab& first, double c1, const CieLab& second, double c2)
 {
@@ -224,8 +233,8 @@ double Ciede2000OfChromas(const CieLab& first, double c1, const CieLab& second, 
     const double g = 0.5 * (1 - ChromaRamp((c1 + c2) / 2));
     const double a1 = (1 + g) * first.a;
     const double a2 = (1 + g) * second.a;
-    const double c1p = std::hypot(a1, first.b);
-    const double c2p = std::hypot(a2, second.b);
+    const double c1p = ChromaOf(a1, first.b);
+    const double c2p = ChromaOf(a2, second.b);
     const double h1 = HueDegrees(first.b, a1);
     const double h2 = HueDegrees(second.b, a2);
 
@@ -343,7 +352,7 @@ const Candidates& DistinctColours()
                 continue;
             Candidate& named = c.all[c.count++];
             named.lab = LabOf(kNamedColours[k].color);
-            named.chroma = std::hypot(named.lab.a, named.lab.b);
+            named.chroma = ChromaOf(named.lab.a, named.lab.b);
             named.hue = StretchedArcOf(named.lab.a, named.lab.a, named.lab.b, named.lab.b);
             named.fromBlue = DistanceFromArc(named.hue, kBlueHue);
             named.index = static_cast<std::uint8_t>(k);
@@ -517,9 +526,10 @@ double Bound(const Tables& t, const LabBox& box, const Candidate& named)
 // worked out, and of h only its range for S_H between its least and
 // greatest over every hue. With |R_T| <= r, the distance squared is at
 // least l^2 + c^2 + h^2 - r |c| |h|, least over that range where |h| is
-// nearest r |c| / 2.
-double PointBound(const Tables& t, const CieLab& lab, double chroma, const HueArc& hue,
-                  double fromBlue, const Candidate& named)
+// nearest r |c| / 2. The bound comes squared: the search compares it with
+// the square of the best distance so far, which saves a root a name.
+double PointBoundSquared(const Tables& t, const CieLab& lab, double chroma, const HueArc& hue,
+                         double fromBlue, const Candidate& named)
 {
     const double mean = (lab.L + named.lab.L) / 2;
     const double l = (named.lab.L - lab.L) / LightnessWeight(mean);
@@ -540,11 +550,12 @@ double PointBound(const Tables& t, const CieLab& lab, double chroma, const HueAr
     const double hHigh = t.tLow > 0 ? dH / (1 + 0.015 * meanChroma * t.tLow) : hLow;
     const double spread = std::min(180.0, std::fabs(AngleBetween(hue.centre, named.hue.centre)) +
                                               hue.halfWidth + named.hue.halfWidth);
-    const double r = 2 * ChromaRamp(meanChroma) * (1 + kMargin) *
+    const double r = 2 * RampAtMost(t, meanChroma) *
                      Sin2ThetaAtMost(t, std::max(fromBlue, named.fromBlue) - spread / 2);
     const double h = std::clamp(r * std::fabs(c) / 2, hLow, hHigh);
     const double squared = l * l + c * c + h * h - r * std::fabs(c) * h;
-    return std::sqrt(std::max(0.0, squared)) * (1 - kMargin);
+    // (1 - kMargin)^2 > 1 - 2 kMargin.
+    return std::max(0.0, squared) * (1 - 2 * kMargin);
 }
 
 // CIEDE2000 costs a dozen transcendental functions a pair, and a colour has
@@ -728,7 +739,7 @@ const NamedColour& NearestByCells(TColor color)
     point.lLow = point.lHigh = lab.L;
     point.aLow = point.aHigh = lab.a;
     point.bLow = point.bHigh = lab.b;
-    point.chromaLow = point.chromaHigh = std::hypot(lab.a, lab.b);
+    point.chromaLow = point.chromaHigh = ChromaOf(lab.a, lab.b);
     point.hue = hue;
     point.fromBlue = fromBlue;
 
@@ -736,19 +747,21 @@ const NamedColour& NearestByCells(TColor color)
     // the table in order, keeping only strictly nearer names, finds it.
     std::size_t best = kNamedColours.size();
     double bestDistance = std::numeric_limits<double>::infinity();
+    double bestSquared = bestDistance;
     const auto measure = [&](const Candidate& candidate) {
         const double distance =
             Ciede2000OfChromas(lab, point.chromaLow, candidate.lab, candidate.chroma);
         if (distance < bestDistance || (distance == bestDistance && candidate.index < best)) {
             bestDistance = distance;
+            bestSquared = distance * distance;
             best = candidate.index;
         }
     };
     const auto ownBoundOf = [&](const Candidate& candidate) {
-        return PointBound(tables, lab, point.chromaLow, hue, fromBlue, candidate);
+        return PointBoundSquared(tables, lab, point.chromaLow, hue, fromBlue, candidate);
     };
     const auto consider = [&](const Candidate& candidate) {
-        if (ownBoundOf(candidate) <= bestDistance)
+        if (ownBoundOf(candidate) <= bestSquared)
             measure(candidate);
     };
 
@@ -770,7 +783,7 @@ const NamedColour& NearestByCells(TColor color)
         if (k == first)
             continue;
         if (k < look) {
-            if (ownBound[k] <= bestDistance)
+            if (ownBound[k] <= bestSquared)
                 measure(named.all[list.name[k]]);
         } else {
             consider(named.all[list.name[k]]);
@@ -824,8 +837,8 @@ const NamedColour& Nearest(TColor color)
 
 double Ciede2000(const CieLab& first, const CieLab& second)
 {
-    return Ciede2000OfChromas(first, std::hypot(first.a, first.b), second,
-                              std::hypot(second.a, second.b));
+    return Ciede2000OfChromas(first, ChromaOf(first.a, first.b), second,
+                              ChromaOf(second.a, second.b));
 }
 
 std::span<const NamedColour> CssNamedColours()
@@ -836,6 +849,15 @@ std::span<const NamedColour> CssNamedColours()
 std::string_view NearestColourName(TColor color)
 {
     return Nearest(color).name;
+}
+
+void PrepareColourNames(std::span<const TColor> colours)
+{
+    CellGrid::Slot* const slots = CellGrid::Slots();
+    if (slots == nullptr)
+        return;
+    for (const TColor color : colours)
+        __builtin_prefetch(slots + CellGrid::IndexOf(color));
 }
 
 std::string ColourName(TColor color)

@@ -35,4 +35,10 @@ std::string_view NearestColourName(TColor color);
 // "near " and the keyword otherwise ("near steelblue").
 std::string ColourName(TColor color);
 
+// Starts fetching what NearestColourName and ColourName read from memory for
+// each of `colours`, for a caller about to name them all: several colours'
+// lookups then wait for memory once, together, and not each in turn. The
+// names found are the same with or without it.
+void PrepareColourNames(std::span<const TColor> colours);
+
 }  // namespace huevora
