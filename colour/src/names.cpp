@@ -372,10 +372,23 @@ constexpr double kMargin = 1e-6;
 struct Tables {
     static constexpr double kChromaStep = 0.25;
     static constexpr std::size_t kChromaSteps = 1024;
+    static constexpr double kLightnessStep = 0.25;
+    static constexpr std::size_t kLightnessSteps = 400;
     std::array<double, kChromaSteps + 1> ramp{};  // ChromaRamp at k * kChromaStep
     std::array<double, 181> sin2Theta{};          // sin(2 dTheta) at k degrees from 275
     double tLow = 0, tHigh = 0;                   // the range of T over every hue
+    // 1 / S_L at most over the mean lightnesses from k to k + 1 steps, with
+    // the margin: S_L falls to its least at 50, a grid point, and rises after,
+    // so over each step it is greatest at one end.
+    std::array<double, kLightnessSteps> lightnessFactor{};
 };
+
+// The lightness weight S_L of CIEDE2000 at mean lightness `mean`.
+double LightnessWeight(double mean)
+{
+    const double d2 = (mean - 50) * (mean - 50);
+    return 1 + 0.015 * d2 / std::sqrt(20 + d2);
+}
 
 const Tables& BoundTables()
 {
@@ -402,6 +415,11 @@ const Tables& BoundTables()
         }
         t.tLow -= 0.003;
         t.tHigh += 0.003;
+        for (std::size_t k = 0; k < t.lightnessFactor.size(); ++k) {
+            const double low = LightnessWeight(double(k) * Tables::kLightnessStep);
+            const double high = LightnessWeight(double(k + 1) * Tables::kLightnessStep);
+            t.lightnessFactor[k] = (1 - kMargin) / std::max(low, high);
+        }
         return t;
     }();
     return tables;
@@ -476,13 +494,6 @@ LabBox CellBox(int red0, int green0, int blue0, int red1, int green1, int blue1)
                  lab(red0, green0, blue1).b - kSlack, lab(red1, green1, blue0).b + kSlack);
 }
 
-// The lightness weight S_L of CIEDE2000 at mean lightness `mean`.
-double LightnessWeight(double mean)
-{
-    const double d2 = (mean - 50) * (mean - 50);
-    return 1 + 0.015 * d2 / std::sqrt(20 + d2);
-}
-
 // A lower bound of Ciede2000 from any colour of `box` to `named`. With
 // l, c, h the weighted lightness, chroma and hue differences, the distance
 // squared is l^2 + c^2 + h^2 + R_T c h, and |R_T c h| <= |R_T| (c^2 + h^2) / 2,
@@ -527,18 +538,31 @@ double Bound(const Tables& t, const LabBox& box, const Candidate& named)
 // greatest over every hue. With |R_T| <= r, the distance squared is at
 // least l^2 + c^2 + h^2 - r |c| |h|, least over that range where |h| is
 // nearest r |c| / 2. The bound comes squared: the search compares it with
-// the square of the best distance so far, which saves a root a name.
+// the square of the best distance so far, which saves a root a name, and
+// passes that square as `enough`: a bound above it need not be tight.
 double PointBoundSquared(const Tables& t, const CieLab& lab, double chroma, const HueArc& hue,
-                         double fromBlue, const Candidate& named)
+                         double fromBlue, const Candidate& named, double enough)
 {
     const double mean = (lab.L + named.lab.L) / 2;
-    const double l = (named.lab.L - lab.L) / LightnessWeight(mean);
+    const double step = std::floor(mean / Tables::kLightnessStep);
+    const double l = (named.lab.L - lab.L) * (step >= 0 && step < double(Tables::kLightnessSteps)
+                                                  ? t.lightnessFactor[std::size_t(step)]
+                                                  : (1 - kMargin) / LightnessWeight(mean));
+    // r below is under 2, so the rest of the sum is never negative: a bound
+    // past `enough` by l alone is returned at once.
+    if (const double lightness = l * l * (1 - 2 * kMargin); lightness > enough)
+        return lightness;
     const double g = (1 - ChromaRamp((chroma + named.chroma) / 2)) / 2;
     const double a1 = (1 + g) * lab.a, a2 = (1 + g) * named.lab.a;
     const double c1 = std::sqrt(a1 * a1 + lab.b * lab.b);
     const double c2 = std::sqrt(a2 * a2 + named.lab.b * named.lab.b);
     const double meanChroma = (c1 + c2) / 2;
-    const double c = (c2 - c1) / (1 + 0.045 * meanChroma);
+    // S_C and S_H at T's least and greatest, divided by with one division.
+    const double sc = 1 + 0.045 * meanChroma;
+    const double shHigh = 1 + 0.015 * meanChroma * t.tHigh;
+    const double shLow = t.tLow > 0 ? 1 + 0.015 * meanChroma * t.tLow : shHigh;
+    const double inverse = 1 / (sc * shLow * shHigh);
+    const double c = (c2 - c1) * (shLow * shHigh * inverse);
     // dH'^2 = 2 (C1' C2' - z1' . z2'), without cancelling when the hues are
     // close: C1'^2 C2'^2 - (z1' . z2')^2 = (z1' x z2')^2.
     const double dot = a1 * a2 + lab.b * named.lab.b;
@@ -546,8 +570,8 @@ double PointBoundSquared(const Tables& t, const CieLab& lab, double chroma, cons
     const double product = c1 * c2;
     const double dH2 = dot > 0 ? 2 * cross * cross / (product + dot) : 2 * (product - dot);
     const double dH = std::sqrt(std::max(0.0, dH2));
-    const double hLow = dH / (1 + 0.015 * meanChroma * t.tHigh);
-    const double hHigh = t.tLow > 0 ? dH / (1 + 0.015 * meanChroma * t.tLow) : hLow;
+    const double hLow = dH * (sc * shLow * inverse);
+    const double hHigh = t.tLow > 0 ? dH * (sc * shHigh * inverse) : hLow;
     const double spread = std::min(180.0, std::fabs(AngleBetween(hue.centre, named.hue.centre)) +
                                               hue.halfWidth + named.hue.halfWidth);
     const double r = 2 * RampAtMost(t, meanChroma) *
@@ -758,7 +782,8 @@ const NamedColour& NearestByCells(TColor color)
         }
     };
     const auto ownBoundOf = [&](const Candidate& candidate) {
-        return PointBoundSquared(tables, lab, point.chromaLow, hue, fromBlue, candidate);
+        return PointBoundSquared(tables, lab, point.chromaLow, hue, fromBlue, candidate,
+                                 bestSquared);
     };
     const auto consider = [&](const Candidate& candidate) {
         if (ownBoundOf(candidate) <= bestSquared)
