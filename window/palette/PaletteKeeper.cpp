@@ -84,6 +84,11 @@ PaletteKeeper::PaletteKeeper(FormDoor& door) : QObject(&door.Window()), door_(do
 
 PaletteKeeper::~PaletteKeeper() = default;
 
+QStringList PaletteKeeper::FinishWrites()
+{
+    return store_ ? store_->Flush() : QStringList();
+}
+
 PaletteStore& PaletteKeeper::Store()
 {
     if (!store_) {

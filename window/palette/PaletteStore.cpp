@@ -49,11 +49,15 @@ constexpr int kLockRetryMs = 300;
 constexpr int kLockPatienceMs = 2000;
 // The longest the exit waits for the locks, both lists together.
 constexpr int kExitLockWaitMs = 2000;
-// A lock file left by a program killed before it wrote its process id into
-// it looks held until it is this old. Qt removes a stale lock only when no
-// living process holds the system lock on it, so a slow writer keeps its
-// lock however long it takes.
-constexpr int kLockStaleMs = 3000;
+// A lock naming a process that is gone is taken over at once. One left
+// empty, by a program killed between making it and writing its process id
+// into it, names nobody: it looks held until it is this old, which must be
+// well within the exit's wait, or the last edits of a window closed just
+// after such a kill would be lost. Qt removes a stale lock only when no
+// living process holds the system lock on it (taken the moment the file is
+// made), so a slow writer keeps its lock however long it takes.
+constexpr int kLockStaleMs = 1000;
+static_assert(kLockStaleMs * 2 <= kExitLockWaitMs);
 // A palette of a million colours is about 20 MB; a file far larger is no
 // palette, and reading it would only take the memory.
 constexpr qint64 kPaletteLimit = 64 * 1024 * 1024;
@@ -146,16 +150,24 @@ public:
     }
 
     // For the exit: waits for a held lock at most kExitLockWaitMs in all,
-    // and says so when it could not be had.
-    void WriteAll()
+    // and says so when it could not be had. Returns why, for each list
+    // whose edits are not all on disk.
+    QStringList WriteAll()
     {
         const QDeadlineTimer deadline(kExitLockWaitMs);
+        QStringList unwritten;
         for (const List which : kLists) {
+            FileState& file = Of(which);
             // A lock already found held and said so is not waited for again
             // (the store's end flushes once more after the window's own).
-            const bool toldHeld = Of(which).reported.contains(QStringLiteral("held"));
+            const bool toldHeld = file.reported.contains(QStringLiteral("held"));
             Write(which, toldHeld ? QDeadlineTimer(0) : deadline, true);
+            if (!file.pending.empty())
+                unwritten.append(file.lastProblem.isEmpty()
+                                     ? CannotWrite(file, QStringLiteral("it was not written"))
+                                     : file.lastProblem);
         }
+        return unwritten;
     }
 
 private:
@@ -168,6 +180,7 @@ private:
         bool writeScheduled = false;
         QElapsedTimer lockWanted;  // running while the lock is held elsewhere
         QStringList reported;      // the problems told about since the last success
+        QString lastProblem;       // the message of the latest, told or not
     };
 
     FileState& Of(List which) { return which == List::Saved ? saved_ : recent_; }
@@ -329,6 +342,7 @@ private:
         file.writtenThrough = file.pending.back().sequence;
         file.pending.clear();
         file.reported.clear();
+        file.lastProblem.clear();
         if (watcher_ && !watcher_->files().contains(file.path))
             watcher_->addPath(file.path);
         Report(which, std::move(entries));
@@ -396,6 +410,7 @@ private:
 
     void Fail(FileState& file, const QString& problem, const QString& message)
     {
+        file.lastProblem = message;
         if (file.reported.contains(problem))
             return;
         file.reported.append(problem);
@@ -588,11 +603,14 @@ void PaletteStore::Clear(List which)
     Apply(which, [](QList<Entry>& list) { list.clear(); });
 }
 
-void PaletteStore::Flush()
+QStringList PaletteStore::Flush()
 {
+    QStringList unwritten;
     if (worker_)
         QMetaObject::invokeMethod(
-            worker_, [worker = worker_] { worker->WriteAll(); }, Qt::BlockingQueuedConnection);
+            worker_, [worker = worker_, &unwritten] { unwritten = worker->WriteAll(); },
+            Qt::BlockingQueuedConnection);
+    return unwritten;
 }
 
 void PaletteStore::TakeDiskState(List which, QList<Entry> disk, quint64 writtenThrough)
