@@ -54,8 +54,9 @@ constexpr int kExitLockWaitMs = 2000;
 // into it, names nobody: it looks held until it is this old, which must be
 // well within the exit's wait, or the last edits of a window closed just
 // after such a kill would be lost. Qt removes a stale lock only when no
-// living process holds the system lock on it (taken the moment the file is
-// made), so a slow writer keeps its lock however long it takes.
+// living process holds the system lock on it, which Qt takes right after
+// making the file (a second is far beyond that step), so a slow writer
+// keeps its lock however long it takes.
 constexpr int kLockStaleMs = 1000;
 static_assert(kLockStaleMs * 2 <= kExitLockWaitMs);
 // A palette of a million colours is about 20 MB; a file far larger is no
