@@ -307,7 +307,16 @@ void PaletteStoreTest::killedWriterLeavesAWholePalette()
         QString::fromUtf8(last.readAllStandardOutput())
             .split('\n')
             .filter(QRegularExpression(QStringLiteral("^(failed|unwritten): ")));
-    QVERIFY2(last.exitCode() == 0 && problems.isEmpty(), qPrintable(problems.join('\n')));
+    // On failure, what the killed writers left in the folder says why.
+    const auto leftovers = [&dir] {
+        QStringList files;
+        const QDir folder(dir.path() + QStringLiteral("/huevora"));
+        for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden))
+            files << QStringLiteral("%1 (%2 bytes)").arg(file.fileName()).arg(file.size());
+        return files.join(QStringLiteral(", "));
+    };
+    QVERIFY2(last.exitCode() == 0 && problems.isEmpty(),
+             qPrintable(problems.join('\n') + QStringLiteral("\nleft: ") + leftovers()));
     QCOMPARE(Parsed(ReadAll(path)).size(), grownTo + 1);
     // Nor are the killed writers' temporary files left for ever.
     QCOMPARE(QDir(dir.path() + QStringLiteral("/huevora")).entryList(QDir::Files | QDir::Hidden),
@@ -591,19 +600,24 @@ void PaletteStoreTest::aLockHeldByAStoppedProgramIsToldAndTheExitIsShort()
 
 // A writer killed while it held the lock leaves the lock file behind: with
 // its process id in it, or empty when the kill came between making the file
-// and writing the id. Neither is held by anyone, and neither may cost the
-// next program's exit its edits: both are taken over within the exit's
-// wait, the edit is written and no failure told.
+// and writing the id. One killed while it removed such a lock leaves the
+// guard of that removal beside it, empty for the same reason. None is held
+// by anyone, and none may cost the next program's exit its edits: each is
+// taken over within the exit's wait, the edit is written and no failure
+// told.
 void PaletteStoreTest::aLockLeftByAKilledWriterIsTakenOverWithinTheExit_data()
 {
     QTest::addColumn<bool>("empty");
-    QTest::newRow("naming a process that is gone") << false;
-    QTest::newRow("empty, naming nobody") << true;
+    QTest::addColumn<bool>("guarded");
+    QTest::newRow("naming a process that is gone") << false << false;
+    QTest::newRow("empty, naming nobody") << true << false;
+    QTest::newRow("naming a process that is gone, an empty guard beside it") << false << true;
 }
 
 void PaletteStoreTest::aLockLeftByAKilledWriterIsTakenOverWithinTheExit()
 {
     QFETCH(bool, empty);
+    QFETCH(bool, guarded);
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/huevora");
     const QString lock = folder + QStringLiteral("/palette.gpl.lock");
@@ -623,6 +637,8 @@ void PaletteStoreTest::aLockLeftByAKilledWriterIsTakenOverWithinTheExit()
         QVERIFY(holder.waitForFinished());
         QVERIFY(ReadAll(lock).startsWith(QByteArray::number(gone) + '\n'));
     }
+    if (guarded)
+        WriteAll(lock + QStringLiteral(".rmlock"), QByteArray());
     PaletteStore store(folder, nullptr);
     QSignalSpy failures(&store, &PaletteStore::failed);
     store.AddSaved({ColorOfChannels(1, 2, 3), "after the kill"});
@@ -630,7 +646,8 @@ void PaletteStoreTest::aLockLeftByAKilledWriterIsTakenOverWithinTheExit()
     QVERIFY2(unwritten.isEmpty(), qPrintable(unwritten.join('\n')));
     QCOMPARE(Parsed(ReadAll(folder + QStringLiteral("/palette.gpl"))),
              (std::vector<Entry>{{ColorOfChannels(1, 2, 3), "after the kill"}}));
-    QVERIFY(!QFile::exists(lock));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("palette.gpl")});
     QCoreApplication::processEvents();  // a failure would be on its way
     QCOMPARE(failures.size(), 0);
 }

@@ -294,19 +294,21 @@ private:
             return;
         QDir().mkpath(folder_);
         const QString lockPath = file.path + QStringLiteral(".lock");
-        // QLockFile reads a lock it finds, to tell whether its owner lives:
-        // from a pipe that read would never end.
-        if (!IsRegularOrMissing(lockPath)) {
-            Fail(file, QStringLiteral("lock"),
-                 CannotWrite(
-                     file,
-                     QStringLiteral("its lock %1 is not a regular file").arg(Native(lockPath))));
-            return;
+        // QLockFile reads a lock it finds, and the guard of its removal, to
+        // tell whether their owners live: from a pipe that read would never
+        // end.
+        for (const QString& path : {lockPath, GuardPath(lockPath)}) {
+            if (!IsRegularOrMissing(path)) {
+                Fail(file, QStringLiteral("lock"),
+                     CannotWrite(
+                         file,
+                         QStringLiteral("its lock %1 is not a regular file").arg(Native(path))));
+                return;
+            }
         }
         QLockFile lock(lockPath);
         lock.setStaleLockTime(kLockStaleMs);
-        if (!lock.tryLock(
-                int(std::clamp<qint64>(lockDeadline.remainingTime(), 0, kExitLockWaitMs)))) {
+        if (!TakeLock(lock, lockPath, lockDeadline)) {
             if (lock.error() == QLockFile::LockFailedError) {
                 if (!file.lockWanted.isValid())
                     file.lockWanted.start();
@@ -347,6 +349,34 @@ private:
         if (watcher_ && !watcher_->files().contains(file.path))
             watcher_->addPath(file.path);
         Report(which, std::move(entries));
+    }
+
+    // Qt takes a second lock file beside a stale lock while it removes it,
+    // so that two programs never remove it together.
+    static QString GuardPath(const QString& lockPath)
+    {
+        return lockPath + QStringLiteral(".rmlock");
+    }
+
+    // Tries for the lock until `deadline`, a short try at a time. Qt keeps
+    // the guard of a removal under its own stale time of 30 seconds: one a
+    // program killed while it made it left empty names nobody, and would
+    // keep the stale lock it guards as long. Before each try such a guard
+    // is cleared under this store's rule.
+    static bool TakeLock(QLockFile& lock, const QString& lockPath, QDeadlineTimer deadline)
+    {
+        for (;;) {
+            if (QFileInfo::exists(GuardPath(lockPath))) {
+                QLockFile guard(GuardPath(lockPath));
+                guard.setStaleLockTime(kLockStaleMs);
+                if (guard.tryLock(0))
+                    guard.unlock();
+            }
+            if (lock.tryLock(int(std::clamp<qint64>(deadline.remainingTime(), 0, kLockTryMs))))
+                return true;
+            if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+                return false;
+        }
     }
 
     // The one temporary file of a list: a hidden name of this program's own
