@@ -11,7 +11,7 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 # What scripts/run needs to build and show the program; the test and
 # benchmark libraries are not among them (scripts/test checks that).
 HUEVORA_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev fonts-dejavu-core xvfb xauth x11-utils
-    xdotool imagemagick libxcb1-dev libzip-dev)
+    xdotool imagemagick libxcb1-dev libzip-dev qt6-image-formats-plugins)
 HUEVORA_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest xclip clang-format
     g++-aarch64-linux-gnu qemu-user chromium clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file python3 time groff-base

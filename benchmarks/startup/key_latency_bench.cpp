@@ -32,12 +32,15 @@
 #include <string>
 #include <vector>
 
+#include "XcbReply.h"
+#include "measured_program.h"
 #include "private_xvfb.h"
 #include "quantile.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using huevora::XcbReply;
 
 // A key's drawing is over once the program's windows have been quiet this
 // long; well above a frame, and above any coalescing timer of the program.
@@ -56,49 +59,6 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-class Program {
-public:
-    Program(const std::string& path, const std::string& display, const std::string& home,
-            bool show_output)
-    {
-        pid_ = fork();
-        if (pid_ < 0)
-            throw std::runtime_error("fork failed");
-        if (pid_ == 0) {
-            // A home of its own: no saved palette or settings of the user's.
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-            setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-            setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-            setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-            unsetenv("WAYLAND_DISPLAY");
-            if (!show_output) {
-                const int null = open("/dev/null", O_WRONLY);
-                dup2(null, STDOUT_FILENO);
-                dup2(null, STDERR_FILENO);
-            }
-            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Program()
-    {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool HasExited() const
-    {
-        int status;
-        return waitpid(pid_, &status, WNOHANG) == pid_;
-    }
-
-private:
-    pid_t pid_;
-};
-
 // Our connection: every top-level window watched for drawing from its
 // creation, each marked with the program that was starting then.
 class Screen {
@@ -114,7 +74,8 @@ public:
         if (damage == nullptr || !damage->present)
             throw std::runtime_error("the X server has no DAMAGE extension");
         damage_notify_ = damage->first_event + XCB_DAMAGE_NOTIFY;
-        free(xcb_damage_query_version_reply(c_, xcb_damage_query_version(c_, 1, 1), nullptr));
+        const XcbReply version(
+            xcb_damage_query_version_reply(c_, xcb_damage_query_version(c_, 1, 1), nullptr));
         const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c_, &xcb_test_id);
         if (xtest == nullptr || !xtest->present)
             throw std::runtime_error("the X server has no XTEST extension");
@@ -140,8 +101,8 @@ public:
         while (!until()) {
             if (Clock::now() - start > kGiveUpAfter)
                 throw std::runtime_error("nothing happened within 30 s");
-            xcb_generic_event_t* event = xcb_poll_for_event(c_);
-            if (event == nullptr) {
+            const XcbReply event(xcb_poll_for_event(c_));
+            if (!event) {
                 if (xcb_connection_has_error(c_))
                     throw std::runtime_error("lost the X server");
                 if (program.HasExited())
@@ -150,8 +111,7 @@ public:
                 poll(&fd, 1, 5);
                 continue;
             }
-            Handle(event, Clock::now());
-            free(event);
+            Handle(event.get(), Clock::now());
         }
     }
 
@@ -197,8 +157,7 @@ public:
     // window is clipped away and would never be reported.
     void Place(xcb_window_t window)
     {
-        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
-            xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr), &free);
+        const XcbReply geometry(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
         if (!geometry)
             return;
         if (next_x_ + geometry->width > kScreenWidth) {
@@ -220,11 +179,9 @@ private:
     {
         const xcb_setup_t* setup = xcb_get_setup(c_);
         const int count = setup->max_keycode - setup->min_keycode + 1;
-        std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&free)> map(
-            xcb_get_keyboard_mapping_reply(
-                c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, static_cast<uint8_t>(count)),
-                nullptr),
-            &free);
+        const XcbReply map(xcb_get_keyboard_mapping_reply(
+            c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, static_cast<uint8_t>(count)),
+            nullptr));
         if (!map)
             throw std::runtime_error("cannot read the keyboard map");
         const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
@@ -299,25 +256,12 @@ int Usage()
 
 int main(int argc, char* argv[])
 {
-    int keys = 200;
-    bool verbose = false;
-    std::vector<std::string> programs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-n" && i + 1 < argc) {
-            keys = std::atoi(argv[++i]);
-            if (keys < 1)
-                return Usage();
-        } else if (arg == "-v") {
-            verbose = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            return Usage();
-        } else {
-            programs.push_back(arg);
-        }
-    }
-    if (programs.size() != 2)
+    const std::optional<BenchArguments> arguments = ReadBenchArguments(argc, argv, 200);
+    if (!arguments)
         return Usage();
+    const int keys = arguments->count;
+    const bool verbose = arguments->verbose;
+    const std::vector<std::string>& programs = arguments->programs;
 
     std::string home = std::filesystem::temp_directory_path() / "huevora-keys.XXXXXX";
     if (mkdtemp(home.data()) == nullptr) {
@@ -331,7 +275,7 @@ int main(int argc, char* argv[])
         constexpr int kHuevora = 0, kTrivial = 1;
 
         screen.SetOwner(kHuevora);
-        Program huevora(programs[0], server.Name(), home, verbose);
+        Program huevora(programs[0], server.Name(), home, verbose, home);
         screen.Pump(huevora, [&] { return !screen.Mapped(kHuevora).empty(); });
         const xcb_window_t main_window = screen.Mapped(kHuevora).front();
         screen.Place(main_window);
@@ -349,7 +293,7 @@ int main(int argc, char* argv[])
         }
 
         screen.SetOwner(kTrivial);
-        Program trivial(programs[1], server.Name(), home, verbose);
+        Program trivial(programs[1], server.Name(), home, verbose, home);
         screen.Pump(trivial, [&] { return !screen.Mapped(kTrivial).empty(); });
         const xcb_window_t trivial_window = screen.Mapped(kTrivial).front();
         screen.Place(trivial_window);

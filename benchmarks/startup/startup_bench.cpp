@@ -13,6 +13,8 @@
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include "XcbReply.h"
+#include "measured_program.h"
 #include "private_xvfb.h"
 #include "quantile.h"
 
@@ -40,6 +42,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using huevora::XcbReply;
 
 constexpr auto kGiveUpAfter = std::chrono::seconds(30);
 constexpr auto kSettleBeforeMemory = std::chrono::seconds(1);
@@ -93,47 +96,6 @@ double CpuMs(pid_t pid)
     return total_ns / 1e6;
 }
 
-class Program {
-public:
-    Program(const std::string& path, const std::string& display, const std::string& runtime_dir,
-            bool show_output)
-    {
-        pid_ = fork();
-        if (pid_ < 0)
-            throw std::runtime_error("fork failed");
-        if (pid_ == 0) {
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-            setenv("XDG_RUNTIME_DIR", runtime_dir.c_str(), 1);
-            unsetenv("WAYLAND_DISPLAY");
-            if (!show_output) {
-                const int null = open("/dev/null", O_WRONLY);
-                dup2(null, STDOUT_FILENO);
-                dup2(null, STDERR_FILENO);
-            }
-            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Program()
-    {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    pid_t Pid() const { return pid_; }
-    bool HasExited() const
-    {
-        int status;
-        return waitpid(pid_, &status, WNOHANG) == pid_;
-    }
-
-private:
-    pid_t pid_;
-};
-
 class Display {
 public:
     explicit Display(const std::string& name) : connection_(xcb_connect(name.c_str(), nullptr))
@@ -149,8 +111,8 @@ public:
         if (damage == nullptr || !damage->present)
             throw std::runtime_error("the X server has no DAMAGE extension");
         damage_notify_ = damage->first_event + XCB_DAMAGE_NOTIFY;
-        free(xcb_damage_query_version_reply(connection_,
-                                            xcb_damage_query_version(connection_, 1, 1), nullptr));
+        const XcbReply version(xcb_damage_query_version_reply(
+            connection_, xcb_damage_query_version(connection_, 1, 1), nullptr));
 
         // Every new top-level window and its mapping, whoever makes it.
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -168,17 +130,15 @@ public:
     // True once the window shows more than one colour.
     bool IsPainted(xcb_window_t window) const
     {
-        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
-            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr),
-            &free);
+        const XcbReply geometry(
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
         if (!geometry)
             return false;
-        std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> image(
+        const XcbReply image(
             xcb_get_image_reply(connection_,
                                 xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
                                               geometry->width, geometry->height, ~0u),
-                                nullptr),
-            &free);
+                                nullptr));
         if (!image)
             return false;
         const uint8_t* data = xcb_get_image_data(image.get());
@@ -233,8 +193,8 @@ Sample Harness::Measure(const std::string& path)
 {
     xcb_connection_t* const c = display_.Connection();
     // Events left from the previous program (its windows going away).
-    while (xcb_generic_event_t* stale = xcb_poll_for_event(c))
-        free(stale);
+    while (const XcbReply stale{xcb_poll_for_event(c)}) {
+    }
 
     Sample sample;
     const Clock::time_point start = Clock::now();
@@ -249,8 +209,8 @@ Sample Harness::Measure(const std::string& path)
         const Clock::time_point now = Clock::now();
         if (now - start > kGiveUpAfter)
             throw std::runtime_error(path + ": no painted frame within 30 s");
-        xcb_generic_event_t* event = xcb_poll_for_event(c);
-        if (event == nullptr) {
+        const XcbReply event(xcb_poll_for_event(c));
+        if (!event) {
             if (xcb_connection_has_error(c))
                 throw std::runtime_error("lost the X server");
             if (program.HasExited())
@@ -266,7 +226,7 @@ Sample Harness::Measure(const std::string& path)
         const uint8_t type = event->response_type & 0x7f;
         if (type == XCB_CREATE_NOTIFY) {
             // Watched from birth: the first frame cannot slip past.
-            const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+            const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event.get());
             if (created->parent == display_.Root()) {
                 const xcb_damage_damage_t damage = xcb_generate_id(c);
                 xcb_damage_create(c, damage, created->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
@@ -274,19 +234,19 @@ Sample Harness::Measure(const std::string& path)
                 xcb_flush(c);
             }
         } else if (type == XCB_MAP_NOTIFY) {
-            const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event);
+            const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
             if (top == XCB_NONE && mapped->event == display_.Root() && !mapped->override_redirect) {
                 top = mapped->window;
                 sample.map_ms = MsSince(start, received);
-                std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
-                    xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr), &free);
+                const XcbReply geometry(
+                    xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr));
                 if (geometry) {
                     sample.width = geometry->width;
                     sample.height = geometry->height;
                 }
             }
         } else if (type == display_.DamageNotify()) {
-            const auto* damaged = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+            const auto* damaged = reinterpret_cast<xcb_damage_notify_event_t*>(event.get());
             // Clear the report so that the next drawing is reported again.
             xcb_damage_subtract(c, damaged->damage, XCB_NONE, XCB_NONE);
             xcb_flush(c);
@@ -294,7 +254,6 @@ Sample Harness::Measure(const std::string& path)
                 painted = received;
         }
         // Errors (type 0) are windows gone before their watch was set: harmless.
-        free(event);
     }
     sample.paint_ms = MsSince(start, *painted);
     sample.cpu_ms = CpuMs(program.Pid());
@@ -337,25 +296,12 @@ int Usage()
 
 int main(int argc, char* argv[])
 {
-    int pairs = 21;
-    bool verbose = false;
-    std::vector<std::string> programs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-n" && i + 1 < argc) {
-            pairs = std::atoi(argv[++i]);
-            if (pairs < 1)
-                return Usage();
-        } else if (arg == "-v") {
-            verbose = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            return Usage();
-        } else {
-            programs.push_back(arg);
-        }
-    }
-    if (programs.size() != 2)
+    const std::optional<BenchArguments> arguments = ReadBenchArguments(argc, argv, 21);
+    if (!arguments)
         return Usage();
+    const int pairs = arguments->count;
+    const bool verbose = arguments->verbose;
+    const std::vector<std::string>& programs = arguments->programs;
 
     try {
         Harness harness(verbose);

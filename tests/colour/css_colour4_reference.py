@@ -37,6 +37,16 @@ def linear(v):
     return mpf(c / F('12.92')) if c <= F('0.04045') else mpmath.power(mpf((c + F('0.055')) / F('1.055')), mpf(F('2.4')))
 
 
+def cie_lab(rgb):
+    """CIE Lab (D50, through Bradford) of an sRGB colour, in 50 digits."""
+    xyz = mul(BRADFORD, mul(M, [linear(c) for c in rgb]))
+    f = []
+    for k in range(3):
+        t = xyz[k] / mpf(WHITE[k])
+        f.append(mpmath.cbrt(t) if t > mpf(F(216, 24389)) else (mpf(F(24389, 27)) * t + 16) / 116)
+    return 116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])
+
+
 def fixed(x, decimals):
     text = mpmath.nstr(x, 60, min_fixed=-1000, max_fixed=1000)
     q = mpmath.mpf(10) ** decimals
@@ -87,12 +97,7 @@ def rows(r, g, b):
     grey = d == 0
     lin = [linear(c) for c in (r, g, b)]
     xyz65 = mul(M, lin)
-    xyz = mul(BRADFORD, xyz65)
-    f = []
-    for k in range(3):
-        t = xyz[k] / mpf(WHITE[k])
-        f.append(mpmath.cbrt(t) if t > mpf(F(216, 24389)) else (mpf(F(24389, 27)) * t + 16) / 116)
-    L, A, B = 116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])
+    L, A, B = cie_lab((r, g, b))
     zero = lambda s: s[1:] if s.startswith('-') and set(s[1:]) <= set('0.') else s
     lab = f"lab({zero(fixed(L, 2))}% " + ("0 0)" if grey else f"{zero(fixed(A, 2))} {zero(fixed(B, 2))})")
     lch = f"lch({zero(fixed(L, 2))}% " + ("0 0)" if grey else f"{fixed(mpmath.hypot(A, B), 2)} {hue(B, A)})")

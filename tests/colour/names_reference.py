@@ -17,16 +17,11 @@ from colormath.color_diff_matrix import delta_e_cie2000
 from matplotlib.colors import CSS4_COLORS
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from css_colour4_reference import BRADFORD, M, WHITE, F, linear, mpf, mpmath, mul  # noqa: E402
+from css_colour4_reference import cie_lab  # noqa: E402
 
 
 def lab(rgb):
-    xyz = mul(BRADFORD, mul(M, [linear(c) for c in rgb]))
-    f = []
-    for k in range(3):
-        t = xyz[k] / mpf(WHITE[k])
-        f.append(mpmath.cbrt(t) if t > mpf(F(216, 24389)) else (mpf(F(24389, 27)) * t + 16) / 116)
-    return [float(116 * f[1] - 16), float(500 * (f[0] - f[1])), float(200 * (f[1] - f[2]))]
+    return [float(x) for x in cie_lab(rgb)]
 
 
 def channels(code):

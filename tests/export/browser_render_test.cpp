@@ -1,8 +1,8 @@
 // The exported page as a real browser draws it: Debian's chromium renders the
 // page headless to a screenshot, and the screenshot must show the six colour
 // blocks, each in its code's colour, left to right in the row's order.
-#include "HtmlExport.h"
 #include "KnownRows.h"
+#include "SafeFileWriter.h"
 
 #include <huevora/colour.h>
 

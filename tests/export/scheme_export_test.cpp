@@ -5,6 +5,7 @@
 //
 // Run as root, the test first becomes the unprivileged user 65534, so that
 // a folder without write permission refuses it as it refuses a user.
+#include "FileContents.h"
 #include "ModalAnswer.h"
 #include "SchemeTool.h"
 
@@ -40,14 +41,6 @@ QByteArray ToolBytes(const QString& format, const QString& code)
     if (format == QStringLiteral("json"))
         arguments << QStringLiteral("--contrast");
     return SchemeToolOutput(arguments << code);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<no file " + path.toUtf8() + ">";
-    return file.readAll();
 }
 
 struct Export {

@@ -1,6 +1,7 @@
 // One page, two front ends: what the window's "Export colors to HTML file"
 // writes and what huevora-scheme --format=html prints for the same primary
 // must be the same bytes, the random button and --seed included.
+#include "FileContents.h"
 #include "FormTestSupport.h"
 #include "SchemeTool.h"
 #include "UColorPicker.h"
@@ -18,10 +19,7 @@ QByteArray ExportedPage(TForm1& form, const QString& path)
 {
     form.ExecSaveDialog = [path](QFileDialog&) { return path; };
     form.M16Click();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "no exported file";
-    return file.readAll();
+    return ReadFile(path);
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 // unprivileged user 65534 (the tests usually run as root, whom file modes do
 // not stop), or that runs under a small file-size limit so the kernel cuts the
 // write short. The child reports the error text back through a pipe.
-#include "HtmlExport.h"
+#include "FileContents.h"
 #include "KnownRows.h"
+#include "SafeFileWriter.h"
 
 #include <huevora/colour.h>
 
@@ -135,21 +136,6 @@ QString RunInChild(const ChildLimits& limits, const std::function<void()>& body)
     case 1: return QStringLiteral("threw: ") + message;
     default: return QStringLiteral("child exit %1: %2").arg(WEXITSTATUS(status)).arg(message);
     }
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size() && file.flush();
 }
 
 mode_t Mode(const QString& path)

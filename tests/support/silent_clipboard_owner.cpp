@@ -2,11 +2,14 @@
 // contents, as a hung program would. Prints "owner" once it holds the
 // clipboard and "request" for each request it leaves unanswered; runs
 // until it is ended.
+#include "XcbReply.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+using huevora::XcbReply;
 
 int main()
 {
@@ -20,31 +23,27 @@ int main()
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     const char name[] = "CLIPBOARD";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+    const XcbReply atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr));
     if (!atom)
         return 1;
     const xcb_atom_t clipboard = atom->atom;
-    std::free(atom);
 
     xcb_set_selection_owner(c, window, clipboard, XCB_CURRENT_TIME);
-    xcb_get_selection_owner_reply_t* owner =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr);
-    const bool owns = owner && owner->owner == window;
-    std::free(owner);
-    if (!owns) {
+    const XcbReply owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr));
+    if (!owner || owner->owner != window) {
         std::fputs("did not get the clipboard\n", stderr);
         return 1;
     }
     std::puts("owner");
     std::fflush(stdout);
 
-    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+    while (const XcbReply event{xcb_wait_for_event(c)}) {
         if ((event->response_type & 0x7F) == XCB_SELECTION_REQUEST) {
             std::puts("request");
             std::fflush(stdout);
         }
-        std::free(event);
     }
     xcb_disconnect(c);
     return 0;

@@ -18,7 +18,8 @@ from atspi_actions import PROMOTE, Atspi, fail, find, run_action, running, wait_
 from atspi_colors import captions, children, item_named, popup  # noqa: E402
 
 MENU = ["Add primary color to palette", "Show palette", "", "Import colors...",
-        "Export palette as...", "", "Sort palette", "Remove duplicates"]
+        "Import colors from image...", "Export palette as...", "", "Sort palette",
+        "Remove duplicates"]
 HEADER = "GIMP Palette\nName: Huevora\n#\n"
 
 

@@ -63,9 +63,9 @@ QStringList Enabled(const TForm1& form)
     return names;
 }
 
-// Every command the File, Colors, Palette and About menus and the keys offer: 32 menu
+// Every command the File, Colors, Palette and About menus and the keys offer: 33 menu
 // commands and 3 submenus, 6 copies, 5 promotions.
-constexpr int kCommands = 32 + 3 + 6 + 5;
+constexpr int kCommands = 33 + 3 + 6 + 5;
 
 }  // namespace
 

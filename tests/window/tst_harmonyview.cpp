@@ -4,6 +4,7 @@
 // primary colour with real keys and undone, a copy read from the real
 // clipboard by another program, a row added to the palette file, the
 // wheel choice, and a bad colour in the blend field.
+#include "FileContents.h"
 #include "FormTestSupport.h"
 #include "ModalAnswer.h"
 #include "SchemeTool.h"
@@ -36,12 +37,6 @@ QStringList RowCodes(const HarmonyView& view, int row)
     for (const TColor colour : view.RowColours(row))
         codes << CodeOf(colour);
     return codes;
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // What a screen reader gets for `widget`: its name and its actions.

@@ -16,6 +16,7 @@
 #include "ScreenPick.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
+#include "XcbReply.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,7 +34,6 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <memory>
 
 using namespace huevora;
@@ -59,11 +59,9 @@ public:
 
     QPoint Pointer() const
     {
-        auto* reply = xcb_query_pointer_reply(
-            connection_, xcb_query_pointer(connection_, screen_->root), nullptr);
-        const QPoint at(reply->root_x, reply->root_y);
-        std::free(reply);
-        return at;
+        const XcbReply reply(xcb_query_pointer_reply(
+            connection_, xcb_query_pointer(connection_, screen_->root), nullptr));
+        return reply ? QPoint(reply->root_x, reply->root_y) : QPoint(-1, -1);
     }
 
     QSize Size() const { return QSize(screen_->width_in_pixels, screen_->height_in_pixels); }
@@ -73,46 +71,38 @@ public:
     QImage Screenshot() const
     {
         const QSize size = Size();
-        auto* reply =
+        const XcbReply reply(
             xcb_get_image_reply(connection_,
                                 xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root,
                                               0, 0, static_cast<std::uint16_t>(size.width()),
                                               static_cast<std::uint16_t>(size.height()), ~0u),
-                                nullptr);
-        if (reply == nullptr)
+                                nullptr));
+        if (!reply || xcb_get_image_data_length(reply.get()) != size.width() * size.height() * 4)
             return {};
-        QImage image;
-        if (xcb_get_image_data_length(reply) == size.width() * size.height() * 4)
-            image =
-                QImage(xcb_get_image_data(reply), size.width(), size.height(), QImage::Format_RGB32)
-                    .copy();
-        std::free(reply);
-        return image;
+        return QImage(xcb_get_image_data(reply.get()), size.width(), size.height(),
+                      QImage::Format_RGB32)
+            .copy();
     }
 
     bool GrabPointer()
     {
-        auto* reply = xcb_grab_pointer_reply(
+        const XcbReply reply(xcb_grab_pointer_reply(
             connection_,
             xcb_grab_pointer(connection_, 0, screen_->root, XCB_EVENT_MASK_BUTTON_PRESS,
                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
                              XCB_CURRENT_TIME),
-            nullptr);
-        const bool taken = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
-        std::free(reply);
-        return taken;
+            nullptr));
+        return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
     }
 
     bool GrabKeyboard()
     {
-        auto* reply = xcb_grab_keyboard_reply(
+        const XcbReply reply(xcb_grab_keyboard_reply(
             connection_,
             xcb_grab_keyboard(connection_, 0, screen_->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
                               XCB_GRAB_MODE_ASYNC),
-            nullptr);
-        const bool taken = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
-        std::free(reply);
-        return taken;
+            nullptr));
+        return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
     }
 
     // Whether no other client holds the pointer (taken and given back).
@@ -133,7 +123,8 @@ public:
 private:
     void xcb_aux_sync()
     {
-        std::free(
+        // Any reply will do: it comes after every request before it.
+        const XcbReply answered(
             xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     }
 

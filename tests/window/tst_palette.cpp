@@ -4,6 +4,7 @@
 // each palette edit is one step Ctrl+Z takes back; that every step's colour
 // lands in the recent list and undo does not; that the lists outlive the
 // window; and that a file that is not a palette is reported once and kept.
+#include "FileContents.h"
 #include "FormTestSupport.h"
 #include "ModalAnswer.h"
 #include "X11Tools.h"
@@ -39,19 +40,6 @@
 using namespace huevora;
 
 namespace {
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // The bytes GIMP itself would write for these lines (numbers right-aligned
 // in width 3, a tab before a name), worked out by hand.
@@ -200,7 +188,7 @@ void PaletteTest::everyStepLandsInTheRecentList()
 void PaletteTest::theWindowChoosesRemovesRenamesAndReorders()
 {
     QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/huevora")));
-    WriteFile(PalettePath(), Saved(" 18  52  86\tink\n255 204   0\n 51 102 153\tsea\n"));
+    QVERIFY(WriteFile(PalettePath(), Saved(" 18  52  86\tink\n255 204   0\n 51 102 153\tsea\n")));
     PaletteView* view = ShowPalette();
     QVERIFY(view);
     QCOMPARE(view->windowTitle(), QStringLiteral("Huevora - Palette"));
@@ -394,9 +382,9 @@ void PaletteTest::importIsAllOrNothingAndOneStep()
     QFETCH(QByteArray, palette);
     QFETCH(QString, message);
     QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/huevora")));
-    WriteFile(PalettePath(), Saved("  1   2   3\tfirst\n"));
+    QVERIFY(WriteFile(PalettePath(), Saved("  1   2   3\tfirst\n")));
     const QString source = dir_->path() + QStringLiteral("/colours.txt");
-    WriteFile(source, file);
+    QVERIFY(WriteFile(source, file));
     form_->ExecSaveDialog = [&](QFileDialog& dialog) {
         [&] { QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen); }();
         return source;
@@ -429,9 +417,9 @@ void PaletteTest::importIsAllOrNothingAndOneStep()
 void PaletteTest::importDropsAlphaWithOneNoticeForTheFile()
 {
     QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/huevora")));
-    WriteFile(PalettePath(), Saved(""));
+    QVERIFY(WriteFile(PalettePath(), Saved("")));
     const QString source = dir_->path() + QStringLiteral("/see-through.txt");
-    WriteFile(source, "; paint.net Palette File\n80FF0000\n00336699\nFF00FF00\n");
+    QVERIFY(WriteFile(source, "; paint.net Palette File\n80FF0000\n00336699\nFF00FF00\n"));
     form_->ExecSaveDialog = [&](QFileDialog&) { return source; };
     QSignalSpy imported(&form_->Palette(), &PaletteKeeper::imported);
     QStringList shown;
@@ -459,7 +447,7 @@ void PaletteTest::sortAndRemoveDuplicatesAreOneStepEach()
         "  0   0 255\tblue\n255 255   0\n128 128 128\tgrey\n"
         "255   0   0\tred\n  0   0 255\tblue again\n255 255 255\n";
     QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/huevora")));
-    WriteFile(PalettePath(), Saved(unsorted));
+    QVERIFY(WriteFile(PalettePath(), Saved(unsorted)));
     QCOMPARE(form_->MenuSortPalette->title(), QStringLiteral("Sort palette"));
     form_->ActionSortPalette[0]->trigger();  // By hue: greys by lightness, then by hue
     QTRY_COMPARE(ReadFile(PalettePath()),
@@ -599,8 +587,8 @@ void PaletteTest::exportWritesEveryFormat()
     QFETCH(QString, written);
     QFETCH(QByteArray, bytes);
     QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/huevora")));
-    WriteFile(PalettePath(),
-              Saved("255   0   0\tBrand Red\n  0 128   0\tbrand red\n 17  34  51\n"));
+    QVERIFY(WriteFile(PalettePath(),
+                      Saved("255   0   0\tBrand Red\n  0 128   0\tbrand red\n 17  34  51\n")));
     form_->ExecSaveDialog = [&](QFileDialog& dialog) {
         dialog.selectNameFilter(filter);
         [&] { QCOMPARE(dialog.selectedNameFilter(), filter); }();
@@ -635,7 +623,7 @@ void PaletteTest::aFileThatIsNotAPaletteIsReportedOnceAndKept()
 {
     QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/huevora")));
     const QByteArray notAPalette = "<html>not a palette</html>\n";
-    WriteFile(PalettePath(), notAPalette);
+    QVERIFY(WriteFile(PalettePath(), notAPalette));
     QStringList shown;
     ModalAnswer answer([&](QWidget* modal) {
         QString text;
@@ -707,7 +695,7 @@ void PaletteTest::theImportDialogTellsTypesByNameOnly()
     const QStringList names{QStringLiteral("colors"), QStringLiteral("notes.gpl"),
                             QStringLiteral("list.txt")};
     for (const QString& name : names)
-        WriteFile(folder + QLatin1Char('/') + name, "GIMP Palette\n");
+        QVERIFY(WriteFile(folder + QLatin1Char('/') + name, "GIMP Palette\n"));
     bool shown = false;
     form_->ExecSaveDialog = [&](QFileDialog& dialog) {
         dialog.setViewMode(QFileDialog::Detail);
@@ -769,9 +757,15 @@ void PaletteTest::eachListsFailureIsToldOnce()
     for (int k = 0; k < 3; ++k) {
         form_->SetPrimary(TRGBColor{double(k), 0, 255});  // a step: the recent list
         form_->ActionAddToPalette->trigger();             // the palette
-        QTest::qWait(400);                                // past each write's delay
+        // Each round's writes tried and failed before the next round's.
+        form_->Palette().Store().Flush();
+        QCoreApplication::processEvents();
     }
     QTRY_COMPARE(shown.size(), 2);
+    // Every write has ended and what it reported has arrived: no third.
+    form_->Palette().Store().Flush();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.size(), 2);
     shown.sort();
     QVERIFY2(shown[0].contains(QDir::toNativeSeparators(PalettePath())), qPrintable(shown[0]));
     QVERIFY2(shown[1].contains(QDir::toNativeSeparators(RecentPath())), qPrintable(shown[1]));

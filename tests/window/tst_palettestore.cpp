@@ -13,22 +13,30 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoCommand>
+#include <QUndoStack>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <huevora/colour.h>
 
+#include "FileContents.h"
+
+#include "PaletteEdits.h"
 #include "PaletteSteps.h"
 #include "PaletteStore.h"
 
@@ -38,19 +46,6 @@ using List = PaletteStore::List;
 using Entry = PaletteStore::Entry;
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray PaletteBytes(const std::vector<Entry>& entries)
 {
@@ -141,6 +136,11 @@ private slots:
     void aReorderMovesTheMatchedEntries_data();
     void aReorderMovesTheMatchedEntries();
     void aReorderOfAMillionColoursIsLinear();
+    void findTakesTheNearestEqualEntry_data();
+    void findTakesTheNearestEqualEntry();
+    void aReorderMatchesAsTheSlowSearchDoes();
+    void stepsKeepAnotherWindowsChanges_data();
+    void stepsKeepAnotherWindowsChanges();
 
 private:
     QString Driver() const { return QStringLiteral(HUEVORA_PALETTE_DRIVER); }
@@ -169,7 +169,7 @@ void PaletteStoreTest::editsReachTheFileAsGimpWritesIt()
                  expected);
         // The store's end waits for the write, as the program's exit does.
     }
-    QCOMPARE(ReadAll(folder + QStringLiteral("/palette.gpl")),
+    QCOMPARE(ReadFile(folder + QStringLiteral("/palette.gpl")),
              QByteArray("GIMP Palette\nName: Huevora\n#\n  1   2   3\tThree\n255   0   0\tRed\n  0 "
                         "  0 255\tBlue\n"));
 
@@ -196,10 +196,10 @@ void PaletteStoreTest::recentKeepsOneOfEachNewestFirst()
         QCOMPARE(recent.back().colour, ColorOfChannels(50, 0, 0));
         store.Clear(List::Saved);
     }
-    const std::vector<Entry> onDisk = Parsed(ReadAll(dir.path() + QStringLiteral("/recent.gpl")));
+    const std::vector<Entry> onDisk = Parsed(ReadFile(dir.path() + QStringLiteral("/recent.gpl")));
     QCOMPARE(onDisk.size(), std::size_t(100));
     QCOMPARE(onDisk.front().colour, ColorOfChannels(120, 0, 0));
-    QCOMPARE(ReadAll(dir.path() + QStringLiteral("/palette.gpl")),
+    QCOMPARE(ReadFile(dir.path() + QStringLiteral("/palette.gpl")),
              QByteArray("GIMP Palette\nName: Huevora\n#\n"));
 }
 
@@ -232,7 +232,7 @@ void PaletteStoreTest::twoProcessesKeepEachOthersColours()
         }
     std::set<std::string> onDisk;
     for (const Entry& entry :
-         Parsed(ReadAll(dir.path() + QStringLiteral("/huevora/palette.gpl")))) {
+         Parsed(ReadFile(dir.path() + QStringLiteral("/huevora/palette.gpl")))) {
         char code[8] = {};
         huevora::WriteHtml(entry.colour, code);
         onDisk.insert(std::string(code) + " " + entry.name);
@@ -265,13 +265,13 @@ void PaletteStoreTest::killedWriterLeavesAWholePalette()
         writer.start(Driver(), {QStringLiteral("churn")});
         QVERIFY(writer.waitForStarted());
         QTest::qSleep(int(random.bounded(50, 400)));
-        const QByteArray before = ReadAll(path);
+        const std::optional<QByteArray> before = TryReadFile(path);
         std::vector<Entry> kept;
-        if (before != "<unreadable>")
-            kept = Parsed(before);  // throws, failing the test, for a torn file
+        if (before)
+            kept = Parsed(*before);  // throws, failing the test, for a torn file
         ::kill(pid_t(writer.processId()), SIGKILL);
         QVERIFY(writer.waitForFinished());
-        const QByteArray after = ReadAll(path);
+        const QByteArray after = ReadFile(path);
         std::vector<Entry> now;
         if (!QFile::exists(path)) {
             QVERIFY2(kept.empty(), "the palette went missing");
@@ -317,7 +317,7 @@ void PaletteStoreTest::killedWriterLeavesAWholePalette()
     };
     QVERIFY2(last.exitCode() == 0 && problems.isEmpty(),
              qPrintable(problems.join('\n') + QStringLiteral("\nleft: ") + leftovers()));
-    QCOMPARE(Parsed(ReadAll(path)).size(), grownTo + 1);
+    QCOMPARE(Parsed(ReadFile(path)).size(), grownTo + 1);
     // Nor are the killed writers' temporary files left for ever.
     QCOMPARE(QDir(dir.path() + QStringLiteral("/huevora")).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("palette.gpl")});
@@ -352,7 +352,7 @@ void PaletteStoreTest::refusalsAreToldOnceAndTheFileKept()
 
     const QByteArray original =
         onTmpfs ? PaletteBytes(SomeEntries(300)) : QByteArray("Some notes\n255 0 0 Red\n");
-    WriteAll(path, original);
+    QVERIFY(WriteFile(path, original));
     if (problem == QLatin1String("read-only"))
         QVERIFY(mount.MakeReadOnly());
     else if (problem == QLatin1String("full"))
@@ -381,7 +381,7 @@ void PaletteStoreTest::refusalsAreToldOnceAndTheFileKept()
         QCOMPARE(store.Entries(List::Saved).size(), kept + 4);
         QCOMPARE(store.Entries(List::Saved).back().name, std::string("added"));
     }
-    QCOMPARE(ReadAll(path), original);
+    QCOMPARE(ReadFile(path), original);
     const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     QVERIFY2(left.size() <= 2, qPrintable(left.join(' ')));  // no temporary or lock file behind
 }
@@ -389,7 +389,8 @@ void PaletteStoreTest::refusalsAreToldOnceAndTheFileKept()
 void PaletteStoreTest::largePaletteLoadsWhileTheThreadRuns()
 {
     QTemporaryDir dir;
-    WriteAll(dir.path() + QStringLiteral("/palette.gpl"), PaletteBytes(SomeEntries(100000)));
+    QVERIFY(
+        WriteFile(dir.path() + QStringLiteral("/palette.gpl"), PaletteBytes(SomeEntries(100000))));
     PaletteStore store(dir.path(), nullptr);
     int ticks = 0;
     int ticksWhenLoaded = -1;
@@ -469,7 +470,7 @@ void PaletteStoreTest::oddFilesAreToldOnceWithoutWaiting()
     } else if (kind == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(encoded.constData(), 0600), 0);
     } else if (kind == QLatin1String("huge")) {
-        WriteAll(path, "GIMP Palette\n");
+        QVERIFY(WriteFile(path, "GIMP Palette\n"));
         QVERIFY(QFile::resize(path, 100 * 1024 * 1024));  // sparse: costs no disk
     }
 
@@ -512,7 +513,7 @@ void PaletteStoreTest::aListThatBecomesAFifoIsRefusedAtTheNextWrite()
 {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/palette.gpl");
-    WriteAll(path, PaletteBytes(SomeEntries(3)));
+    QVERIFY(WriteFile(path, PaletteBytes(SomeEntries(3))));
     PaletteStore store(dir.path(), nullptr);
     QSignalSpy failures(&store, &PaletteStore::failed);
     store.Open();
@@ -539,7 +540,7 @@ void PaletteStoreTest::theUsersFilesBesideTheListsAreKept()
         QStringLiteral("recent.gpl.backup"),  QStringLiteral("palette.gpl.1"),
         QStringLiteral(".palette.gpl.old"),   QStringLiteral("palette.gpl.lock.mine")};
     for (const QString& name : names)
-        WriteAll(dir.filePath(name), name.toUtf8());
+        QVERIFY(WriteFile(dir.filePath(name), name.toUtf8()));
     {
         PaletteStore store(dir.path(), nullptr);
         for (int k = 0; k < 3; ++k) {
@@ -553,8 +554,8 @@ void PaletteStoreTest::theUsersFilesBesideTheListsAreKept()
     expected.sort();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     for (const QString& name : names)
-        QCOMPARE(ReadAll(dir.filePath(name)), name.toUtf8());
-    QCOMPARE(Parsed(ReadAll(dir.filePath(QStringLiteral("palette.gpl")))).size(), std::size_t(3));
+        QCOMPARE(ReadFile(dir.filePath(name)), name.toUtf8());
+    QCOMPARE(Parsed(ReadFile(dir.filePath(QStringLiteral("palette.gpl")))).size(), std::size_t(3));
 }
 
 // Another program holding the lock and stopped (SIGSTOP): the store that
@@ -623,7 +624,7 @@ void PaletteStoreTest::aLockLeftByAKilledWriterIsTakenOverWithinTheExit()
     const QString lock = folder + QStringLiteral("/palette.gpl.lock");
     if (empty) {
         QVERIFY(QDir().mkpath(folder));
-        WriteAll(lock, QByteArray());
+        QVERIFY(WriteFile(lock, QByteArray()));
     } else {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
@@ -635,16 +636,16 @@ void PaletteStoreTest::aLockLeftByAKilledWriterIsTakenOverWithinTheExit()
         const qint64 gone = holder.processId();
         ::kill(pid_t(gone), SIGKILL);
         QVERIFY(holder.waitForFinished());
-        QVERIFY(ReadAll(lock).startsWith(QByteArray::number(gone) + '\n'));
+        QVERIFY(ReadFile(lock).startsWith(QByteArray::number(gone) + '\n'));
     }
     if (guarded)
-        WriteAll(lock + QStringLiteral(".rmlock"), QByteArray());
+        QVERIFY(WriteFile(lock + QStringLiteral(".rmlock"), QByteArray()));
     PaletteStore store(folder, nullptr);
     QSignalSpy failures(&store, &PaletteStore::failed);
     store.AddSaved({ColorOfChannels(1, 2, 3), "after the kill"});
     const QStringList unwritten = store.Flush();
     QVERIFY2(unwritten.isEmpty(), qPrintable(unwritten.join('\n')));
-    QCOMPARE(Parsed(ReadAll(folder + QStringLiteral("/palette.gpl"))),
+    QCOMPARE(Parsed(ReadFile(folder + QStringLiteral("/palette.gpl"))),
              (std::vector<Entry>{{ColorOfChannels(1, 2, 3), "after the kill"}}));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("palette.gpl")});
@@ -676,7 +677,7 @@ void PaletteStoreTest::aLockHeldLongIsToldOnceAndTheEditsWaitForIt()
              qPrintable(unwritten[0]));
     held.unlock();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 10000);  // whole once there: renamed into place
-    QCOMPARE(Parsed(ReadAll(path)), (std::vector<Entry>{{ColorOfChannels(1, 2, 3), "waiting"}}));
+    QCOMPARE(Parsed(ReadFile(path)), (std::vector<Entry>{{ColorOfChannels(1, 2, 3), "waiting"}}));
     QVERIFY(store.Flush().isEmpty());
     QCOMPARE(failures.size(), 1);
 }
@@ -685,7 +686,8 @@ void PaletteStoreTest::aNameOfTenMegabytesIsCutOnceWithANotice()
 {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/palette.gpl");
-    WriteAll(path, "GIMP Palette\n1 2 3 " + QByteArray(10 << 20, 'n') + "\n4 5 6 short\n");
+    QVERIFY(
+        WriteFile(path, "GIMP Palette\n1 2 3 " + QByteArray(10 << 20, 'n') + "\n4 5 6 short\n"));
     {
         PaletteStore store(dir.path(), nullptr);
         QSignalSpy failures(&store, &PaletteStore::failed);
@@ -701,12 +703,24 @@ void PaletteStoreTest::aNameOfTenMegabytesIsCutOnceWithANotice()
         store.AddSaved({ColorOfChannels(7, 8, 9), "added"});
     }
     // The next write keeps the cut name.
-    const std::vector<Entry> written = Parsed(ReadAll(path));
+    const std::vector<Entry> written = Parsed(ReadFile(path));
     QCOMPARE(written.size(), std::size_t(3));
     QCOMPARE(written[0].name, std::string(1000, 'n'));
 }
 
 using Entries = QList<Entry>;
+
+namespace huevora {
+
+// How QCOMPARE shows an entry: its code and name.
+char* toString(const TPaletteEntry& entry)
+{
+    char code[8] = {};
+    WriteHtml(entry.colour, code);
+    return QTest::toString(QString::fromStdString(std::string(code) + " " + entry.name));
+}
+
+}  // namespace huevora
 
 void PaletteStoreTest::aReorderMovesTheMatchedEntries_data()
 {
@@ -757,6 +771,286 @@ void PaletteStoreTest::aReorderOfAMillionColoursIsLinear()
     QCOMPARE(list.front(), before[1]);
     QCOMPARE(list.back(), before[0]);
     QVERIFY(list == after);
+}
+
+// The entries of a table named by letters: each letter, with the digits
+// after it, is an entry of the lower-case letter's colour (#610000 for "a")
+// named by them, so "aBc2" is a, b renamed "B", and c renamed "c2".
+Entries Letters(const QString& letters)
+{
+    Entries entries;
+    for (const QChar letter : letters) {
+        if (letter.isDigit() && !entries.isEmpty())
+            entries.back().name += char(letter.toLatin1());
+        else
+            entries.append({ColorOfChannels(letter.toLower().unicode(), 0, 0),
+                            std::string(1, char(letter.toLatin1()))});
+    }
+    return entries;
+}
+
+void PaletteStoreTest::findTakesTheNearestEqualEntry_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("found");
+    QTest::newRow("still at its row") << "abca"
+                                      << "a" << 3 << 3;
+    QTest::newRow("moved up by one") << "bcd"
+                                     << "c" << 2 << 1;
+    QTest::newRow("moved down by two") << "xyabc"
+                                       << "b" << 1 << 3;
+    QTest::newRow("the nearer of two") << "abcda"
+                                       << "a" << 3 << 4;
+    QTest::newRow("two as near: the earlier") << "abad"
+                                              << "a" << 1 << 0;
+    QTest::newRow("two as near, its row between") << "xaxbxa"
+                                                  << "a" << 3 << 1;
+    QTest::newRow("the list's end: the last") << "abab"
+                                              << "b" << 4 << 3;
+    QTest::newRow("a row above the list") << "abab"
+                                          << "a" << -3 << 0;
+    QTest::newRow("gone") << "abc"
+                          << "d" << 1 << -1;
+    QTest::newRow("renamed is another entry") << "aBc"
+                                              << "b" << 1 << -1;
+    QTest::newRow("an empty list") << ""
+                                   << "a" << 0 << -1;
+}
+
+void PaletteStoreTest::findTakesTheNearestEqualEntry()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, entry);
+    QFETCH(int, row);
+    QFETCH(int, found);
+    QCOMPARE(huevora::Find(Letters(list), Letters(entry).front(), row), found);
+}
+
+// Reorder against the plainest reading of its rule, a search of the whole
+// list for each entry of `from` (the nearest equal row not yet taken, the
+// earlier of two as near), over many small lists of few distinct entries,
+// where equal entries abound; and a removal undone gives back the list.
+void PaletteStoreTest::aReorderMatchesAsTheSlowSearchDoes()
+{
+    QRandomGenerator random(20261219);
+    for (int round = 0; round < 20000; ++round) {
+        const QString letters = QStringLiteral("abcde").left(1 + random.bounded(5));
+        const auto draw = [&](int count) {
+            QString drawn;
+            for (int k = 0; k < count; ++k)
+                drawn += letters[random.bounded(int(letters.size()))];
+            return Letters(drawn);
+        };
+        const Entries list = draw(random.bounded(9));
+        const Entries from = draw(random.bounded(9));
+        Entries to = from;
+        std::shuffle(to.begin(), to.end(), std::mt19937(random.generate()));
+
+        Entries expected = list;
+        std::vector<bool> taken(std::size_t(list.size()), false);
+        std::vector<qsizetype> places;
+        Entries found;
+        for (qsizetype seen = 0; seen < from.size(); ++seen) {
+            qsizetype best = -1;
+            for (qsizetype at = 0; at < list.size(); ++at)
+                if (!taken[std::size_t(at)] && list[at] == from[seen] &&
+                    (best < 0 || std::abs(at - seen) < std::abs(best - seen)))
+                    best = at;
+            if (best >= 0) {
+                taken[std::size_t(best)] = true;
+                places.push_back(best);
+                found.append(from[seen]);
+            }
+        }
+        std::sort(places.begin(), places.end());
+        std::size_t next = 0;
+        for (const Entry& entry : to)
+            if (found.removeOne(entry))
+                expected[places[next++]] = entry;
+
+        Entries reordered = list;
+        huevora::Reorder(reordered, from, to);
+        QVERIFY2(reordered == expected, qPrintable(QStringLiteral("round %1").arg(round)));
+
+        QList<int> rows;
+        for (int row = 0; row < list.size(); ++row)
+            if (random.bounded(3) == 0)
+                rows.append(row);
+        const std::vector<huevora::Removal> removals = huevora::RemovalsAt(list, rows);
+        Entries edited = list;
+        huevora::RemoveEntries(removals)(edited);
+        QCOMPARE(edited.size(), list.size() - qsizetype(removals.size()));
+        huevora::PutBackEntries(removals)(edited);
+        QVERIFY2(edited == list, qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+}
+
+namespace {
+
+// What another window (a second store on the same files) or another program
+// does to the saved palette, one command after another, split by ";":
+// "add x", "remove ROW", "move FROM TO", "rename ROW NAME", and "program
+// LETTERS" for a program that replaces the file with those entries.
+void ChangeElsewhere(const QString& folder, const QString& commands)
+{
+    for (const QString& command : commands.split(QLatin1Char(';'))) {
+        const QStringList words = command.split(QLatin1Char(' '));
+        if (words[0] == QLatin1String("program")) {
+            QSaveFile file(folder + QStringLiteral("/palette.gpl"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const Entries written = Letters(words[1]);
+            const std::vector<Entry> entries(written.cbegin(), written.cend());
+            file.write(QByteArray::fromStdString(huevora::WriteGimpPalette("Gimp", entries)));
+            QVERIFY(file.commit());
+            continue;
+        }
+        PaletteStore other(folder, nullptr);
+        other.Open();
+        QTRY_VERIFY(other.IsLoaded(List::Saved));
+        if (words[0] == QLatin1String("add"))
+            other.AddSaved(Letters(words[1]).front());
+        else if (words[0] == QLatin1String("remove"))
+            other.RemoveRows(List::Saved, {words[1].toInt()});
+        else if (words[0] == QLatin1String("move"))
+            other.Move(List::Saved, words[1].toInt(), words[2].toInt());
+        else if (words[0] == QLatin1String("rename"))
+            other.Rename(List::Saved, words[1].toInt(), words[2].toStdString());
+        else
+            QFAIL(qPrintable(command));
+        // The other store's end writes its change.
+    }
+}
+
+Entries OnDisk(const QString& folder)
+{
+    const std::vector<Entry> entries = Parsed(ReadFile(folder + QStringLiteral("/palette.gpl")));
+    return Entries(entries.cbegin(), entries.cend());
+}
+
+}  // namespace
+
+// Each step changes the entries it was made on where they are when it is
+// undone or redone, after another window or program has changed the file
+// in between, and leaves that other change be. Every expected list worked
+// out by hand from the rules in PaletteEdits.h.
+void PaletteStoreTest::stepsKeepAnotherWindowsChanges_data()
+{
+    QTest::addColumn<QString>("start");  // the file
+    QTest::addColumn<QString>("step");  // "remove ROW...", "rename ROW NAME", "reorder TO", "add E"
+    QTest::addColumn<QString>("elsewhere");  // ChangeElsewhere's commands
+    QTest::addColumn<bool>("beforeUndo");    // else between the undo and the redo
+    QTest::addColumn<QString>("undone");     // the file after the undo
+    QTest::addColumn<QString>("redone");     // and after the redo
+    const auto row = [](const char* name, const char* start, const char* step,
+                        const char* elsewhere, bool beforeUndo, const char* undone,
+                        const char* redone) {
+        QTest::newRow(name) << start << step << elsewhere << beforeUndo << undone << redone;
+    };
+    constexpr bool kBeforeUndo = true;
+    constexpr bool kBeforeRedo = false;
+    // clang-format off
+    row("remove; another adds",
+        "abcd", "remove 1", "add x", kBeforeUndo, "abcdx", "acdx");
+    row("remove; another removes above it",
+        "abcd", "remove 2", "remove 0", kBeforeUndo, "bcd", "bd");
+    row("remove; another removes the entry above it",
+        "abcd", "remove 1", "remove 0", kBeforeUndo, "bcd", "cd");
+    row("remove the first; another adds",
+        "abcd", "remove 0", "add x", kBeforeUndo, "abcdx", "bcdx");
+    row("remove two; another moves the last to the top",
+        "abcd", "remove 1 2", "move 1 0", kBeforeUndo, "dabc", "da");
+    row("remove two; another removes the entry above them",
+        "abcd", "remove 1 2", "remove 0", kBeforeUndo, "bcd", "d");
+    row("remove; a program puts a colour on top",
+        "abcd", "remove 3", "program xabc", kBeforeUndo, "xabcd", "xabc");
+    row("remove an equal entry; another removes above it",
+        "abcad", "remove 3", "remove 1", kBeforeRedo, "abcad", "acd");
+    row("rename; another moves it to the end",
+        "abcd", "rename 1 B", "move 1 3", kBeforeUndo, "acdb", "acdB");
+    row("rename; another removes above it",
+        "abcd", "rename 2 C", "remove 0", kBeforeUndo, "bcd", "bCd");
+    row("rename; another renames it too",
+        "abcd", "rename 1 B", "rename 1 b2", kBeforeUndo, "ab2cd", "ab2cd");
+    row("reorder; another adds",
+        "abcd", "reorder bcda", "add x", kBeforeUndo, "abcdx", "bcdax");
+    row("reorder; another removes one",
+        "abcd", "reorder bcda", "remove 1", kBeforeUndo, "abd", "bda");
+    row("reorder; another renames one",
+        "abcd", "reorder dcba", "rename 0 D", kBeforeUndo, "Dabc", "Dcba");
+    row("reorder equal entries; another adds a copy",
+        "abab", "reorder aabb", "add a", kBeforeUndo, "ababa", "aabba");
+    row("reorder; another puts a copy on top",
+        "cba", "reorder abc", "add a;move 3 0", kBeforeRedo, "cba", "aabc");
+    row("add; another moves it to the top",
+        "ab", "add c", "move 2 0", kBeforeUndo, "ab", "abc");
+    row("add; another adds the same",
+        "ab", "add c", "add c", kBeforeUndo, "abc", "abcc");
+    // clang-format on
+}
+
+void PaletteStoreTest::stepsKeepAnotherWindowsChanges()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, step);
+    QFETCH(QString, elsewhere);
+    QFETCH(bool, beforeUndo);
+    QFETCH(QString, undone);
+    QFETCH(QString, redone);
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const Entries first = Letters(start);
+    QVERIFY(WriteFile(folder + QStringLiteral("/palette.gpl"),
+                      PaletteBytes(std::vector<Entry>(first.cbegin(), first.cend()))));
+
+    PaletteStore mine(folder, nullptr);
+    QSignalSpy failures(&mine, &PaletteStore::failed);
+    mine.Open();
+    QTRY_VERIFY(mine.IsLoaded(List::Saved));
+    const QStringList words = step.split(QLatin1Char(' '));
+    QUndoCommand* made = nullptr;
+    if (words[0] == QLatin1String("remove")) {
+        QList<int> rows;
+        for (const QString& row : words.mid(1))
+            rows.append(row.toInt());
+        made = huevora::NewRemoveStep(mine, rows);
+    } else if (words[0] == QLatin1String("rename")) {
+        made = huevora::NewRenameStep(mine, words[1].toInt(), words[2].toStdString());
+    } else if (words[0] == QLatin1String("reorder")) {
+        made = huevora::NewReorderStep(mine, first, Letters(words[1]));
+    } else if (words[0] == QLatin1String("add")) {
+        made = huevora::NewAddStep(mine, Letters(words[1]), QStringLiteral("add"));
+    }
+    QVERIFY(made);
+    QUndoStack steps;
+    steps.push(made);
+    mine.Flush();
+
+    // The window shows the other change before its user goes on.
+    const auto changeElsewhere = [&] {
+        ChangeElsewhere(folder, elsewhere);
+        QTRY_COMPARE(mine.Entries(List::Saved), OnDisk(folder));
+    };
+    if (beforeUndo) {
+        changeElsewhere();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    steps.undo();
+    mine.Flush();
+    QCOMPARE(OnDisk(folder), Letters(undone));
+    QTRY_COMPARE(mine.Entries(List::Saved), Letters(undone));
+    if (!beforeUndo) {
+        changeElsewhere();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    steps.redo();
+    mine.Flush();
+    QCOMPARE(OnDisk(folder), Letters(redone));
+    QTRY_COMPARE(mine.Entries(List::Saved), Letters(redone));
+    QCOMPARE(failures.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(PaletteStoreTest)

@@ -9,12 +9,13 @@
 #include "ContrastView.h"
 #include "FormDoor.h"
 #include "HarmonyView.h"
-#include "HtmlExport.h"
+#include "ImagePaletteDialog.h"
 #include "PaletteKeeper.h"
 #include "PaletteView.h"
 #include "PickMode.h"
 #include "PortalPick.h"
 #include "ProgramInfo.h"
+#include "SafeFileWriter.h"
 #include "SchemeExport.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
@@ -590,6 +591,25 @@ void TForm1::ImportColorsClick()
         const QString path = ExecSaveDialog(*OpenDialog1);
         if (!path.isEmpty())
             palette_->Import(path);
+    });
+}
+
+void TForm1::ImportImageClick()
+{
+    Handle([this] {
+        if (!OpenDialog2) {
+            OpenDialog2 = new QFileDialog(this);
+            OpenDialog2->setAcceptMode(QFileDialog::AcceptOpen);
+            OpenDialog2->setFileMode(QFileDialog::ExistingFile);
+            // The image is told by its contents, so "All files" takes one as well.
+            OpenDialog2->setNameFilters(
+                {QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)"),
+                 QStringLiteral("All files (*)")});
+            DetectTypesByName(*OpenDialog2);
+        }
+        const QString path = ExecSaveDialog(*OpenDialog2);
+        if (!path.isEmpty())
+            OpenImagePalette(*door_, *palette_, path);
     });
 }
 

@@ -95,6 +95,7 @@ public:
     QAction* ActionAddToPalette = nullptr;        // Add primary color to palette (Ctrl+D)
     QAction* ActionShowPalette = nullptr;         // Show palette (Ctrl+L), checkable
     QAction* ActionImportColors = nullptr;        // Import colors...
+    QAction* ActionImportImage = nullptr;         // Import colors from image...
     QAction* ActionExportPalette = nullptr;       // Export palette as...
     QMenu* MenuSortPalette = nullptr;             // Sort palette
     std::array<QAction*, 3> ActionSortPalette{};  // By hue, By lightness, By chroma
@@ -150,6 +151,7 @@ public:
     huevora::AdjustView* AdjustView1 = nullptr;
     QFileDialog* OpenDialog1 = nullptr;  // created on first "Import colors..."
     QFileDialog* SaveDialog3 = nullptr;  // created on first "Export palette as..."
+    QFileDialog* OpenDialog2 = nullptr;  // created on first "Import colors from image..."
 
     // The primary colour as last read from the sliders, and its HSV.
     huevora::TRGBColor FRGB;
@@ -257,6 +259,7 @@ private:
     void AddToPaletteClick();
     void ShowPaletteToggled(bool on);
     void ImportColorsClick();
+    void ImportImageClick();
     void ExportPaletteClick();
     void PasteCodeClick();
     // `color` becomes the primary without a step of its own: the sliders

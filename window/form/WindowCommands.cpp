@@ -267,6 +267,9 @@ void TForm1::CreatePaletteMenu()
     ActionImportColors =
         NewCommand(QStringLiteral("Import colors..."), {}, [this] { ImportColorsClick(); });
     menu->addAction(ActionImportColors);
+    ActionImportImage = NewCommand(QStringLiteral("Import colors from image..."), {},
+                                   [this] { ImportImageClick(); });
+    menu->addAction(ActionImportImage);
     ActionExportPalette =
         NewCommand(QStringLiteral("Export palette as..."), {}, [this] { ExportPaletteClick(); });
     menu->addAction(ActionExportPalette);

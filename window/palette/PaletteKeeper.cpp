@@ -3,8 +3,8 @@
 #include "FormDoor.h"
 
 #include <QWidget>
-#include "HtmlExport.h"
 #include "PaletteSteps.h"
+#include "SafeFileWriter.h"
 
 #include "huevora/names.h"
 
@@ -77,6 +77,11 @@ ImportResult ReadImport(const QString& path)
 
 }  // namespace
 
+PaletteStore::Entry NamedEntry(TColor colour)
+{
+    return {colour, std::string(NearestColourName(colour))};
+}
+
 PaletteKeeper::PaletteKeeper(FormDoor& door) : QObject(&door.Window()), door_(door)
 {
     connect(&door, &FormDoor::stepEnded, this, &PaletteKeeper::Record);
@@ -113,7 +118,7 @@ PaletteStore& PaletteKeeper::Store()
 
 void PaletteKeeper::Record(TColor colour)
 {
-    Store().AddRecent({colour, std::string(NearestColourName(colour))});
+    Store().AddRecent(NamedEntry(colour));
 }
 
 void PaletteKeeper::AddPrimary()
@@ -127,7 +132,7 @@ void PaletteKeeper::AddColours(const std::vector<TColor>& colours, const QString
         return;
     QList<Entry> entries;
     for (const TColor colour : colours)
-        entries.append({colour, std::string(NearestColourName(colour))});
+        entries.append(NamedEntry(colour));
     door_.PushStep(NewAddStep(Store(), entries, step));
 }
 

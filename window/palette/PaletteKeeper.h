@@ -28,6 +28,10 @@ namespace huevora {
 
 class FormDoor;
 
+// A colour as the saved palette takes it from the window: named by its
+// nearest CSS colour name, as "Add primary color to palette" names it.
+PaletteStore::Entry NamedEntry(TColor colour);
+
 class PaletteKeeper : public QObject {
     Q_OBJECT
 public:

@@ -3,11 +3,13 @@
 // it takes back a colour.
 //
 // Each step is two edits of PaletteStore (one to make the change, one to take
-// it back) that name entries by what they hold and where they were: another
-// running Huevora may have changed the file meanwhile, and the step then
-// changes the same entries where they now are, leaving the rest alone.
+// it back), composed of those in PaletteEdits.h: they name entries by what
+// they hold and where they were, so where another running Huevora has
+// changed the file meanwhile the step changes the same entries where they
+// now are, leaving the rest alone.
 #pragma once
 
+#include "PaletteEdits.h"
 #include "PaletteStore.h"
 
 #include <QList>
@@ -18,11 +20,12 @@ class QUndoCommand;
 namespace huevora {
 
 // The step of appending `entries` (one for "Add primary color to palette",
-// many for an import): its undo removes the last equal entry for each.
+// many for an import): its undo removes the last equal entry of each.
 QUndoCommand* NewAddStep(PaletteStore& store, const QList<PaletteStore::Entry>& entries,
                          const QString& text);
 // Removing the saved entries at `rows` (as the list shows them now); undo
-// puts them back at their rows. Null when no row is in the list.
+// puts each back between the entries it was between. Null when no row is
+// in the list.
 // `text` names the step when given ("remove duplicates"), else "remove
 // color" or "remove N colors".
 QUndoCommand* NewRemoveStep(PaletteStore& store, const QList<int>& rows, const QString& text = {});
@@ -34,11 +37,5 @@ QUndoCommand* NewRenameStep(PaletteStore& store, int row, const std::string& nam
 QUndoCommand* NewReorderStep(PaletteStore& store, const QList<PaletteStore::Entry>& before,
                              const QList<PaletteStore::Entry>& after,
                              const QString& text = QStringLiteral("move color"));
-
-// The entries of `list` that `from` holds (matched one to one, first equal
-// entry first) take the order they have in `to`, in the rows they hold now;
-// other entries stay where they are. With list == from, list becomes to.
-void Reorder(QList<PaletteStore::Entry>& list, const QList<PaletteStore::Entry>& from,
-             const QList<PaletteStore::Entry>& to);
 
 }  // namespace huevora

@@ -1,5 +1,7 @@
 #include "PaletteStore.h"
 
+#include "PaletteEdits.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -101,14 +103,6 @@ bool IsRegularOrMissing(const QString& path)
 QString Native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-// The entry at `row` when it still holds `entry`, else the first equal one.
-qsizetype Locate(const QList<Entry>& list, const Entry& entry, qsizetype row)
-{
-    if (row >= 0 && row < list.size() && list[row] == entry)
-        return row;
-    return list.indexOf(entry);
 }
 
 }  // namespace
@@ -563,7 +557,7 @@ void PaletteStore::Apply(List which, Edit edit)
 
 void PaletteStore::AddSaved(const Entry& entry)
 {
-    Apply(List::Saved, [entry](QList<Entry>& list) { list.append(entry); });
+    Apply(List::Saved, AppendEntries({entry}));
 }
 
 void PaletteStore::AddRecent(const Entry& entry)
@@ -578,26 +572,9 @@ void PaletteStore::AddRecent(const Entry& entry)
 
 void PaletteStore::RemoveRows(List which, const QList<int>& rows)
 {
-    const QList<Entry>& now = Entries(which);
-    std::vector<std::pair<int, Entry>> gone;
-    for (const int row : rows)
-        if (row >= 0 && row < now.size())
-            gone.emplace_back(row, now[row]);
-    // From the last row up, so each preferred row still means what it did.
-    std::sort(gone.begin(), gone.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
-    gone.erase(std::unique(gone.begin(), gone.end(),
-                           [](const auto& a, const auto& b) { return a.first == b.first; }),
-               gone.end());
-    if (gone.empty())
-        return;
-    Apply(which, [gone](QList<Entry>& list) {
-        for (const auto& [row, entry] : gone) {
-            const qsizetype at = Locate(list, entry, row);
-            if (at >= 0)
-                list.removeAt(at);
-        }
-    });
+    const std::vector<Removal> gone = RemovalsAt(Entries(which), rows);
+    if (!gone.empty())
+        Apply(which, RemoveEntries(gone));
 }
 
 void PaletteStore::Rename(List which, int row, const std::string& name)
@@ -605,11 +582,7 @@ void PaletteStore::Rename(List which, int row, const std::string& name)
     const QList<Entry>& now = Entries(which);
     if (row < 0 || row >= now.size())
         return;
-    Apply(which, [row, old = now[row], name](QList<Entry>& list) {
-        const qsizetype at = Locate(list, old, row);
-        if (at >= 0)
-            list[at].name = name;
-    });
+    Apply(which, ReplaceEntry(row, now[row], Entry{now[row].colour, name}));
 }
 
 void PaletteStore::Move(List which, int from, int to)
@@ -617,16 +590,7 @@ void PaletteStore::Move(List which, int from, int to)
     const QList<Entry>& now = Entries(which);
     if (from < 0 || from >= now.size() || from == to)
         return;
-    Apply(which, [from, to, moved = now[from]](QList<Entry>& list) {
-        const qsizetype at = Locate(list, moved, from);
-        if (at >= 0)
-            list.move(at, std::clamp<qsizetype>(to, 0, list.size() - 1));
-    });
-}
-
-void PaletteStore::AppendMany(List which, const QList<Entry>& entries)
-{
-    Apply(which, [entries](QList<Entry>& list) { list.append(entries); });
+    Apply(which, MoveEntry(from, now[from], to));
 }
 
 void PaletteStore::Clear(List which)

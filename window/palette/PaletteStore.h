@@ -63,15 +63,15 @@ public:
     // atomically. Opens the store when it is not yet open.
     void Apply(List which, Edit edit);
 
-    // The edits the window makes, built on Apply. Rows identify entries by
-    // what they hold, so the same entries are changed on disk even where
-    // another program has added or moved some meanwhile.
+    // Edits that are no undo step, built on Apply from the edits of
+    // PaletteEdits.h: rows identify entries by what they hold, so the same
+    // entries are changed on disk even where another program has added or
+    // moved some meanwhile.
     void AddSaved(const Entry& entry);   // appended
     void AddRecent(const Entry& entry);  // in front, once, 100 kept
     void RemoveRows(List which, const QList<int>& rows);
     void Rename(List which, int row, const std::string& name);
-    void Move(List which, int from, int to);                   // to: the row it ends up in
-    void AppendMany(List which, const QList<Entry>& entries);  // an import, one write
+    void Move(List which, int from, int to);  // to: the row it ends up in
     void Clear(List which);
 
     // Blocks until every edit made so far has been written or has failed;

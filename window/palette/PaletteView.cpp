@@ -1,18 +1,24 @@
 #include "PaletteView.h"
 
 #include "FormDoor.h"
+#include "ImagePaletteDialog.h"
 #include "PaletteKeeper.h"
 #include "QtColor.h"
 
 #include <QAbstractListModel>
 #include <QAction>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <optional>
@@ -173,6 +179,91 @@ PaletteView::PaletteView(FormDoor& door, PaletteKeeper& keeper)
     layout->addWidget(RecentList, 1, 1);
     layout->addWidget(ClearRecent, 2, 1, Qt::AlignRight);
     resize(520, 360);
+
+    // Files dropped anywhere on the window, the lists included, whose own
+    // drops are moves inside the saved list.
+    setAcceptDrops(true);
+    for (QListView* list : {SavedList, RecentList}) {
+        list->viewport()->setAcceptDrops(true);
+        list->viewport()->installEventFilter(this);
+    }
+    installEventFilter(this);
+}
+
+namespace {
+
+// The one local file a drop carries, or an empty string.
+QString DroppedFile(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return {};
+    return urls.front().toLocalFile();
+}
+
+}  // namespace
+
+bool PaletteView::TakesImageDrop(const QDropEvent& event) const
+{
+    if (!door_.TakesCommands() || event.source() != nullptr || !event.mimeData())
+        return false;
+    const QString file = DroppedFile(*event.mimeData());
+    if (file.isEmpty())
+        return false;
+    // Told by the name alone here: the file is read only once it is
+    // dropped, off the window's thread, and there by its contents. A name
+    // that says nothing is taken; one that says it is no image (a palette,
+    // a text) is refused as before.
+    const QString suffix = QFileInfo(file).suffix();
+    const auto palettes = PaletteExportChoices();
+    if (std::any_of(palettes.begin(), palettes.end(), [&](const ExportChoice& choice) {
+            return SuffixOf(palettes, QString::fromLatin1(choice.filter))
+                       .compare(suffix, Qt::CaseInsensitive) == 0;
+        }))
+        return false;
+    const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(file);
+    return types.isEmpty() || std::any_of(types.begin(), types.end(), [](const QMimeType& type) {
+               return type.name().startsWith(QLatin1String("image/"));
+           });
+}
+
+bool PaletteView::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!TakesImageDrop(*drag))
+            break;
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!TakesImageDrop(*drop))
+            break;
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        // Opened once the drop is over: the dragging program waits for its
+        // end.
+        const QString file = DroppedFile(*drop->mimeData());
+        QMetaObject::invokeMethod(
+            this,
+            [this, file] {
+                try {
+                    if (door_.TakesCommands())
+                        OpenImagePalette(door_, keeper_, file);
+                } catch (const std::exception& error) {
+                    door_.ShowError(error);
+                }
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    default: break;
+    }
+    return ToolWindow::eventFilter(watched, event);
 }
 
 QListView* PaletteView::NewList(PaletteStore::List which, const QString& name)

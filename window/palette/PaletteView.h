@@ -3,7 +3,9 @@
 //   - Enter or a double-click makes an entry the primary colour (one step);
 //   - Delete removes the selected entries of the list with the focus;
 //   - F2 renames a saved entry; dragging reorders the saved list;
-//   - "Clear" empties the recent list, after asking.
+//   - "Clear" empties the recent list, after asking;
+//   - an image file dropped on it opens "Import colors from image..." for
+//     that file.
 // Each entry shows a swatch, its code and its name, and reads "#RRGGBB
 // name" (or the code alone) to a screen reader.
 #pragma once
@@ -11,6 +13,7 @@
 #include "PaletteStore.h"
 #include "ToolWindow.h"
 
+class QDropEvent;
 class QListView;
 class QPushButton;
 
@@ -28,10 +31,15 @@ public:
     QListView* RecentList;
     QPushButton* ClearRecent;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QListView* NewList(PaletteStore::List which, const QString& name);
     void RemoveSelected(QListView* list, PaletteStore::List which);
     void AskClearRecent();
+    // Whether a drop of `event`'s data is an image file for the palette.
+    bool TakesImageDrop(const QDropEvent& event) const;
 
     FormDoor& door_;
     PaletteKeeper& keeper_;

@@ -2,6 +2,7 @@
 
 #include "Loupe.h"
 #include "ScreenPixel.h"
+#include "XcbReply.h"
 
 #include "huevora/sample.h"
 
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 namespace huevora {
@@ -69,19 +69,16 @@ bool TakePointer(QWidget& window)
     if (xcb_connection_t* connection = handle ? X11Connection() : nullptr) {
         const std::uint16_t mask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                    XCB_EVENT_MASK_POINTER_MOTION;
-        xcb_generic_error_t* error = nullptr;
-        xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+        XcbReply<xcb_generic_error_t> error;
+        const XcbReply reply(xcb_grab_pointer_reply(
             connection,
             // The window's own id: QWidget's may name one Qt has since
             // replaced.
             xcb_grab_pointer(connection, 0, static_cast<xcb_window_t>(handle->winId()), mask,
                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
                              XCB_CURRENT_TIME),
-            &error);
-        std::free(error);
-        const bool taken = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
-        std::free(reply);
-        if (!taken)
+            error.Receive()));
+        if (!reply || reply->status != XCB_GRAB_STATUS_SUCCESS)
             return false;
     }
     // Qt's own grab takes over the one just checked (the same client may

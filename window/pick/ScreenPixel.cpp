@@ -1,5 +1,7 @@
 #include "ScreenPixel.h"
 
+#include "XcbReply.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,8 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
 namespace huevora {
 
@@ -37,12 +37,6 @@ std::optional<QRgb> TScreenPixelReader::PixelAt(const QPoint& globalPos) const
 }
 
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
 // The visual's mask for one channel: where its bits sit in a pixel value.
 int ChannelFromMask(std::uint32_t pixel, std::uint32_t mask)
@@ -99,7 +93,7 @@ std::optional<ScreenArea> NativeArea(xcb_connection_t* connection, int radius)
     const std::optional<PixmapLayout> layout = RootLayout(setup, screen);
     if (visual == nullptr || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || !layout)
         return std::nullopt;
-    const ReplyPtr<xcb_query_pointer_reply_t> pointer(
+    const XcbReply pointer(
         xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr));
     if (!pointer || !pointer->same_screen)
         return std::nullopt;
@@ -117,7 +111,7 @@ std::optional<ScreenArea> NativeArea(xcb_connection_t* connection, int radius)
         return std::nullopt;
     const int width = right - left + 1;
     const int height = bottom - top + 1;
-    const ReplyPtr<xcb_get_image_reply_t> image(xcb_get_image_reply(
+    const XcbReply image(xcb_get_image_reply(
         connection,
         xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root,
                       static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),

@@ -1,5 +1,7 @@
 #include "ClipboardRead.h"
 
+#include "XcbReply.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -15,9 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -27,15 +27,6 @@ namespace huevora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> Owned(T* reply)
-{
-    return Reply<T>(reply, &std::free);
-}
 
 // One X connection of the reader's own, and the few things it asks with.
 class Connection {
@@ -50,23 +41,23 @@ public:
 
     // The next event, or nothing once `deadline` has passed, `cancel` has
     // been signalled or the connection has failed.
-    Reply<xcb_generic_event_t> NextEvent(int cancel, Clock::time_point deadline) const
+    XcbReply<xcb_generic_event_t> NextEvent(int cancel, Clock::time_point deadline) const
     {
         for (;;) {
             if (xcb_generic_event_t* event = xcb_poll_for_event(c_))
-                return Owned(event);
+                return XcbReply(event);
             if (!Usable())
-                return Owned<xcb_generic_event_t>(nullptr);
+                return {};
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
-                return Owned<xcb_generic_event_t>(nullptr);
+                return {};
             std::array<pollfd, 2> fds{
                 {{xcb_get_file_descriptor(c_), POLLIN, 0}, {cancel, POLLIN, 0}}};
             if (::poll(fds.data(), fds.size(), static_cast<int>(left.count())) < 0 &&
                 errno != EINTR)
-                return Owned<xcb_generic_event_t>(nullptr);
+                return {};
             if (fds[1].revents != 0)
-                return Owned<xcb_generic_event_t>(nullptr);
+                return {};
         }
     }
 
@@ -76,7 +67,7 @@ private:
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name)
 {
-    const auto reply = Owned(xcb_intern_atom_reply(
+    const XcbReply reply(xcb_intern_atom_reply(
         c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
@@ -86,7 +77,7 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
 std::optional<QByteArray> TakeProperty(xcb_connection_t* c, xcb_window_t window,
                                        xcb_atom_t property, xcb_atom_t& type)
 {
-    const auto reply = Owned(xcb_get_property_reply(
+    const XcbReply reply(xcb_get_property_reply(
         c, xcb_get_property(c, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
         nullptr));
     if (!reply)

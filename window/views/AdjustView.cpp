@@ -117,12 +117,13 @@ QString AxisSlider::ValueText() const
     return QString::number(Value(), 'f', decimals_) + unit_;
 }
 
-class AxisSliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+namespace {
+
+// A control of an axis as a screen reader meets it: its value read as the
+// control shows it, and set as a number (anything else is ignored).
+class AxisAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit AxisSliderAccessible(AxisSlider* slider)
-        : QAccessibleWidget(slider, QAccessible::Slider)
-    {
-    }
+    AxisAccessible(QWidget* control, QAccessible::Role role) : QAccessibleWidget(control, role) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -134,63 +135,63 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return Slider()->ValueText();
+            return ValueText();
         return QAccessibleWidget::text(t);
     }
 
-    QVariant currentValue() const override { return Slider()->Value(); }
     void setCurrentValue(const QVariant& value) override
     {
         bool number = false;
         const double v = value.toDouble(&number);
         if (number && std::isfinite(v))
-            emit Slider()->valueAsked(
-                std::clamp(v, minimumValue().toDouble(), maximumValue().toDouble()));
+            SetNumber(v);
     }
+
+protected:
+    virtual QString ValueText() const = 0;
+    virtual void SetNumber(double value) = 0;
+};
+
+}  // namespace
+
+class AxisSliderAccessible : public AxisAccessible {
+public:
+    explicit AxisSliderAccessible(AxisSlider* slider) : AxisAccessible(slider, QAccessible::Slider)
+    {
+    }
+
+    QVariant currentValue() const override { return Slider()->Value(); }
     QVariant maximumValue() const override { return Slider()->maximum() / Slider()->scale_; }
     QVariant minimumValue() const override { return Slider()->minimum() / Slider()->scale_; }
     QVariant minimumStepSize() const override { return 1 / Slider()->scale_; }
 
 private:
+    QString ValueText() const override { return Slider()->ValueText(); }
+    void SetNumber(double value) override
+    {
+        emit Slider()->valueAsked(
+            std::clamp(value, minimumValue().toDouble(), maximumValue().toDouble()));
+    }
     AxisSlider* Slider() const { return static_cast<AxisSlider*>(widget()); }
 };
 
-class AxisBoxAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+namespace {
+
+class AxisBoxAccessible : public AxisAccessible {
 public:
-    explicit AxisBoxAccessible(AxisBox* box) : QAccessibleWidget(box, QAccessible::SpinBox) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        // The number as the box shows it, suffix and all.
-        if (t == QAccessible::Value)
-            return Box()->text();
-        return QAccessibleWidget::text(t);
-    }
+    explicit AxisBoxAccessible(AxisBox* box) : AxisAccessible(box, QAccessible::SpinBox) {}
 
     QVariant currentValue() const override { return Box()->value(); }
-    void setCurrentValue(const QVariant& value) override
-    {
-        bool number = false;
-        const double v = value.toDouble(&number);
-        if (number && std::isfinite(v))
-            Box()->setValue(v);
-    }
     QVariant maximumValue() const override { return Box()->maximum(); }
     QVariant minimumValue() const override { return Box()->minimum(); }
     QVariant minimumStepSize() const override { return Box()->singleStep(); }
 
 private:
+    // The number as the box shows it, suffix and all.
+    QString ValueText() const override { return Box()->text(); }
+    void SetNumber(double value) override { Box()->setValue(value); }
     AxisBox* Box() const { return static_cast<AxisBox*>(widget()); }
 };
-
-namespace {
 
 QAccessibleInterface* AxisFactory(const QString& className, QObject* object)
 {

@@ -1,4 +1,4 @@
-#include "HtmlExport.h"
+#include "SafeFileWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,10 @@
-// Putting an exported file on disk (the HTML page of "Export colors to HTML
-// file", any form of "Export scheme as...") without ever leaving a
-// half-written file behind. Every export goes through this one writer, so
-// they all keep the same promises and report the same errors.
+// The one safe writer of the files a user asks for: it puts an exported
+// file on disk (the HTML page of "Export colors to HTML file", any form of
+// "Export scheme as...", every format of "Export palette as...") without
+// ever leaving a half-written file behind. Every export goes through it, so
+// they all keep the same promises and report the same errors. (The palette
+// lists the program keeps for itself have their own writer in PaletteStore,
+// which writes under the lists' lock and refuses what is not a regular file.)
 #pragma once
 
 #include <QByteArray>
