@@ -38,18 +38,24 @@ def check_running(window):
         fail("huevora ended " + ("by signal %d" % -code if code < 0 else "with status %d" % code))
 
 
-def outcome(window, app, texts, presses):
+def shown_box(app, texts):
+    label = find_where(app, lambda n: n.get_role() == Atspi.Role.LABEL
+                       and n.get_name() in texts)
+    return None if label is None else label.get_name()
+
+
+def outcome(window, app, texts):
     """The text of the error box once it shows one of `texts`, or None when
-    the export ended without one (every press has returned)."""
+    the program ended without one. The file is written off the window's
+    thread, so a closed dialog says nothing about the write: the box, or
+    the end of the program (which finishes every write and tells its
+    error before it goes), is what says the export has ended."""
     def seen():
-        check_running(window)
-        label = find_where(app, lambda n: n.get_role() == Atspi.Role.LABEL
-                           and n.get_name() in texts)
-        if label is not None:
-            return label.get_name()
-        return "written" if all(p.poll() is not None for p in presses) else None
-    shown = wait_for("an error box saying one of %r" % (texts,), seen)
-    return None if shown == "written" else shown
+        if window.poll() is not None:
+            return "ended"
+        return shown_box(app, texts)
+    shown = wait_for("an error box saying one of %r, or the end" % (texts,), seen)
+    return None if shown == "ended" else shown
 
 
 def export(window, app, path, replacing):
@@ -99,7 +105,7 @@ def file_size_limit(binary):
         try:
             path = os.path.join(folder, "colors.html")
             presses = export(window, app, path, replacing=False)
-            if outcome(window, app, [WRITE_ERROR], presses) != WRITE_ERROR:
+            if outcome(window, app, [WRITE_ERROR]) != WRITE_ERROR:
                 fail("the export over a file-size limit reported no error")
             close_box(window, app, presses)
             # Neither a cut page nor a temporary file is left.
@@ -122,24 +128,44 @@ def pipe_reader_that_goes(binary):
 
         reader = threading.Thread(target=open_and_close)
         reader.start()
-        window, app = start(binary, folder)
         try:
             texts = [WRITE_ERROR, "Cannot create file %s." % path]
             seen = []
             # Each export meets the reader at some point of its open and
             # close; until a write has met a reader gone, or for long enough.
+            # Each export is followed by Exit, which ends the program once
+            # the write has ended and been told: the box, or the end of the
+            # program without one, is the export's outcome.
             while WRITE_ERROR not in seen and len(seen) < 20:
-                presses = export(window, app, path, replacing=True)
-                seen.append(outcome(window, app, texts, presses))
-                if seen[-1] is not None:
-                    close_box(window, app, presses)
-                else:
+                window, app = start(binary, folder)
+                try:
+                    presses = export(window, app, path, replacing=True)
+                    for press in presses:
+                        press.wait(30)
                     check_running(window)
+                    presses.append(act_later(window.pid, "Exit"))
+                    seen.append(outcome(window, app, texts))
+                    if seen[-1] is not None:
+                        # Exit may have come while the box was up, and then
+                        # the box goes with the program.
+                        ok = wait_for("the box's OK, or the end", lambda: "ended"
+                                      if window.poll() is not None else find(app, "OK"))
+                        if ok != "ended":
+                            try:
+                                run_action(ok, "Press")
+                            except GLib.Error:
+                                pass
+                    for press in presses:
+                        press.wait(30)
+                    window.wait(30)
+                    if window.returncode != 0:
+                        fail("huevora ended with status %d" % window.returncode)
+                finally:
+                    stop(window)
             print("seen: %r" % seen)
         finally:
             done.set()
             reader.join()
-            stop(window)
     print("PASS: a pipe whose reader goes is a write error")
 
 

@@ -6,6 +6,7 @@
 // Run as root, the test first becomes the unprivileged user 65534, so that
 // a folder without write permission refuses it as it refuses a user.
 #include "FileContents.h"
+#include "FormTestSupport.h"
 #include "ModalAnswer.h"
 #include "SchemeTool.h"
 
@@ -60,6 +61,9 @@ Export RunExport(TForm1& form, const QString& filter, const QString& path)
     };
     ModalAnswer answer([&](QWidget* modal) { AnswerErrorBox(modal, result.error); });
     form.ExportSchemeClick();
+    // The error box comes once the write has ended.
+    if (!ExportsEnded(form))
+        result.error = QStringLiteral("the export did not end");
     return result;
 }
 
@@ -181,6 +185,7 @@ void SchemeExportTest::htmlIsThePageOfTheHtmlExport()
     QCOMPARE(RunExport(form, kHtml, dir.filePath(QStringLiteral("scheme.htm"))).error, QString());
     form.ExecSaveDialog = [&](QFileDialog&) { return dir.filePath(QStringLiteral("colors.html")); };
     form.M16Click();
+    QVERIFY(ExportsEnded(form));
     QCOMPARE(ReadFile(dir.filePath(QStringLiteral("scheme.htm"))),
              ReadFile(dir.filePath(QStringLiteral("colors.html"))));
 }
@@ -235,6 +240,13 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     QApplication app(argc, argv);
+    // The window's palette lists go to a folder of the test's own (the
+    // user's home may not be this user's), so that no report about them
+    // comes while an export is waited for.
+    QTemporaryDir data;
+    if (!data.isValid())
+        return EXIT_FAILURE;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     SchemeExportTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -19,6 +19,8 @@ QByteArray ExportedPage(TForm1& form, const QString& path)
 {
     form.ExecSaveDialog = [path](QFileDialog&) { return path; };
     form.M16Click();
+    if (!ExportsEnded(form))
+        return QByteArray("the export did not end");
     return ReadFile(path);
 }
 

@@ -4,6 +4,7 @@
 #include "RandomRun.h"
 
 #include "ChannelStrip.h"
+#include "FormTestSupport.h"
 #include "ProgramInfo.h"
 #include "Swatch.h"
 #include "UColorPicker.h"
@@ -635,6 +636,9 @@ void RandomRunTest::Export()
         });
     }
     Invoke(form_->M16);
+    // The file is written, and a failure told, off the window's thread.
+    if (!ExportsEnded(*form_))
+        modals_.Report(QStringLiteral("the export to %1 did not end").arg(path));
     if (!asked)
         modals_.Report(QStringLiteral("no save dialog was shown"));
     if (path.isEmpty())

@@ -1,8 +1,10 @@
 #include "FormTestSupport.h"
 
+#include "ExportWriter.h"
 #include "Swatch.h"
 #include "X11Tools.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
@@ -10,6 +12,15 @@
 #include <QTest>
 
 using huevora::TColor;
+
+bool ExportsEnded(TForm1& form)
+{
+    // The bound only keeps a broken writer from stalling the run; a write
+    // here takes milliseconds.
+    const bool ended = QTest::qWaitFor([&] { return form.Exports().IsIdle(); }, 30000);
+    QCoreApplication::sendPostedEvents();
+    return ended;
+}
 
 std::unique_ptr<TForm1> ShownForm()
 {

@@ -50,6 +50,11 @@ std::unique_ptr<TForm1> ActiveForm();
 // window. Both are waited for: Qt's focus window and the X server's.
 bool ActivateToolWindow(QWidget* window);
 
+// Waits until every export the window was asked for has been written and
+// its end told (an error box answered), then delivers what that posted.
+// False when one was still running after a generous bound.
+bool ExportsEnded(TForm1& form);
+
 // "#RRGGBB" of a packed 0x00BBGGRR value, worked out here rather than by the
 // program, so that a check against it is a check of the program.
 QString CodeOf(huevora::TColor color);

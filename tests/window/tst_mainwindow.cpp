@@ -764,6 +764,7 @@ void MainWindowTest::exportWritesThePageOfTheLabels()
         return path;
     };
     form->M16->trigger();
+    QVERIFY(ExportsEnded(*form));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray page = file.readAll();
@@ -796,6 +797,7 @@ void MainWindowTest::exportRemembersThePathAndCancelWritesNothing()
 
     answer = first;
     form->M16Click();
+    QVERIFY(ExportsEnded(*form));
     QFileDialog* dialog = form->SaveDialog1;
     QVERIFY(dialog);
     QVERIFY(QFile::exists(first));
@@ -820,6 +822,7 @@ void MainWindowTest::exportRemembersThePathAndCancelWritesNothing()
     {
         ModalAnswer errorBox([](QWidget*) {});  // closes "Cannot create file ..."
         form->M16Click();
+        QVERIFY(ExportsEnded(*form));
         QCOMPARE(errorBox.Count(), 1);
     }
     answer.clear();
@@ -854,6 +857,7 @@ void MainWindowTest::exportErrorsShowTheErrorDisplay()
     QString shown;
     ModalAnswer answer([&](QWidget* modal) { AnswerErrorBox(modal, shown); });
     form->M16Click();
+    QVERIFY(ExportsEnded(*form));
     QCOMPARE(answer.Count(), 1);
     QCOMPARE(shown, message);
     QVERIFY(form->isVisible());  // the program carries on

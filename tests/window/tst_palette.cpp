@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
@@ -89,6 +90,7 @@ private slots:
     void sortAndRemoveDuplicatesAreOneStepEach();
     void exportWritesEveryFormat_data();
     void exportWritesEveryFormat();
+    void exportToAPipeNobodyReadsIsToldOnce();
     void theListsOutliveTheWindow();
     void aFileThatIsNotAPaletteIsReportedOnceAndKept();
     void theListsCommandsAreRefusedDuringAPick();
@@ -598,6 +600,28 @@ void PaletteTest::exportWritesEveryFormat()
     form_->ActionExportPalette->trigger();
     QTRY_COMPARE(done.count(), 1);
     QCOMPARE(ReadFile(dir_->path() + QLatin1Char('/') + written), bytes);
+}
+
+// The write waits for nobody: a pipe without a reader is a file that cannot
+// be created, told once when the write has ended, and the pipe stays.
+void PaletteTest::exportToAPipeNobodyReadsIsToldOnce()
+{
+    const QString pipe = dir_->path() + QStringLiteral("/colors.gpl");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    form_->ExecSaveDialog = [&](QFileDialog&) { return pipe; };
+    QStringList shown;
+    ModalAnswer answer([&](QWidget* modal) {
+        QString text;
+        AnswerErrorBox(modal, text);
+        shown << text;
+    });
+    QSignalSpy done(&form_->Palette(), &PaletteKeeper::exportDone);
+    form_->ActionExportPalette->trigger();
+    QTRY_COMPARE(done.count(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown, QStringList{QStringLiteral("Cannot create file ") + pipe + QLatin1Char('.')});
+    QCOMPARE(done.count(), 1);
+    QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
 }
 
 void PaletteTest::theListsOutliveTheWindow()

@@ -35,6 +35,7 @@
 #include <huevora/colour.h>
 
 #include "FileContents.h"
+#include "SmallDisk.h"
 
 #include "PaletteEdits.h"
 #include "PaletteSteps.h"
@@ -72,43 +73,6 @@ struct stat StatOf(const QString& path)
     struct stat info {};
     ::lstat(QFile::encodeName(path).constData(), &info);
     return info;
-}
-
-// A small tmpfs of its own, unmounted when the test ends.
-class Mount {
-public:
-    explicit Mount(const QString& where, const char* options) : where_(QFile::encodeName(where))
-    {
-        mounted_ = ::mount("tmpfs", where_.constData(), "tmpfs", 0, options) == 0;
-    }
-    ~Mount()
-    {
-        if (mounted_)
-            ::umount2(where_.constData(), MNT_DETACH);
-    }
-    bool Mounted() const { return mounted_; }
-    bool MakeReadOnly()
-    {
-        return ::mount(nullptr, where_.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-
-private:
-    QByteArray where_;
-    bool mounted_ = false;
-};
-
-// Fills the disk `folder` is on, then gives back `spare` bytes.
-void FillDisk(const QString& folder, qint64 spare)
-{
-    QFile filler(folder + QStringLiteral("/filler"));
-    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size()) {
-    }
-    const qint64 full = filler.size();
-    filler.close();
-    QVERIFY(full > spare);
-    QVERIFY(QFile::resize(filler.fileName(), full - spare));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ColorTransfer.h"
 #include "ColourHistory.h"
 #include "ContrastView.h"
+#include "ExportWriter.h"
 #include "FormDoor.h"
 #include "HarmonyView.h"
 #include "ImagePaletteDialog.h"
@@ -15,7 +16,6 @@
 #include "PickMode.h"
 #include "PortalPick.h"
 #include "ProgramInfo.h"
-#include "SafeFileWriter.h"
 #include "SchemeExport.h"
 #include "ScreenPixel.h"
 #include "Swatch.h"
@@ -44,6 +44,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 using namespace huevora;
@@ -68,6 +69,9 @@ public:
         return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
     }
 };
+
+// How long a closing window waits for exports still being written.
+constexpr std::chrono::seconds kExportsAtClose{10};
 
 void DetectTypesByName(QFileDialog& dialog)
 {
@@ -128,6 +132,11 @@ void TForm1::FormCreate()
 
 void TForm1::FormClose()
 {
+    // What the user exported is written before the window goes, or its
+    // failure told, however slow the disk: within a bound, since a disk
+    // that never answers must not keep the program from ending.
+    exports_->Finish(kExportsAtClose);
+    palette_->FinishExports(kExportsAtClose);
     // A window closed in the middle of a pick must not leave the pointer
     // grabbed or the timer reading the screen.
     if (IsPicking())
@@ -381,7 +390,18 @@ void TForm1::M16Click()
         lastExportPath_ = path;
 
         // The page shows what the window shows: the label texts.
-        WriteExportFile(path, SchemeBytes(SchemeFormat::Html, RowCodes()));
+        WriteExport(path, SchemeBytes(SchemeFormat::Html, RowCodes()));
+    });
+}
+
+void TForm1::WriteExport(const QString& path, const QByteArray& bytes)
+{
+    // The bytes are the colours of this moment; the disk may take its time.
+    exports_->Write(path, bytes, [this](const QString& error) {
+        Handle([this, &error] {
+            if (!error.isEmpty())
+                throw std::runtime_error(error.toStdString());
+        });
     });
 }
 
@@ -496,9 +516,8 @@ void TForm1::ExportSchemeClick()
         const QString filter = SaveDialog2->selectedNameFilter();
         const QString path = PathOf(SchemeExportChoices(), chosen, filter);
         lastSchemeExportPath_ = path;
-        WriteExportFile(
-            path,
-            SchemeBytes(SchemeFormat(FormatOf(SchemeExportChoices(), path, filter)), RowCodes()));
+        WriteExport(path, SchemeBytes(SchemeFormat(FormatOf(SchemeExportChoices(), path, filter)),
+                                      RowCodes()));
     });
 }
 

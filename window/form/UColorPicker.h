@@ -22,6 +22,7 @@
 #include <string>
 
 class QAction;
+class QByteArray;
 class QActionGroup;
 class QFileDialog;
 class QGroupBox;
@@ -39,6 +40,7 @@ class AdjustView;
 class ColourHistory;
 class FormDoor;
 class ContrastView;
+class ExportWriter;
 class HarmonyView;
 class PaletteKeeper;
 class PaletteView;
@@ -227,6 +229,8 @@ public:
     huevora::ColourHistory& History() const { return *history_; }
     // The saved and recent colours (read on first use).
     huevora::PaletteKeeper& Palette() const { return *palette_; }
+    // The writer of "Export colors to HTML file" and "Export scheme as...".
+    huevora::ExportWriter& Exports() const { return *exports_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -302,6 +306,9 @@ private:
     // The save dialog's starting file: the last path chosen in it, or its
     // name alone when that folder has gone.
     static void OfferLastPath(QFileDialog& dialog, const QString& last);
+    // Hands the file's bytes to the writer; a failure comes back to the
+    // error display once the write has ended.
+    void WriteExport(const QString& path, const QByteArray& bytes);
 
     // A tick's sample: the primary swatch shows it and, in the pick mode,
     // the sliders move there, red, green, blue.
@@ -330,6 +337,7 @@ private:
     huevora::TColor pickBefore_ = 0;
     huevora::ColourHistory* history_ = nullptr;
     huevora::PaletteKeeper* palette_ = nullptr;
+    huevora::ExportWriter* exports_ = nullptr;
     // Built on the first pick through the desktop portal.
     std::unique_ptr<huevora::PortalPick> portalPick_;
     // Esc, on only while the portal's picker is pending.

@@ -6,6 +6,7 @@
 #include "ChannelStrip.h"
 #include "CodeLabel.h"
 #include "ColourHistory.h"
+#include "ExportWriter.h"
 #include "FormDoor.h"
 #include "HintStyle.h"
 #include "LiveSample.h"
@@ -98,6 +99,7 @@ TForm1::TForm1(QWidget* parent)
     BuildStatusBar();
     WireHistory();
     palette_ = new PaletteKeeper(Door());
+    exports_ = new ExportWriter(this);
     // Every menu and command, in one place; the row's keys need the row.
     CreateCommands();
 

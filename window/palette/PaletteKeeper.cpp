@@ -3,8 +3,8 @@
 #include "FormDoor.h"
 
 #include <QWidget>
+#include "ExportWriter.h"
 #include "PaletteSteps.h"
-#include "SafeFileWriter.h"
 
 #include "huevora/names.h"
 
@@ -82,7 +82,8 @@ PaletteStore::Entry NamedEntry(TColor colour)
     return {colour, std::string(NearestColourName(colour))};
 }
 
-PaletteKeeper::PaletteKeeper(FormDoor& door) : QObject(&door.Window()), door_(door)
+PaletteKeeper::PaletteKeeper(FormDoor& door)
+    : QObject(&door.Window()), door_(door), writer_(new ExportWriter(this))
 {
     connect(&door, &FormDoor::stepEnded, this, &PaletteKeeper::Record);
 }
@@ -188,12 +189,25 @@ void PaletteKeeper::WritePendingExport()
         return;
     const PendingExport pending = *export_;
     export_.reset();
+    QByteArray bytes;
     try {
-        WriteExportFile(pending.path, PaletteBytes(pending.format, Store().Entries(List::Saved)));
+        // The list as it is now; only the write waits for the disk.
+        bytes = PaletteBytes(pending.format, Store().Entries(List::Saved));
     } catch (const std::exception& error) {
         door_.ShowError(error);
+        emit exportDone();
+        return;
     }
-    emit exportDone();
+    writer_->Write(pending.path, bytes, [this](const QString& error) {
+        if (!error.isEmpty())
+            door_.ShowError(std::runtime_error(error.toStdString()));
+        emit exportDone();
+    });
+}
+
+void PaletteKeeper::FinishExports(std::chrono::milliseconds limit)
+{
+    writer_->Finish(limit);
 }
 
 void PaletteKeeper::Choose(List which, TColor colour)

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@
 
 namespace huevora {
 
+class ExportWriter;
 class FormDoor;
 
 // A colour as the saved palette takes it from the window: named by its
@@ -62,7 +64,12 @@ public:
     void Import(const QString& path);
     // Writes the saved colours to `path` through the one writer of exported
     // files, once the saved list has been read.
+    // The write itself runs off the window's thread, one export after
+    // another.
     void Export(const QString& path, PaletteFormat format);
+    // For a window that closes: the exports still being written end within
+    // `limit`, each told as ExportWriter::Finish tells it.
+    void FinishExports(std::chrono::milliseconds limit);
 
     // An entry of a list becomes the primary colour, as one step.
     void Choose(List which, TColor colour);
@@ -81,7 +88,8 @@ signals:
     // An import has been read and its colours added (for the status and for
     // tests); `count` may be 0 for a file that holds none.
     void imported(int count);
-    // An export has been written (or has failed and been reported).
+    // An export has been written (or has failed and been reported), on the
+    // window's thread.
     void exportDone();
 
 private:
@@ -91,6 +99,7 @@ private:
     void RunPendingEdit();
 
     FormDoor& door_;
+    ExportWriter* writer_ = nullptr;
     std::unique_ptr<PaletteStore> store_;
     struct PendingExport {
         QString path;
