@@ -28,6 +28,28 @@ void ReadGimpPalette100k(benchmark::State& state)
 }
 BENCHMARK(ReadGimpPalette100k)->Unit(benchmark::kMillisecond);
 
+// The exported JSON and style sheet of the same palette, read back as an
+// import reads them.
+void ReadJsonPalette100k(benchmark::State& state)
+{
+    const std::string text = huevora::PaletteJsonText(LargePalette());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(huevora::ReadJsonPalette(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(ReadJsonPalette100k)->Unit(benchmark::kMillisecond);
+
+void ReadCssPalette100k(benchmark::State& state)
+{
+    const std::string text = huevora::PaletteCssText(LargePalette());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(huevora::ReadCssPalette(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(ReadCssPalette100k)->Unit(benchmark::kMillisecond);
+
 void WriteGimpPalette100k(benchmark::State& state)
 {
     const std::vector<huevora::TPaletteEntry> entries = LargePalette();

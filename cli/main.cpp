@@ -375,6 +375,9 @@ std::optional<std::vector<std::string>> PaletteCodes(const std::string& path)
         const huevora::TPaletteRead read = huevora::ReadPaletteFile(bytes);
         if (read.alphaDropped)
             Complain(path, "colors that are not opaque are read without their alpha.");
+        if (read.skipped > 0)
+            Complain(path, huevora::MessageWithFullStop(huevora::SkippedPropertiesText(
+                               read.skipped, read.firstSkippedLine)));
         std::vector<std::string> codes;
         codes.reserve(read.palette.entries.size());
         for (const huevora::TPaletteEntry& entry : read.palette.entries)

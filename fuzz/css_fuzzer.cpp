@@ -2,8 +2,9 @@
 // complaint, never both, never a crash, a hang or a sanitizer report. A
 // complaint shown through ComplaintText holds no control byte; a colour read
 // from a function holds only ASCII text within the length bound; and where
-// the typed-code reader takes the text, the CSS reader gives its colour.
-// Anything else aborts the run.
+// the typed-code reader takes the text, the CSS reader gives its colour;
+// dropping the alpha (CssAlpha::Drop) changes nothing but colours with an
+// alpha below 1, which it marks. Anything else aborts the run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (result.color > 0xFFFFFF)
         Fail("a colour beyond 24 bits", text);
+    // A palette file's reading drops an alpha below 1: it reads every colour
+    // the default reads, the same and unmarked, and marks each other one.
+    const huevora::CssReadResult dropping = huevora::ReadCssColor(text, huevora::CssAlpha::Drop);
+    if (result && (!dropping || dropping.color != result.color || dropping.alphaDropped))
+        Fail("dropping the alpha changed an opaque colour", text);
+    if (!result && dropping && !dropping.alphaDropped)
+        Fail("a colour read only when dropping the alpha, yet not marked", text);
+    if (result.alphaDropped)
+        Fail("the default marked an alpha dropped", text);
     bool typed = false;
     huevora::TColor typedColour = 0;
     try {

@@ -290,8 +290,15 @@ CssReadResult Done(TColor color)
     return result;
 }
 
+CssReadResult DoneWithoutAlpha(TColor color, bool dropped)
+{
+    CssReadResult result = Done(color);
+    result.alphaDropped = dropped;
+    return result;
+}
+
 // The "#RGBA" and "#RRGGBBAA" forms; the others are HtmlToRgb's.
-CssReadResult ReadHexWithAlpha(std::string_view text)
+CssReadResult ReadHexWithAlpha(std::string_view text, CssAlpha rule)
 {
     const std::string_view digits = text.substr(1);
     int values[8] = {};
@@ -300,15 +307,19 @@ CssReadResult ReadHexWithAlpha(std::string_view text)
         if (values[k] < 0)
             return Fail(EConvertError(text, " is not a valid HTML hex color code"));
     }
+    const bool drop = rule == CssAlpha::Drop;
     if (digits.size() == 4) {
-        if (values[3] != 15)
+        if (values[3] != 15 && !drop)
             return Fail(EConvertError(text, " has an alpha below F: Huevora has no transparency"));
-        return Done(ColorOfChannels(values[0] * 17, values[1] * 17, values[2] * 17));
+        return DoneWithoutAlpha(ColorOfChannels(values[0] * 17, values[1] * 17, values[2] * 17),
+                                values[3] != 15);
     }
-    if (values[6] * 16 + values[7] != 255)
+    const bool below = values[6] * 16 + values[7] != 255;
+    if (below && !drop)
         return Fail(EConvertError(text, " has an alpha below FF: Huevora has no transparency"));
-    return Done(ColorOfChannels(values[0] * 16 + values[1], values[2] * 16 + values[3],
-                                values[4] * 16 + values[5]));
+    return DoneWithoutAlpha(ColorOfChannels(values[0] * 16 + values[1], values[2] * 16 + values[3],
+                                            values[4] * 16 + values[5]),
+                            below);
 }
 
 // Splits the inside of the parentheses into its values. `tokens` gets at
@@ -381,22 +392,27 @@ std::string CountText(std::size_t count)
 }
 
 // The alpha after a slash or a fourth comma: 1 or more (clamped to 1), or a
-// complaint.
-std::optional<EConvertError> CheckAlpha(const Reader& reader, std::string_view token)
+// complaint; below 1 (or "none") is no complaint but `dropped` where the
+// rule drops it.
+std::optional<EConvertError> CheckAlpha(const Reader& reader, std::string_view token, CssAlpha rule,
+                                        bool& dropped)
 {
     Value value;
     bool unknownUnit = false;
     if (!ReadValue(token, value, unknownUnit) || value.kind == Value::Angle)
         return reader.Channel("alpha", token, " is not a number or a percentage");
+    const double alpha = value.kind == Value::Percentage ? value.number / 100 : value.number;
+    dropped = value.kind == Value::None || !(alpha >= 1);
+    if (!dropped || rule == CssAlpha::Drop)
+        return std::nullopt;
     if (value.kind == Value::None)
         return reader.Channel("alpha", token, " leaves the transparency open: Huevora has none");
-    const double alpha = value.kind == Value::Percentage ? value.number / 100 : value.number;
-    if (!(alpha >= 1))
-        return reader.Channel("alpha", token, " is below 1: Huevora has no transparency");
-    return std::nullopt;
+    return reader.Channel("alpha", token, " is below 1: Huevora has no transparency");
 }
 
-CssReadResult ReadFunction(std::string_view text, std::size_t open, const FormInfo& info)
+// `dropped`: whether the rule dropped an alpha below 1.
+CssReadResult ReadFunction(std::string_view text, std::size_t open, const FormInfo& info,
+                           CssAlpha rule, bool& dropped)
 {
     const Reader reader(text, text.substr(0, open));
     if (text.back() != ')')
@@ -448,7 +464,7 @@ CssReadResult ReadFunction(std::string_view text, std::size_t open, const FormIn
         return Fail(reader.Plain(rest));
     }
     if (!alpha.empty())
-        if (std::optional<EConvertError> bad = CheckAlpha(reader, alpha))
+        if (std::optional<EConvertError> bad = CheckAlpha(reader, alpha, rule, dropped))
             return Fail(std::move(*bad));
 
     const std::array<std::string_view, 3> names = ChannelNames(form);
@@ -575,7 +591,7 @@ bool FindNamedColour(std::string_view text, TColor& color)
 
 }  // namespace
 
-CssReadResult ReadCssColor(std::string_view text)
+CssReadResult ReadCssColor(std::string_view text, CssAlpha alpha)
 {
     // The function form: a name of letters (and hyphens), then "(".
     std::size_t open = 0;
@@ -590,7 +606,10 @@ CssReadResult ReadCssColor(std::string_view text)
         if (text.size() > kLongestColorText)
             return Fail(EConvertError(text.substr(0, kLongestColorText),
                                       " is longer than the 255 characters a color may take"));
-        return ReadFunction(text, open, *info);
+        bool dropped = false;
+        CssReadResult result = ReadFunction(text, open, *info, alpha, dropped);
+        result.alphaDropped = result && dropped;
+        return result;
     }
     if (open == text.size() && open > 0) {
         TColor color = 0;
@@ -602,7 +621,7 @@ CssReadResult ReadCssColor(std::string_view text)
             return Fail(EConvertError(text, " names no color outside a style sheet"));
     }
     if ((text.size() == 5 || text.size() == 9) && text[0] == '#')
-        return ReadHexWithAlpha(text);
+        return ReadHexWithAlpha(text, alpha);
     // The codes typed today, with their complaints; HtmlToRgb counts a long
     // text's characters once and quotes it, which the complaint display cuts.
     try {

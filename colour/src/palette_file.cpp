@@ -32,6 +32,19 @@ std::string_view FirstTextLine(std::string_view text)
     return {};
 }
 
+// Whether a line is a code as a list of codes holds it: "{FF5500" and
+// ":F50" are codes (any character may lead six or three digits), so such a
+// first line keeps a file a list of codes.
+bool IsCode(std::string_view line)
+{
+    try {
+        (void)HtmlToRgb(line);
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
 bool IsZip(std::string_view bytes)
 {
     return bytes.starts_with("PK\x03\x04") || bytes.starts_with("PK\x05\x06");
@@ -69,6 +82,14 @@ std::optional<PaletteFileFormat> DetectPaletteFormat(std::string_view bytes)
         return PaletteFileFormat::Gpl;
     if (first.starts_with(';') || IsHexLine(first))
         return PaletteFileFormat::PaintNet;
+    if (!IsCode(first)) {
+        if (first.starts_with('{') || first.starts_with('['))
+            return PaletteFileFormat::Json;
+        if (first.starts_with("/*") || first.starts_with('@') || first.starts_with("--") ||
+            first.starts_with(':') || first.find('{') != std::string_view::npos ||
+            (first.ends_with(',') && text.find('{') != std::string_view::npos))
+            return PaletteFileFormat::Css;
+    }
     return PaletteFileFormat::Codes;
 }
 
@@ -94,9 +115,8 @@ TPaletteRead ReadPaletteAs(PaletteFileFormat format, std::string_view bytes)
             throw EPaletteError("a Krita palette's zip is not read here");
         read.palette = ReadKritaColorset(bytes);
         break;
-    case PaletteFileFormat::Css:
-    case PaletteFileFormat::Json:
-        throw EPaletteError("CSS and JSON files are written, not read, as palettes");
+    case PaletteFileFormat::Css: read = ReadCssPalette(bytes); break;
+    case PaletteFileFormat::Json: read = ReadJsonPalette(bytes); break;
     }
     return read;
 }

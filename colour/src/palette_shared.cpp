@@ -18,6 +18,20 @@ EPaletteError OffsetError(std::size_t offset, std::string_view reason)
     return EPaletteError("Offset " + std::to_string(offset) + ": " + std::string(reason));
 }
 
+EPaletteError PositionError(std::string_view text, std::size_t offset, std::string_view reason)
+{
+    const std::string_view before = text.substr(0, offset);
+    const std::size_t lineStart = before.rfind('\n') + 1;  // npos + 1 is 0
+    std::size_t line = 1;
+    for (const char c : before)
+        line += c == '\n' ? 1 : 0;
+    std::size_t column = 1;
+    for (std::string_view rest = before.substr(lineStart); !rest.empty(); ++column)
+        rest.remove_prefix(FirstUtf8Char(rest).length);
+    return EPaletteError("Line " + std::to_string(line) + ", column " + std::to_string(column) +
+                         ": " + std::string(reason));
+}
+
 void AppendUtf8(char32_t c, std::string& out)
 {
     if (c < 0x80) {

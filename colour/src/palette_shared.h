@@ -26,6 +26,10 @@ std::string LowerHtmlOf(TColor colour);
 // An error at a byte offset of a binary file: "Offset N: REASON".
 EPaletteError OffsetError(std::size_t offset, std::string_view reason);
 
+// An error at a byte offset of a text file: "Line L, column C: REASON", the
+// column counted in characters (as FirstUtf8Char splits them) from 1.
+EPaletteError PositionError(std::string_view text, std::size_t offset, std::string_view reason);
+
 // UTF-16 code units to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf8OfUtf16(const std::u16string& units);
 

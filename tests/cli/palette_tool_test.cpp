@@ -131,6 +131,28 @@ TEST_F(PaletteTool, PaletteInGivesTheInputColours)
     EXPECT_EQ(result.exitCode, 0);
 }
 
+TEST_F(PaletteTool, PaletteInReadsJsonAndStyleSheets)
+{
+    const std::string schemes =
+        "#336699 #4D99E6 #998832 #E6B34D #666666 #999999\n"
+        "#FF0000 #B30000 #FF5500 #B33B00 #000000 #FFFFFF\n";
+    const std::string json = Write(
+        "two.json", "{\"colors\": [{\"code\": \"rgb(51 102 153)\", \"name\": \"a\"}, \"red\"]}\n");
+    ToolResult result = RunTool({.args = {"--palette-in=" + json}, .outputThroughPipe = true});
+    EXPECT_EQ(result.out, schemes);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exitCode, 0);
+
+    // A custom property of no colour: one notice, the colours still read.
+    const std::string css =
+        Write("two.css", ":root {\n  --a: #336699;\n  --gap: 4px;\n  --b: hsl(0 100% 50%);\n}\n");
+    result = RunTool({.args = {"--palette-in", css}, .outputThroughPipe = true});
+    EXPECT_EQ(result.out, schemes);
+    EXPECT_EQ(result.err, "huevora-scheme: " + css +
+                              ": 1 custom property that holds no color was skipped, on line 3.\n");
+    EXPECT_EQ(result.exitCode, 0);
+}
+
 TEST_F(PaletteTool, BadPaletteInIsOneMessageAndExitOne)
 {
     struct Case {
@@ -144,6 +166,11 @@ TEST_F(PaletteTool, BadPaletteInIsOneMessageAndExitOne)
         {"bad.gpl", "GIMP Palette\n300 0 0 Red\n",
          "Line 2: not three numbers from 0 to 255 and a name."},
         {"other.xml", "<svg/>", "an XML file that is no palette of LibreOffice, Scribus or Krita."},
+        {"cut.json", "{\"colors\":[\"red\"",
+         "Line 1, column 17: the file ends where ',' or ']' was expected."},
+        {"cut.css", ":root {\n  --a: red;\n",
+         "Line 1, column 7: the block opened here is not closed."},
+        {"spacing.css", ":root { --gap: 4px; }\n", "no custom property of the file holds a color."},
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.name, c.bytes);

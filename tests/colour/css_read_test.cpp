@@ -161,6 +161,39 @@ TEST(CssReadTest, RefusesBadTextsWithOneClearMessage)
     }
 }
 
+// A palette file's colours drop an alpha below 1 and say so; an opaque one,
+// a bad alpha and "transparent" are as they are when refused.
+TEST(CssReadTest, DropsAnAlphaBelowOneWhenAsked)
+{
+    struct Case {
+        const char* text;
+        const char* hex;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"#F508", "#FF5500", true},
+        {"#F50F", "#FF5500", false},
+        {"#FF550080", "#FF5500", true},
+        {"#336699FF", "#336699", false},
+        {"rgb(255 0 0 / 50%)", "#FF0000", true},
+        {"rgba(0, 0, 255, 0)", "#0000FF", true},
+        {"hsl(0 100% 50% / none)", "#FF0000", true},
+        {"rgb(1 2 3 / 1)", "#010203", false},
+        {"rgb(1 2 3)", "#010203", false},
+        {"red", "#FF0000", false},
+        {"rgb(1 2 3 / x)", "error: rgb(): alpha 'x' is not a number or a percentage", false},
+        {"transparent", "error: 'transparent' is no color: Huevora has no transparency", false},
+    };
+    for (const Case& c : cases) {
+        const CssReadResult got = ReadCssColor(c.text, CssAlpha::Drop);
+        EXPECT_EQ(Hex(got), c.hex) << c.text;
+        EXPECT_EQ(got.alphaDropped, c.dropped) << c.text;
+        // Refused, and never marked, by default.
+        EXPECT_EQ(bool(ReadCssColor(c.text)), bool(got) && !c.dropped) << c.text;
+        EXPECT_FALSE(ReadCssColor(c.text).alphaDropped) << c.text;
+    }
+}
+
 // A long text is refused unread, and the complaint quotes it as any other:
 // control characters escaped, cut where the display cuts.
 TEST(CssReadTest, RefusesLongTextsAndQuotesSafely)

@@ -86,7 +86,8 @@ private slots:
     void clearAsksFirst();
     void importIsAllOrNothingAndOneStep_data();
     void importIsAllOrNothingAndOneStep();
-    void importDropsAlphaWithOneNoticeForTheFile();
+    void importTellsOnceWhatItLeavesOut_data();
+    void importTellsOnceWhatItLeavesOut();
     void sortAndRemoveDuplicatesAreOneStepEach();
     void exportWritesEveryFormat_data();
     void exportWritesEveryFormat();
@@ -352,6 +353,20 @@ void PaletteTest::importIsAllOrNothingAndOneStep_data()
                                           << QByteArray("  0 255 255\tCyan\n") << QString();
     QTest::newRow("Paint.NET palette") << QByteArray("; paint.net Palette File\r\nFF336699\r\n")
                                        << QByteArray(" 51 102 153\n") << QString();
+    // Written as "Export palette as..." writes them, and as people do.
+    QTest::newRow("JSON") << QByteArray(
+                                 "{\"name\":\"Huevora\",\"colors\":[{\"code\":\"#123456\","
+                                 "\"name\":\"Gr\\u00fcn\"},\"red\"]}\n")
+                          << QByteArray(" 18  52  86\tGr\xC3\xBCn\n255   0   0\n") << QString();
+    QTest::newRow("CSS custom properties")
+        << QByteArray("/* ink */\n:root {\n  --deep-ink: #123456;\n  --paper: hsl(0 0% 100%);\n}\n")
+        << QByteArray(" 18  52  86\tdeep-ink\n255 255 255\tpaper\n") << QString();
+    QTest::newRow("a truncated JSON")
+        << QByteArray("{\"colors\":[\"red\"") << QByteArray()
+        << QStringLiteral("Line 1, column 17: the file ends where ',' or ']' was expected");
+    QTest::newRow("a style sheet of no color")
+        << QByteArray("body { color: red; --gap: 4px }\n") << QByteArray()
+        << QStringLiteral("no custom property of the file holds a color");
     QTest::newRow("a truncated ASE")
         << QByteArray::fromHex("41534546 0001 0000 00000001 0001 00000016 0001") << QByteArray()
         << QStringLiteral("Offset 12: a block of 22 bytes runs past the end");
@@ -416,12 +431,38 @@ void PaletteTest::importIsAllOrNothingAndOneStep()
     QVERIFY(!form_->ActionUndo->isEnabled());
 }
 
-void PaletteTest::importDropsAlphaWithOneNoticeForTheFile()
+// What an import leaves out of a file (the alpha of colours that are not
+// opaque, a style sheet's properties of no colour) is told once for the file.
+void PaletteTest::importTellsOnceWhatItLeavesOut_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("notice");  // what the one notice says after the file's name
+    QTest::addColumn<QByteArray>("palette");
+    QTest::newRow("alpha") << QStringLiteral("see-through.txt")
+                           << QByteArray("; paint.net Palette File\n80FF0000\n00336699\nFF00FF00\n")
+                           << 3 << QStringLiteral(" without their transparency")
+                           << QByteArray("255   0   0\n 51 102 153\n  0 255   0\n");
+    QTest::newRow("properties of no color")
+        << QStringLiteral("theme.css")
+        << QByteArray(":root {\n  --brand: #336699;\n  --gap: 4px;\n  --font: \"Inter\";\n}\n") << 1
+        << QStringLiteral(
+               ": 2 custom properties that hold no color were skipped, the first on line 3")
+        << QByteArray(" 51 102 153\tbrand\n");
+}
+
+void PaletteTest::importTellsOnceWhatItLeavesOut()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+    QFETCH(int, count);
+    QFETCH(QString, notice);
+    QFETCH(QByteArray, palette);
     QVERIFY(QDir().mkpath(dir_->path() + QStringLiteral("/huevora")));
     QVERIFY(WriteFile(PalettePath(), Saved("")));
-    const QString source = dir_->path() + QStringLiteral("/see-through.txt");
-    QVERIFY(WriteFile(source, "; paint.net Palette File\n80FF0000\n00336699\nFF00FF00\n"));
+    const QString source = dir_->path() + QLatin1Char('/') + name;
+    QVERIFY(WriteFile(source, file));
     form_->ExecSaveDialog = [&](QFileDialog&) { return source; };
     QSignalSpy imported(&form_->Palette(), &PaletteKeeper::imported);
     QStringList shown;
@@ -432,12 +473,10 @@ void PaletteTest::importDropsAlphaWithOneNoticeForTheFile()
     });
     form_->ActionImportColors->trigger();
     QTRY_COMPARE(imported.count(), 1);
-    QCOMPARE(imported.at(0).at(0).toInt(), 3);
+    QCOMPARE(imported.at(0).at(0).toInt(), count);
     QTRY_COMPARE(shown.size(), 1);
-    QVERIFY2(shown[0].contains(QStringLiteral("transparency")) &&
-                 shown[0].contains(QDir::toNativeSeparators(source)),
-             qPrintable(shown[0]));
-    QTRY_COMPARE(ReadFile(PalettePath()), Saved("255   0   0\n 51 102 153\n  0 255   0\n"));
+    QVERIFY2(shown[0].contains(QDir::toNativeSeparators(source) + notice), qPrintable(shown[0]));
+    QTRY_COMPARE(ReadFile(PalettePath()), Saved(palette));
     QCOMPARE(shown.size(), 1);
 }
 

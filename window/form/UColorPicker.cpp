@@ -602,8 +602,8 @@ void TForm1::ImportColorsClick()
             OpenDialog1->setFileMode(QFileDialog::ExistingFile);
             // The file is told by its contents, so "All files" imports as well.
             OpenDialog1->setNameFilters(
-                {QStringLiteral(
-                     "Palettes and code lists (*.gpl *.txt *.ase *.aco *.kpl *.soc *.xml)"),
+                {QStringLiteral("Palettes and code lists (*.gpl *.txt *.ase *.aco *.kpl *.soc "
+                                "*.xml *.css *.json)"),
                  QStringLiteral("All files (*)")});
             DetectTypesByName(*OpenDialog1);
         }

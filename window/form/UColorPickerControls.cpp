@@ -8,6 +8,7 @@
 #include "ColourHistory.h"
 #include "ExportWriter.h"
 #include "FormDoor.h"
+#include "GroupFrame.h"
 #include "HintStyle.h"
 #include "LiveSample.h"
 #include "MouseRouting.h"
@@ -153,6 +154,8 @@ void TForm1::BuildPrimaryGroup(QWidget* client)
     // repaints within the group and not the whole window behind it.
     GroupBox1->setAutoFillBackground(true);
     GroupBox1->setGeometry(2, 2, 639, 228);
+    // Those repaints come with every slider key: the frame is kept.
+    KeepGroupFrame(GroupBox1);
 
     TrackBarRed = MakeSlider(GroupBox1, {10, 27, 447, 27}, QStringLiteral("Red"));
     TrackBarGreen = MakeSlider(GroupBox1, {10, 92, 447, 27}, QStringLiteral("Green"));
@@ -226,6 +229,7 @@ void TForm1::BuildSwatchGroup(QWidget* client)
         client);
     GroupBox2->setAutoFillBackground(true);
     GroupBox2->setGeometry(0, 240, 641, 137);
+    KeepGroupFrame(GroupBox2);
 
     static constexpr std::array<int, 6> kLefts{12, 120, 228, 337, 445, 553};
     std::array<Swatch*, 6> shapes{};

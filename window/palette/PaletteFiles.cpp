@@ -39,6 +39,8 @@ ImportedPalette ImportedEntries(const QByteArray& bytes)
         ReadPaletteFile(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     ImportedPalette imported;
     imported.alphaDropped = read.alphaDropped;
+    imported.skipped = read.skipped;
+    imported.firstSkippedLine = read.firstSkippedLine;
     // The GIMP reader cuts its own names; the other formats' are cut here.
     imported.cutNames = read.palette.cutNames;
     for (TPaletteEntry& entry : read.palette.entries) {

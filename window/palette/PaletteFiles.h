@@ -33,6 +33,8 @@ struct ImportedPalette {
     QList<TPaletteEntry> entries;
     bool alphaDropped = false;  // some colour was less than opaque
     std::size_t cutNames = 0;   // names cut to kLongestName characters
+    std::size_t skipped = 0;    // a style sheet's custom properties of no colour
+    std::size_t firstSkippedLine = 0;
 };
 
 // The colours of a palette file of any format, told by its contents

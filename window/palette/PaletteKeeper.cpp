@@ -45,6 +45,7 @@ struct ImportResult {
     bool alphaDropped = false;
     QString problem;  // empty when the file was read well
     std::size_t cutNames = 0;
+    QString skipped;  // the notice of a style sheet's properties of no colour
 };
 
 ImportResult ReadImport(const QString& path)
@@ -69,6 +70,9 @@ ImportResult ReadImport(const QString& path)
         result.entries = std::move(imported.entries);
         result.alphaDropped = imported.alphaDropped;
         result.cutNames = imported.cutNames;
+        if (imported.skipped > 0)
+            result.skipped = QString::fromStdString(
+                SkippedPropertiesText(imported.skipped, imported.firstSkippedLine));
     } catch (const std::exception& error) {
         result.problem = QString::fromUtf8(error.what());
     }
@@ -163,6 +167,10 @@ void PaletteKeeper::Import(const QString& path)
                     QStringLiteral("Imported the colors of %1 without their transparency: "
                                    "palette colors are opaque")
                         .arg(QDir::toNativeSeparators(path))
+                        .toStdString()));
+            if (!result->skipped.isEmpty())
+                door_.ShowError(std::runtime_error(
+                    (QDir::toNativeSeparators(path) + QStringLiteral(": ") + result->skipped)
                         .toStdString()));
             emit imported(int(result->entries.size()));
             if (result->cutNames > 0)

@@ -76,13 +76,10 @@ void ContrastView::SetColors(const std::array<TColor, 6>& colors)
     for (int i = 0; i < kColors; ++i) {
         for (int j = 0; j < kColors; ++j) {
             const QString text = ContrastCellText(grid.ratios[std::size_t(i)][std::size_t(j)]);
-            QTableWidgetItem* item = Table->item(i, j);
-            item->setText(text);
-            item->setForeground(ToQColor(colors[std::size_t(i)]));
-            item->setBackground(ToQColor(colors[std::size_t(j)]));
-            item->setData(Qt::AccessibleTextRole, codes[std::size_t(i)] + QStringLiteral(" on ") +
-                                                      codes[std::size_t(j)] + QStringLiteral(": ") +
-                                                      text);
+            SetColourCell(*Table, i, j, text, ToQColor(colors[std::size_t(i)]),
+                          ToQColor(colors[std::size_t(j)]),
+                          codes[std::size_t(i)] + QStringLiteral(" on ") + codes[std::size_t(j)] +
+                              QStringLiteral(": ") + text);
         }
     }
     // The selected cell keeps its row and column; its pair is new.

@@ -104,12 +104,10 @@ void VisionView::Refill()
         for (int j = 0; j < kColors; ++j) {
             const TColor color = colors_[std::size_t(j)];
             const TColor seen = SimulateColourVision(color, vision, severity);
-            QTableWidgetItem* item = Table->item(i, j);
-            item->setText(Code(seen));
-            item->setBackground(ToQColor(seen));
-            item->setForeground(TextOn(seen));
-            item->setData(Qt::AccessibleTextRole, caption + QStringLiteral(": ") + Code(color) +
-                                                      QStringLiteral(" looks like ") + Code(seen));
+            const QString code = Code(seen);
+            SetColourCell(*Table, i, j, code, TextOn(seen), ToQColor(seen),
+                          caption + QStringLiteral(": ") + Code(color) +
+                              QStringLiteral(" looks like ") + code);
         }
     }
 }

@@ -18,8 +18,15 @@ inline constexpr std::size_t kLongestColorText = 255;
 struct CssReadResult {
     TColor color = 0;
     std::optional<EConvertError> error;  // set when the text is no colour
+    bool alphaDropped = false;           // CssAlpha::Drop only: the alpha was below 1
     explicit operator bool() const noexcept { return !error; }
 };
+
+// What an alpha below 1 is to ReadCssColor: refused (a colour typed, pasted
+// or dropped, which the user would see change), or dropped and said
+// (a palette file's colours, whose import tells it once for the file, as
+// for every palette format).
+enum class CssAlpha { Refuse, Drop };
 
 // Reads one CSS Color 4 colour, exactly as given (nothing trimmed; a caller
 // that reads pasted or typed text trims it first):
@@ -40,8 +47,11 @@ struct CssReadResult {
 // brought into it by GamutMapCss (huevora/gamut.h). The result is rounded to
 // 8 bits a channel, halves to even: "rgb(12.5 0 0)" is #0C0000.
 // A text longer than kLongestColorText bytes is refused without being read.
+// With CssAlpha::Drop, an alpha below 1 (or "none") is read, checked as any
+// alpha, and dropped, with alphaDropped set; "transparent" is still refused,
+// as it names no colour.
 // Pure and never throws (but std::bad_alloc).
-CssReadResult ReadCssColor(std::string_view text);
+CssReadResult ReadCssColor(std::string_view text, CssAlpha alpha = CssAlpha::Refuse);
 
 // ReadCssColor's colour, or its error thrown.
 TColor ReadCssColorOrThrow(std::string_view text);

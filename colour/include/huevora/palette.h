@@ -35,6 +35,11 @@ struct TPalette {
 struct TPaletteRead {
     TPalette palette;
     bool alphaDropped = false;
+    // A style sheet's custom properties whose value is no colour (a length,
+    // a font, var()...): passed over, counted, and told once
+    // (SkippedPropertiesText) with the line of the first.
+    std::size_t skipped = 0;
+    std::size_t firstSkippedLine = 0;
 };
 
 // What every palette reader accepts at most: the bytes of a file (a palette
@@ -44,7 +49,8 @@ inline constexpr std::size_t kMaxPaletteBytes = 64 * 1024 * 1024;
 inline constexpr std::size_t kMaxPaletteEntries = 1'000'000;
 
 // A palette file that cannot be read, or a palette a format cannot hold.
-// what() says where: "Line N: REASON", "Offset N: REASON" or REASON alone.
+// what() says where: "Line N: REASON", "Line N, column C: REASON" (CSS and
+// JSON), "Offset N: REASON" or REASON alone.
 class EPaletteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -122,5 +128,49 @@ std::string PaletteCssText(const std::vector<TPaletteEntry>& entries);
 // {"name":"Huevora","colors":[{"code":"#RRGGBB","name":"..."},...]} and a
 // line feed; names through AppendJsonString, so any bytes give valid JSON.
 std::string PaletteJsonText(const std::vector<TPaletteEntry>& entries);
+
+// Reads the custom properties of a style sheet as a palette: what
+// PaletteCssText writes, and any style sheet's "--NAME: VALUE" declarations,
+// at the top level, in any rule and in rules nested in others (@media...),
+// in the order they come. An entry's name is the property's name without
+// "--" (CSS escapes in it decoded), its colour the value as ReadCssColor
+// reads it with CssAlpha::Drop (comments and a final "!important" aside;
+// an alpha below 1 dropped and said in alphaDropped), in the notations a
+// style sheet gives a colour: "#..." codes, functions and colour names (a
+// bare "F50" or "100" is a number or a name there, not a colour). Other
+// declarations are no colours of a palette and are passed over; a custom
+// property whose value is no colour (a length, var(), "transparent") is
+// skipped and counted in `skipped`. Comments, strings,
+// brackets and blocks are read as CSS writes them. All or nothing: throws
+// EPaletteError "Line L, column C: REASON" (columns count characters, from
+// 1) for bytes that are not UTF-8, a zero byte, a comment, string, bracket
+// or block left open, a "}" or ")" that closes nothing, text at the top
+// level that is no rule or declaration, blocks or brackets nested deeper
+// than 256, or more than kMaxPaletteEntries colours; and EPaletteError for
+// a file where no custom property holds a colour. A UTF-8 byte order mark
+// at the start is allowed.
+TPaletteRead ReadCssPalette(std::string_view text);
+
+// Reads a palette as JSON (RFC 8259, strictly: UTF-8 only, a byte order mark
+// at the start allowed; every escape, surrogate pairs joined): what
+// PaletteJsonText writes, an object whose "colors" member (required) is an
+// array of colours, its "name" (optional, a string) the palette's name; or
+// that array alone at the top level. Each colour is a string, a colour as
+// ReadCssColor reads it with CssAlpha::Drop (blanks around it allowed; an
+// alpha below 1 dropped and said in alphaDropped), or an object with
+// "code", such a string (required), and "name", the entry's name (optional,
+// a string; kept exactly, control characters and all). Members in any order;
+// other members are read as JSON and ignored, but a member read here given
+// twice in one object is an error. An empty array is an empty palette. All
+// or nothing: throws EPaletteError "Line L, column C: REASON" (columns count
+// characters, from 1) for the first thing that is not JSON or not this shape,
+// for arrays and objects nested deeper than 256, and for more than
+// kMaxPaletteEntries colours.
+TPaletteRead ReadJsonPalette(std::string_view text);
+
+// The notice for a read's skipped custom properties: "2 custom properties
+// that hold no color were skipped, the first on line 4" (or "1 custom
+// property that holds no color was skipped, on line 4").
+std::string SkippedPropertiesText(std::size_t count, std::size_t firstLine);
 
 }  // namespace huevora

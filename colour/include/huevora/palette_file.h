@@ -20,9 +20,13 @@ enum class PaletteFileFormat { Gpl, Codes, Css, Json, Ase, Aco, Kpl, Soc, Scribu
 // its root element ("color-table" LibreOffice's, "SCRIBUSCOLORS" Scribus's,
 // "Colorset" a bare colorset.xml of Krita); "GIMP Palette" a GIMP palette;
 // a first line that is not blank starting with ";" or of exactly eight hex
-// digits a Paint.NET palette; anything else a list of codes. None for an XML
-// file of another root (XML that cannot be read is given to the format it
-// most looks like, so that its error is shown).
+// digits a Paint.NET palette. A first line that is no code (HtmlToRgb's
+// "{FF5500" is one) starting with "{" or "[" is JSON; one starting with
+// "/*", "@", "--" or ":", holding a "{" (":root {", "body {"), or ending in
+// "," in a file with a "{" (the first of a rule's selectors), a style
+// sheet; anything else a list of codes. None for an XML file of another
+// root (XML that cannot be read is given to the format it most looks like,
+// so that its error is shown).
 std::optional<PaletteFileFormat> DetectPaletteFormat(std::string_view bytes);
 
 // The palette a file of any format but Kpl holds (Kpl: see palette_io.h),
