@@ -30,9 +30,11 @@ const QString kAfterOptions = QStringLiteral(
     "  huevora --pick | wl-copy                      (Wayland)\n"
     "\n"
     "Exit status: 0 if the window was closed or a colour was printed, 1 if the\n"
-    "pick was cancelled (nothing printed), 2 if no pick was possible (no\n"
-    "display, no desktop portal, a portal error, a write error on standard\n"
-    "output; one line on standard error says which) or for a usage error.\n");
+    "pick was cancelled (nothing printed) or the window's last palette changes\n"
+    "could not be written (standard error names the file), 2 if no pick was\n"
+    "possible (no display, no desktop portal, a portal error, a write error on\n"
+    "standard output; one line on standard error says which) or for a usage\n"
+    "error.\n");
 
 // Qt's own options, taken out of the arguments by QApplication later; they
 // are known here so that they are not refused, and Qt documents them.

@@ -1,5 +1,6 @@
 #include "AppIcon.h"
 #include "CommandLine.h"
+#include "PaletteKeeper.h"
 #include "PickCommand.h"
 #include "ProgramInfo.h"
 #include "UColorPicker.h"
@@ -139,5 +140,11 @@ int main(int argc, char* argv[])
     // The window starts with the keyboard (the red slider has the focus),
     // also on a desktop with no window manager to hand it over.
     form.activateWindow();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The window is gone, but its last palette changes may not be on disk
+    // yet: an exit that cannot write them must not look like a success.
+    const QStringList unwritten = form.Palette().FinishWrites();
+    for (const QString& message : unwritten)
+        Write(stderr, QStringLiteral("huevora: %1.\n").arg(message));
+    return unwritten.isEmpty() ? status : 1;
 }

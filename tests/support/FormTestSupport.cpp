@@ -2,9 +2,10 @@
 
 #include "ExportWriter.h"
 #include "Swatch.h"
+#include "X11Tools.h"
 
 #include <QCoreApplication>
-
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QSlider>
@@ -37,6 +38,19 @@ std::unique_ptr<TForm1> ActiveForm()
     if (!QTest::qWaitForWindowActive(form.get()))
         qWarning("main window not active");
     return form;
+}
+
+bool ActivateToolWindow(QWidget* window)
+{
+    window->activateWindow();
+    return QTest::qWaitFor(
+        [window] {
+            const QWindow* handle = window->windowHandle();
+            return handle != nullptr && QGuiApplication::focusWindow() == handle &&
+                   RunTool(QStringLiteral("xdotool"), {"getwindowfocus"}).trimmed() ==
+                       QByteArray::number(handle->winId());
+        },
+        10000);
 }
 
 QString CodeOf(TColor color)

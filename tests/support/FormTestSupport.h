@@ -42,6 +42,13 @@ public slots:
 std::unique_ptr<TForm1> ShownForm();
 // ... and active, so that keys typed on the display reach it.
 std::unique_ptr<TForm1> ActiveForm();
+// Activates a window beside the main one and waits until it has the
+// keyboard itself. QTest::qWaitForWindowActive will not do: Qt counts a
+// window as active while its transient parent (the main window) is, so it
+// returns at once, before the window's own activation (made when it is
+// mapped) has reached the X server, and keys typed then go to the main
+// window. Both are waited for: Qt's focus window and the X server's.
+bool ActivateToolWindow(QWidget* window);
 
 // Waits until every export the window was asked for has been written and
 // its end told (an error box answered), then delivers what that posted.

@@ -9,7 +9,9 @@
 //                        keeps it until killed.
 //   once                 adds one colour to each list, waits for the writes
 //                        and exits, as a window closed after one step.
-// Every failed() message is printed as "failed: MESSAGE".
+// Every failed() message is printed as "failed: MESSAGE". As the window
+// does, add and once exit with 1 when the edits are not all on disk at the
+// end, printing "unwritten: MESSAGE" for each list.
 #include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
@@ -26,6 +28,16 @@
 using huevora::PaletteStore;
 
 namespace {
+
+// The exit's last write, as the window's: 1 when it could not be made.
+int Finish(PaletteStore& store, int status)
+{
+    const QStringList unwritten = store.Flush();
+    for (const QString& message : unwritten)
+        std::printf("unwritten: %s\n", message.toUtf8().constData());
+    std::fflush(stdout);
+    return unwritten.isEmpty() ? status : 1;
+}
 
 void PrintEntries(const PaletteStore& store)
 {
@@ -74,10 +86,10 @@ int main(int argc, char* argv[])
     if (args.value(1) == QLatin1String("once")) {
         store.AddSaved({huevora::ColorOfChannels(1, 2, 3), "once"});
         store.AddRecent({huevora::ColorOfChannels(1, 2, 3), "once"});
-        store.Flush();
+        const int status = Finish(store, 0);
         // The failures the writes met are on their way to this thread.
         QCoreApplication::processEvents();
-        return 0;
+        return status;
     }
 
     if (args.size() != 5 || args.value(1) != QLatin1String("add")) {
@@ -108,5 +120,6 @@ int main(int argc, char* argv[])
         PrintEntries(store);
         QCoreApplication::exit(1);
     });
-    return app.exec();
+    const int status = app.exec();
+    return Finish(store, status);
 }

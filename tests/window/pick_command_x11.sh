@@ -115,7 +115,17 @@ start-picking)
     xdotool mousemove 101 100
     "$huevora" --start-picking &
     pid=$!
-    visible() { xdotool search --pid "$pid" --onlyvisible --name "$1" >/dev/null 2>&1; }
+    # --all: by default xdotool takes a window that meets any one of the
+    # conditions, so every window of huevora would pass for any name, the
+    # loupe among them.
+    visible() { xdotool search --all --pid "$pid" --onlyvisible --name "$1" >/dev/null 2>&1; }
+    # What huevora shows, for a failure.
+    shown()
+    {
+        for shown_window in $(xdotool search --all --pid "$pid" --onlyvisible --name . 2>/dev/null); do
+            printf '%s "%s"; ' "$shown_window" "$(xdotool getwindowname "$shown_window" 2>&1)"
+        done
+    }
     wait_until "the window did not open with a pick under way" visible "Pick a desktop color"
     # The loupe shows once the pick has read the screen: only then is there
     # a colour for the click to keep.
@@ -123,11 +133,11 @@ start-picking)
     xdotool click 1
     # The pick is over and its colour the primary: Ctrl+C copies its code.
     wait_until "the click did not end the pick" visible "^Huevora\$"
-    window=$(xdotool search --pid "$pid" --onlyvisible --name "^Huevora\$")
+    window=$(xdotool search --all --pid "$pid" --onlyvisible --name "^Huevora\$")
     # The caption comes back before the window takes the keyboard focus back
     # from the pick: a key typed in between goes nowhere.
     focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
-    wait_until "the window did not take the keyboard back after the pick" focused
+    wait_until "the window did not take the keyboard back after the pick (window $window; focus on \$(xdotool getwindowfocus 2>&1); shown: \$(shown))" focused
     xdotool key ctrl+c
     copied() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$odd" ]; }
     wait_until "the primary is '\$(xclip -selection clipboard -o 2>/dev/null)', not $odd" copied

@@ -38,8 +38,7 @@ AdjustView* OpenAdjust(TForm1& form)
     AdjustView* view = form.AdjustView1;
     if (!view || !QTest::qWaitForWindowExposed(view))
         return nullptr;
-    view->activateWindow();
-    if (!QTest::qWaitForWindowActive(view))
+    if (!ActivateToolWindow(view))
         return nullptr;
     return view;
 }
@@ -163,12 +162,10 @@ void AdjustViewTest::ctrlJAndEscCloseItAndUntickTheItem()
     QVERIFY(form->ActionAdjust->isChecked());
 
     // In the Adjust window: the main window's keys work, and its own closes it.
-    view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(view));
+    QVERIFY(ActivateToolWindow(view));
     QVERIFY(TypeKeysAndWait({"ctrl+k"}));
     QTRY_VERIFY(form->ContrastView1 && form->ContrastView1->isVisible());
-    view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(view));
+    QVERIFY(ActivateToolWindow(view));
     QVERIFY(TypeKeysAndWait({"ctrl+j"}));
     QTRY_VERIFY(!view->isVisible());
     QVERIFY(!form->ActionAdjust->isChecked());

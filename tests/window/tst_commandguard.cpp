@@ -247,8 +247,7 @@ void CommandGuardTest::theContrastWindowTakesTheCommandKeys()
     QVERIFY(view);
     // Built now, it shows the row as it is now.
     QCOMPARE(view->Table->verticalHeaderItem(0)->text(), QStringLiteral("#336699"));
-    view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(view));
+    QVERIFY(ActivateToolWindow(view));
 
     const QString fifth = LabelCodes(*form_)[4];
     KeyReleaseCounter released;
@@ -267,11 +266,9 @@ void CommandGuardTest::escClosesTheContrastWindow()
     form_->ActionShowContrast->trigger();
     ContrastView* view = form_->ContrastView1;
     QVERIFY(view);
-    view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(view));
-    // The keyboard inside it too: on a loaded machine the window can be
-    // active a moment before a widget of it has the focus.
-    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == view);
+    // Esc is the contrast window's own key: typed while the main window
+    // still has the keyboard it would do nothing.
+    QVERIFY(ActivateToolWindow(view));
     TypeKeys({"Escape"});
     QTRY_VERIFY(!view->isVisible());
     QVERIFY(!form_->ActionShowContrast->isChecked());

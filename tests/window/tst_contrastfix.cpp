@@ -123,8 +123,7 @@ void ContrastFixTest::init()
     QCOMPARE(view_->Fix->Caption->text(),
              QStringLiteral("Select a cell to see the nearest colours that pass."));
     QCOMPARE(view_->Fix->Lines[2]->Text(), QStringLiteral("AA text: select a cell"));
-    view_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(view_));
+    QVERIFY(ActivateToolWindow(view_));
 }
 
 void ContrastFixTest::cleanup()

@@ -115,8 +115,7 @@ HarmonyView* HarmonyViewTest::OpenWithKeys()
     HarmonyView* view = form_->HarmonyView1;
     if (!view || !QTest::qWaitForWindowExposed(view))
         return nullptr;
-    view->activateWindow();
-    if (!QTest::qWaitForWindowActive(view))
+    if (!ActivateToolWindow(view))
         return nullptr;
     return view;
 }
@@ -313,8 +312,7 @@ void HarmonyViewTest::aBlendRowComesWithAGoodColourOnly()
     // An emptied field takes the row away. The closed box may have left
     // the X focus nowhere (no window manager gives it back): give the
     // window the keyboard again, as a click on it would.
-    view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(view));
+    QVERIFY(ActivateToolWindow(view));
     view->BlendWith->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), view->BlendWith);
     view->BlendWith->selectAll();

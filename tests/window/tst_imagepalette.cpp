@@ -265,7 +265,7 @@ void ImagePaletteTest::realKeysThroughTheMenuAndTheBox()
     QTRY_VERIFY(asked);
     ImagePaletteDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = form_->findChild<ImagePaletteDialog*>()) != nullptr);
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QVERIFY(ActivateToolWindow(dialog));
     QTRY_VERIFY(!dialog->IsWorking());
     QCOMPARE(PreviewTexts(*dialog),
              (QStringList{"#000000 black", "#FFFF00 yellow", "#008080 teal"}));

@@ -129,8 +129,7 @@ PaletteView* PaletteTest::ShowPalette()
     PaletteView* view = form_->PaletteView1;
     if (!view || !view->isVisible())
         return nullptr;
-    view->activateWindow();
-    if (!QTest::qWaitForWindowActive(view))
+    if (!ActivateToolWindow(view))
         return nullptr;
     return view;
 }

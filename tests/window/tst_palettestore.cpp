@@ -94,6 +94,8 @@ private slots:
     void theUsersFilesBesideTheListsAreKept();
     void aLockHeldByAStoppedProgramIsToldAndTheExitIsShort();
     void aLockHeldLongIsToldOnceAndTheEditsWaitForIt();
+    void aLockLeftByAKilledWriterIsTakenOverWithinTheExit_data();
+    void aLockLeftByAKilledWriterIsTakenOverWithinTheExit();
     void aNameOfTenMegabytesIsCutOnceWithANotice();
     void aReorderMovesTheMatchedEntries_data();
     void aReorderMovesTheMatchedEntries();
@@ -265,7 +267,20 @@ void PaletteStoreTest::killedWriterLeavesAWholePalette()
     last.start(Driver(), {QStringLiteral("add"), QStringLiteral("1"), QStringLiteral("9"),
                           QString::number(grownTo + 1)});
     QVERIFY(last.waitForFinished(30000));
-    QCOMPARE(last.exitCode(), 0);
+    const QStringList problems =
+        QString::fromUtf8(last.readAllStandardOutput())
+            .split('\n')
+            .filter(QRegularExpression(QStringLiteral("^(failed|unwritten): ")));
+    // On failure, what the killed writers left in the folder says why.
+    const auto leftovers = [&dir] {
+        QStringList files;
+        const QDir folder(dir.path() + QStringLiteral("/huevora"));
+        for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden))
+            files << QStringLiteral("%1 (%2 bytes)").arg(file.fileName()).arg(file.size());
+        return files.join(QStringLiteral(", "));
+    };
+    QVERIFY2(last.exitCode() == 0 && problems.isEmpty(),
+             qPrintable(problems.join('\n') + QStringLiteral("\nleft: ") + leftovers()));
     QCOMPARE(Parsed(ReadFile(path)).size(), grownTo + 1);
     // Nor are the killed writers' temporary files left for ever.
     QCOMPARE(QDir(dir.path() + QStringLiteral("/huevora")).entryList(QDir::Files | QDir::Hidden),
@@ -436,13 +451,16 @@ void PaletteStoreTest::oddFilesAreToldOnceWithoutWaiting()
         QFAIL("the store was still waiting 20 seconds on");
     }
     QCOMPARE(driver.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(driver.exitCode(), 0);
+    // That list's colour is not on disk: the exit is no success.
+    QCOMPARE(driver.exitCode(), 1);
     const QStringList lines =
         QString::fromUtf8(driver.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     const QStringList failures = lines.filter(QRegularExpression(QStringLiteral("^failed: ")));
     QVERIFY2(failures.size() == 1, qPrintable(lines.join('\n')));
     QVERIFY2(failures[0].contains(folder + QLatin1Char('/') + named) && failures[0].contains(words),
              qPrintable(failures[0]));
+    const QStringList unwritten = lines.filter(QRegularExpression(QStringLiteral("^unwritten: ")));
+    QVERIFY2(unwritten.size() == 1 && unwritten[0].contains(words), qPrintable(lines.join('\n')));
     // The odd file is left as it was.
     const QFileInfo after(path);
     if (kind.startsWith(QLatin1String("/dev/")))
@@ -532,13 +550,71 @@ void PaletteStoreTest::aLockHeldByAStoppedProgramIsToldAndTheExitIsShort()
     // Two seconds' wait at the exit, once; a wait for the lock as such took
     // five for each list, and a wait for the holder would take for ever.
     QVERIFY2(took < 6000, qPrintable(QString::number(took)));
-    QCOMPARE(driver.exitCode(), 0);
+    // The saved colour is not on disk: the exit says so, and is no success.
+    QCOMPARE(driver.exitCode(), 1);
     const QStringList lines =
         QString::fromUtf8(driver.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    QVERIFY2(lines.size() == 1, qPrintable(lines.join('\n')));
+    QVERIFY2(lines.size() == 2, qPrintable(lines.join('\n')));
     const QString lock = dir.path() + QStringLiteral("/huevora/palette.gpl.lock");
-    QVERIFY2(lines[0].contains(QStringLiteral("another program holds its lock ") + lock),
-             qPrintable(lines[0]));
+    QVERIFY2(lines.filter(QStringLiteral("failed: ")).size() == 1, qPrintable(lines.join('\n')));
+    QVERIFY2(lines.filter(QStringLiteral("unwritten: ")).size() == 1, qPrintable(lines.join('\n')));
+    for (const QString& line : lines)
+        QVERIFY2(line.contains(QStringLiteral("another program holds its lock ") + lock),
+                 qPrintable(line));
+}
+
+// A writer killed while it held the lock leaves the lock file behind: with
+// its process id in it, or empty when the kill came between making the file
+// and writing the id. One killed while it removed such a lock leaves the
+// guard of that removal beside it, empty for the same reason. None is held
+// by anyone, and none may cost the next program's exit its edits: each is
+// taken over within the exit's wait, the edit is written and no failure
+// told.
+void PaletteStoreTest::aLockLeftByAKilledWriterIsTakenOverWithinTheExit_data()
+{
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<bool>("guarded");
+    QTest::newRow("naming a process that is gone") << false << false;
+    QTest::newRow("empty, naming nobody") << true << false;
+    QTest::newRow("naming a process that is gone, an empty guard beside it") << false << true;
+}
+
+void PaletteStoreTest::aLockLeftByAKilledWriterIsTakenOverWithinTheExit()
+{
+    QFETCH(bool, empty);
+    QFETCH(bool, guarded);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/huevora");
+    const QString lock = folder + QStringLiteral("/palette.gpl.lock");
+    if (empty) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(WriteFile(lock, QByteArray()));
+    } else {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+        QProcess holder;
+        holder.setProcessEnvironment(environment);
+        holder.start(Driver(), {QStringLiteral("hold")});
+        QVERIFY(holder.waitForReadyRead(20000));
+        QCOMPARE(holder.readLine(), QByteArray("held\n"));
+        const qint64 gone = holder.processId();
+        ::kill(pid_t(gone), SIGKILL);
+        QVERIFY(holder.waitForFinished());
+        QVERIFY(ReadFile(lock).startsWith(QByteArray::number(gone) + '\n'));
+    }
+    if (guarded)
+        QVERIFY(WriteFile(lock + QStringLiteral(".rmlock"), QByteArray()));
+    PaletteStore store(folder, nullptr);
+    QSignalSpy failures(&store, &PaletteStore::failed);
+    store.AddSaved({ColorOfChannels(1, 2, 3), "after the kill"});
+    const QStringList unwritten = store.Flush();
+    QVERIFY2(unwritten.isEmpty(), qPrintable(unwritten.join('\n')));
+    QCOMPARE(Parsed(ReadFile(folder + QStringLiteral("/palette.gpl"))),
+             (std::vector<Entry>{{ColorOfChannels(1, 2, 3), "after the kill"}}));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("palette.gpl")});
+    QCoreApplication::processEvents();  // a failure would be on its way
+    QCOMPARE(failures.size(), 0);
 }
 
 // While the lock is held the edit waits in memory, said once; it reaches
@@ -558,9 +634,15 @@ void PaletteStoreTest::aLockHeldLongIsToldOnceAndTheEditsWaitForIt()
         qPrintable(failures.at(0).at(0).toString()));
     QCOMPARE(store.Entries(List::Saved).size(), 1);
     QVERIFY(!QFile::exists(path));
+    // An exit now would lose the edit, and says so.
+    const QStringList unwritten = store.Flush();
+    QCOMPARE(unwritten.size(), 1);
+    QVERIFY2(unwritten[0].contains(QStringLiteral("another program holds its lock")),
+             qPrintable(unwritten[0]));
     held.unlock();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 10000);  // whole once there: renamed into place
     QCOMPARE(Parsed(ReadFile(path)), (std::vector<Entry>{{ColorOfChannels(1, 2, 3), "waiting"}}));
+    QVERIFY(store.Flush().isEmpty());
     QCOMPARE(failures.size(), 1);
 }
 

@@ -94,6 +94,11 @@ PaletteKeeper::PaletteKeeper(FormDoor& door)
 
 PaletteKeeper::~PaletteKeeper() = default;
 
+QStringList PaletteKeeper::FinishWrites()
+{
+    return store_ ? store_->Flush() : QStringList();
+}
+
 PaletteStore& PaletteKeeper::Store()
 {
     if (!store_) {

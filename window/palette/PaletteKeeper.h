@@ -16,6 +16,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -45,6 +46,9 @@ public:
 
     // The lists, read on first use.
     PaletteStore& Store();
+    // For the exit: writes what is still unwritten (PaletteStore::Flush)
+    // and returns why, for each list whose changes could not all be written.
+    QStringList FinishWrites();
 
     // "Add primary color to palette": the primary colour, named by its
     // nearest CSS colour name, appended to the saved list as one step.

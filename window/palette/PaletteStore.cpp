@@ -51,11 +51,16 @@ constexpr int kLockRetryMs = 300;
 constexpr int kLockPatienceMs = 2000;
 // The longest the exit waits for the locks, both lists together.
 constexpr int kExitLockWaitMs = 2000;
-// A lock file left by a program killed before it wrote its process id into
-// it looks held until it is this old. Qt removes a stale lock only when no
-// living process holds the system lock on it, so a slow writer keeps its
-// lock however long it takes.
-constexpr int kLockStaleMs = 3000;
+// A lock naming a process that is gone is taken over at once. One left
+// empty, by a program killed between making it and writing its process id
+// into it, names nobody: it looks held until it is this old, which must be
+// well within the exit's wait, or the last edits of a window closed just
+// after such a kill would be lost. Qt removes a stale lock only when no
+// living process holds the system lock on it, which Qt takes right after
+// making the file (a second is far beyond that step), so a slow writer
+// keeps its lock however long it takes.
+constexpr int kLockStaleMs = 1000;
+static_assert(kLockStaleMs * 2 <= kExitLockWaitMs);
 // A palette of a million colours is about 20 MB; a file far larger is no
 // palette, and reading it would only take the memory.
 constexpr qint64 kPaletteLimit = 64 * 1024 * 1024;
@@ -140,16 +145,24 @@ public:
     }
 
     // For the exit: waits for a held lock at most kExitLockWaitMs in all,
-    // and says so when it could not be had.
-    void WriteAll()
+    // and says so when it could not be had. Returns why, for each list
+    // whose edits are not all on disk.
+    QStringList WriteAll()
     {
         const QDeadlineTimer deadline(kExitLockWaitMs);
+        QStringList unwritten;
         for (const List which : kLists) {
+            FileState& file = Of(which);
             // A lock already found held and said so is not waited for again
             // (the store's end flushes once more after the window's own).
-            const bool toldHeld = Of(which).reported.contains(QStringLiteral("held"));
+            const bool toldHeld = file.reported.contains(QStringLiteral("held"));
             Write(which, toldHeld ? QDeadlineTimer(0) : deadline, true);
+            if (!file.pending.empty())
+                unwritten.append(file.lastProblem.isEmpty()
+                                     ? CannotWrite(file, QStringLiteral("it was not written"))
+                                     : file.lastProblem);
         }
+        return unwritten;
     }
 
 private:
@@ -162,6 +175,7 @@ private:
         bool writeScheduled = false;
         QElapsedTimer lockWanted;  // running while the lock is held elsewhere
         QStringList reported;      // the problems told about since the last success
+        QString lastProblem;       // the message of the latest, told or not
     };
 
     FileState& Of(List which) { return which == List::Saved ? saved_ : recent_; }
@@ -274,19 +288,21 @@ private:
             return;
         QDir().mkpath(folder_);
         const QString lockPath = file.path + QStringLiteral(".lock");
-        // QLockFile reads a lock it finds, to tell whether its owner lives:
-        // from a pipe that read would never end.
-        if (!IsRegularOrMissing(lockPath)) {
-            Fail(file, QStringLiteral("lock"),
-                 CannotWrite(
-                     file,
-                     QStringLiteral("its lock %1 is not a regular file").arg(Native(lockPath))));
-            return;
+        // QLockFile reads a lock it finds, and the guard of its removal, to
+        // tell whether their owners live: from a pipe that read would never
+        // end.
+        for (const QString& path : {lockPath, GuardPath(lockPath)}) {
+            if (!IsRegularOrMissing(path)) {
+                Fail(file, QStringLiteral("lock"),
+                     CannotWrite(
+                         file,
+                         QStringLiteral("its lock %1 is not a regular file").arg(Native(path))));
+                return;
+            }
         }
         QLockFile lock(lockPath);
         lock.setStaleLockTime(kLockStaleMs);
-        if (!lock.tryLock(
-                int(std::clamp<qint64>(lockDeadline.remainingTime(), 0, kExitLockWaitMs)))) {
+        if (!TakeLock(lock, lockPath, lockDeadline)) {
             if (lock.error() == QLockFile::LockFailedError) {
                 if (!file.lockWanted.isValid())
                     file.lockWanted.start();
@@ -323,9 +339,38 @@ private:
         file.writtenThrough = file.pending.back().sequence;
         file.pending.clear();
         file.reported.clear();
+        file.lastProblem.clear();
         if (watcher_ && !watcher_->files().contains(file.path))
             watcher_->addPath(file.path);
         Report(which, std::move(entries));
+    }
+
+    // Qt takes a second lock file beside a stale lock while it removes it,
+    // so that two programs never remove it together.
+    static QString GuardPath(const QString& lockPath)
+    {
+        return lockPath + QStringLiteral(".rmlock");
+    }
+
+    // Tries for the lock until `deadline`, a short try at a time. Qt keeps
+    // the guard of a removal under its own stale time of 30 seconds: one a
+    // program killed while it made it left empty names nobody, and would
+    // keep the stale lock it guards as long. Before each try such a guard
+    // is cleared under this store's rule.
+    static bool TakeLock(QLockFile& lock, const QString& lockPath, QDeadlineTimer deadline)
+    {
+        for (;;) {
+            if (QFileInfo::exists(GuardPath(lockPath))) {
+                QLockFile guard(GuardPath(lockPath));
+                guard.setStaleLockTime(kLockStaleMs);
+                if (guard.tryLock(0))
+                    guard.unlock();
+            }
+            if (lock.tryLock(int(std::clamp<qint64>(deadline.remainingTime(), 0, kLockTryMs))))
+                return true;
+            if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+                return false;
+        }
     }
 
     // The one temporary file of a list: a hidden name of this program's own
@@ -390,6 +435,7 @@ private:
 
     void Fail(FileState& file, const QString& problem, const QString& message)
     {
+        file.lastProblem = message;
         if (file.reported.contains(problem))
             return;
         file.reported.append(problem);
@@ -552,11 +598,14 @@ void PaletteStore::Clear(List which)
     Apply(which, [](QList<Entry>& list) { list.clear(); });
 }
 
-void PaletteStore::Flush()
+QStringList PaletteStore::Flush()
 {
+    QStringList unwritten;
     if (worker_)
         QMetaObject::invokeMethod(
-            worker_, [worker = worker_] { worker->WriteAll(); }, Qt::BlockingQueuedConnection);
+            worker_, [worker = worker_, &unwritten] { unwritten = worker->WriteAll(); },
+            Qt::BlockingQueuedConnection);
+    return unwritten;
 }
 
 void PaletteStore::TakeDiskState(List which, QList<Entry> disk, quint64 writtenThrough)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -76,8 +77,9 @@ public:
     // Blocks until every edit made so far has been written or has failed;
     // for the window's exit. A lock another program holds is waited for
     // two seconds at most, both lists together, and then reported. Nothing
-    // else here ever waits on a file.
-    void Flush();
+    // else here ever waits on a file. Returns, for each list whose edits are
+    // not all on disk, the message that says why: empty when all is written.
+    QStringList Flush();
 
 signals:
     void changed(huevora::PaletteStore::List which);
