@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -83,8 +84,18 @@ public:
         std::vector<std::thread> threads;
         try {
             threads.emplace_back([this] { Read(); });
-            for (unsigned k = 0; k < workerCount_; ++k)
-                threads.emplace_back([this] { Format(); });
+            for (unsigned k = 0; k < workerCount_; ++k) {
+                // One formatter is needed; the others only speed the run
+                // up, so one that will not start (no address space left for
+                // its stack) leaves the run to those already running.
+                try {
+                    threads.emplace_back([this] { Format(); });
+                } catch (const std::system_error&) {
+                    if (k == 0)
+                        throw;
+                    break;
+                }
+            }
             Write();
         } catch (...) {
             Stop(std::current_exception());

@@ -4,6 +4,7 @@
 // last complaint says where it stopped, and it exits with 1, never killed by
 // an abort. Limits from too small to start at all up to comfortably enough.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,21 @@ TEST(BoundedMemory, LineLongerThanTheAddressSpace)
     }
 }
 
-class OutOfMemory : public testing::TestWithParam<const char*> {};
+// The arguments of a run and the lines it is given: naming the colours is a
+// heavier path, with a formatting thread for each CPU, so it has fewer.
+struct LimitedCase {
+    std::vector<std::string> args;
+    int lines = 30000;
+};
+
+// The arguments, for the test's name.
+void PrintTo(const LimitedCase& limited, std::ostream* out)
+{
+    for (const std::string& arg : limited.args)
+        *out << (&arg == &limited.args.front() ? "" : " ") << arg;
+}
+
+class OutOfMemory : public testing::TestWithParam<LimitedCase> {};
 
 TEST_P(OutOfMemory, EndsInOrderWhateverTheLimit)
 {
@@ -120,9 +135,9 @@ TEST_P(OutOfMemory, EndsInOrderWhateverTheLimit)
         GTEST_SKIP() << "no address-space limit in this build";
 
     std::string input;
-    for (int k = 0; k < 30000; ++k)
+    for (int k = 0; k < GetParam().lines; ++k)
         input += k % 997 == 0 ? "#GG0000\n" : "#" + std::to_string(100000 + k) + "\n";
-    const std::vector<std::string> args{"-f", GetParam()};
+    const std::vector<std::string>& args = GetParam().args;
     const huevora::test::ToolResult full = RunTool({.args = args, .input = input});
     ASSERT_EQ(full.exitCode, 1);
 
@@ -153,6 +168,9 @@ TEST_P(OutOfMemory, EndsInOrderWhateverTheLimit)
     EXPECT_GT(finished, 0) << "no limit was enough";
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, OutOfMemory, testing::Values("plain", "css", "json"));
+INSTANTIATE_TEST_SUITE_P(Formats, OutOfMemory,
+                         testing::Values(LimitedCase{{"-f", "plain"}}, LimitedCase{{"-f", "css"}},
+                                         LimitedCase{{"-f", "json"}},
+                                         LimitedCase{{"-f", "json", "--names"}, 3000}));
 
 }  // namespace
