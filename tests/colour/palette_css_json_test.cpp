@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "palette_test_support.h"
+
 #include <huevora/model.h>
 #include <huevora/palette.h>
 #include <huevora/palette_file.h>
@@ -23,32 +25,9 @@ using huevora::TPaletteRead;
 
 using Entries = std::vector<TPaletteEntry>;
 
-std::string Code(TColor colour)
-{
-    char text[8] = {};
-    huevora::WriteHtml(colour, text);
-    return text;
-}
-
-// The entries as "#RRGGBB name" lines, for readable failures.
-std::vector<std::string> Listed(const Entries& entries)
-{
-    std::vector<std::string> lines;
-    for (const TPaletteEntry& entry : entries)
-        lines.push_back(Code(entry.colour) + " " + entry.name);
-    return lines;
-}
-
-template <typename Read>
-std::string ErrorOf(Read read)
-{
-    try {
-        read();
-    } catch (const EPaletteError& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
+using palette_test::Code;
+using palette_test::ErrorOf;
+using palette_test::Listed;
 
 struct Good {
     std::string text;
