@@ -63,8 +63,7 @@ class Pipeline {
 public:
     Pipeline(int inFd, int outFd, const LineFormatter& format, const BadLineSink& badLine,
              const PipelineOptions& options)
-        : inFd_(inFd),
-          outFd_(outFd),
+        : outFd_(outFd),
           format_(format),
           badLine_(badLine),
           chunkBytes_(options.chunkBytes > 0 ? options.chunkBytes : 1),
@@ -365,7 +364,6 @@ private:
         }
     }
 
-    const int inFd_;
     const int outFd_;
     const LineFormatter& format_;
     const BadLineSink& badLine_;

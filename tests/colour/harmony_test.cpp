@@ -37,8 +37,11 @@ std::string Hex(TColor color)
 std::string RowText(const ColourRow& row)
 {
     std::string text;
-    for (const TColor colour : row.Colours())
-        text += (text.empty() ? "" : " ") + Hex(colour);
+    for (const TColor colour : row.Colours()) {
+        if (!text.empty())
+            text += ' ';
+        text += Hex(colour);
+    }
     return text;
 }
 

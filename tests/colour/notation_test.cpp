@@ -149,8 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
 std::string TenthsText(long tenths)
 {
     std::string text = std::to_string(tenths / 10);
-    if (tenths % 10 != 0)
-        text += "." + std::to_string(tenths % 10);
+    if (tenths % 10 != 0) {
+        text += '.';
+        text += std::to_string(tenths % 10);
+    }
     return text;
 }
 
